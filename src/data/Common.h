@@ -1,0 +1,109 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/Records.h"
+#include "engine/Geometry.h"
+
+namespace digitfit {
+
+struct Color32 {
+  uint8_t r = 0;
+  uint8_t g = 0;
+  uint8_t b = 0;
+  uint8_t a = 255;
+  bool operator==(const Color32&) const = default;
+};
+
+// The engine holds colours as fractions; the game works in bytes.
+engine::Color ToColor(const Color32& c);
+Color32 ToColor32(const engine::Color& c);
+
+// The game's static class: shared constants and stateless operations. The operations are defined
+// beside the subsystem they belong to (data, ui, ads).
+class Common {
+ public:
+  // ---- colours
+  static constexpr Color32 alertColor{255, 0, 0, 255};
+  static constexpr Color32 combColor32{255, 157, 0, 255};
+  static constexpr Color32 blackColor{0, 0, 0, 255};
+  static constexpr Color32 hlCellColor{0, 255, 0, 255};
+  static constexpr Color32 oriCellColor{255, 255, 255, 255};
+  static constexpr Color32 hintColor{0, 0, 255, 255};
+  static constexpr Color32 initColor{136, 24, 183, 255};
+  static constexpr Color32 strHLColor{0, 0, 0, 255};
+  static constexpr Color32 strNormalColor{255, 255, 255, 255};
+  static constexpr Color32 strBgNormalColor{195, 195, 195, 70};
+  static constexpr Color32 strBgHLColor{255, 255, 255, 255};
+  static constexpr Color32 strHintColor{0, 0, 255, 255};
+  static constexpr std::array<uint8_t, 4> combColorArr{255, 69, 0, 255};
+  static constexpr std::array<uint8_t, 4> strBgRgbaNormal{195, 195, 195, 70};
+  static constexpr std::array<uint8_t, 4> strBgRgbaHL{255, 255, 255, 255};
+
+  // ---- numbers, keys, prices
+  static constexpr int NUM_FRAME_ROW = 4;
+  static constexpr int MAX_LEVEL = 300;
+  static constexpr const char* KEY_CURR_LEVEL = "CURRENT_LEVEL";
+  static constexpr const char* KEY_ALERT_TYPE = "ALERT_TYPE";
+  static constexpr const char* KEY_TOTAL_COIN = "TOTAL_COIN";
+  static constexpr const char* KEY_SUGGESTION = "SUGGESTIONS";
+  static constexpr int COIN_PER_HINT = 50;
+  static constexpr int COIN_PER_SCAN = 100;
+  static constexpr int COIN_PER_REWARD = 150;
+  static constexpr int COIN_PER_LEVEL_SUCCESS = 5;
+  // The game's page in the app store; a build setting.
+  static const std::string aUrl;
+
+  // ---- texts of the message dialog
+  static constexpr const char* HL_FIRST = "PLEASE HIGHLIGHT A SEQUENCE OF CELLS FIRST!";
+  static constexpr const char* NOT_FIT = "SORRY! THIS NUMBER IS NOT FIT HERE.";
+  static constexpr const char* FILLED_ALREADY = "THIS NUMBER WAS FILLED ALREADY. LET CHOOSE ANOTHER NUMBER.";
+  static constexpr const char* WRONG_COMBINATION =
+      "CANNOT COMPLETE THIS CAUSE IT MAKE NUMBERS (IN RED) THAT DO/DOES NOT EXIST IN THE LEVEL.";
+  static constexpr const char* WRONG_COMBINATION_STR_FILLED =
+      "CANNOT COMPLETE THIS CAUSE IT MAKE NUMBERS (IN RED) THAT FILLED ALREADY!";
+
+  // ---- preference store
+  static int GetInt(const std::string& key);
+  static void SetInt(const std::string& key, int value);
+
+  // ---- levels and number lists
+  // Loads the level text at path into grid, rows and cols. Nothing, with the reason in error
+  // (naming the resource and the line), when the text is missing or breaks the format.
+  static std::optional<std::vector<NumberEntry>> GetLevelInfo(const std::string& path, Grid& grid, int& rows,
+                                                              int& cols, std::string* error = nullptr);
+  // The same on a text already in hand; name is used in the error.
+  static std::optional<std::vector<NumberEntry>> ParseLevelText(const std::string& text, const std::string& name,
+                                                                Grid& grid, int& rows, int& cols,
+                                                                std::string* error = nullptr);
+  static void InitMapInfo(Grid& grid, int rows, int cols);
+  static void MessLst(std::vector<NumberEntry>& list, float fraction);
+  static std::vector<NumberEntry> GetLstInOrder(const std::vector<NumberEntry>& list);
+  static std::vector<std::string> GetStrsByLength(const std::vector<NumberEntry>& list, int length);
+  static int RndInt(int min, int max);
+
+  // ---- sound and the store page
+  static void ClickSound();
+  static void CellTouchSound();
+  static void Rate();
+
+  // ---- rewards and ads
+  static void CallReward();
+  static void CheckRewards();
+  static void RewardSuccess();
+  static void RewardFail();
+  static void ShowBanner();
+  static void HideBanner();
+  static void CreateAds();
+  static void ShowAds();
+};
+
+// Digit strings compare case-insensitively: both sides lowered, then compared.
+bool SameDigits(const std::string& a, const std::string& b);
+std::string Lowered(const std::string& s);
+
+}  // namespace digitfit

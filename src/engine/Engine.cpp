@@ -1,0 +1,415 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace engine {
+
+Engine* Engine::current_ = nullptr;
+
+namespace {
+
+bool DestroyedInHierarchy(const Object* object) {
+  for (const Object* o = object; o != nullptr; o = o->parent())
+    if (o->destroyed()) return true;
+  return false;
+}
+
+Rect PlaceInParent(const Rect& parent, const RectTransform& rt) {
+  float ax0 = parent.x + rt.anchorMin.x * parent.w;
+  float ax1 = parent.x + rt.anchorMax.x * parent.w;
+  float ay0 = parent.y + rt.anchorMin.y * parent.h;
+  float ay1 = parent.y + rt.anchorMax.y * parent.h;
+  Rect r;
+  r.w = (ax1 - ax0) + rt.sizeDelta.x;
+  r.h = (ay1 - ay0) + rt.sizeDelta.y;
+  float px = ax0 + (ax1 - ax0) * rt.pivot.x + rt.anchoredPosition.x;
+  float py = ay0 + (ay1 - ay0) * rt.pivot.y + rt.anchoredPosition.y;
+  r.x = px - rt.pivot.x * r.w;
+  r.y = py - rt.pivot.y * r.h;
+  return r;
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  float x0 = std::max(a.x, b.x);
+  float y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.w, b.x + b.w);
+  float y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+const Rect kCanvas{0.0f, 0.0f, kCanvasWidth, kCanvasHeight};
+
+void CallOnDestroy(Object& object) {
+  for (const auto& child : object.children()) CallOnDestroy(*child);
+  for (const auto& component : object.components()) component->OnDestroy();
+}
+
+}  // namespace
+
+Engine::Engine(Services services) : services_(services) {
+  if (!services_.prefs || !services_.log || !services_.random || !services_.resources || !services_.audio ||
+      !services_.urls || !services_.screen)
+    throw std::invalid_argument("every engine service must be given");
+  previous_ = current_;
+  current_ = this;
+}
+
+Engine::~Engine() {
+  routines_.clear();
+  roots_.clear();
+  if (current_ == this) current_ = previous_;
+}
+
+Engine& Engine::Get() {
+  if (current_ == nullptr) throw std::logic_error("no engine is running");
+  return *current_;
+}
+
+Object* Engine::CreateObject(const std::string& name, Object* parent) {
+  auto object = std::make_unique<Object>(*this, name, parent);
+  Object* raw = object.get();
+  if (parent != nullptr)
+    parent->children_.push_back(std::move(object));
+  else
+    roots_.push_back(std::move(object));
+  MarkLayoutDirty();
+  return raw;
+}
+
+void Engine::Destroy(Object* object) {
+  if (object == nullptr || object->destroyed_) return;
+  object->destroyed_ = true;
+  toDestroy_.emplace_back(object->life_, object);
+  MarkLayoutDirty();
+  if (eventDepth_ == 0) EndEvent();
+}
+
+void Engine::DontDestroyOnLoad(Object* object) {
+  Object* root = object;
+  while (root->parent_ != nullptr) root = root->parent_;
+  root->persistent_ = true;
+}
+
+std::vector<Object*> Engine::RootsInDrawOrder() const {
+  std::vector<Object*> out;
+  out.reserve(roots_.size());
+  for (const auto& r : roots_) out.push_back(r.get());
+  std::stable_sort(out.begin(), out.end(), [](Object* a, Object* b) { return a->sortOrder < b->sortOrder; });
+  return out;
+}
+
+Object* Engine::FindRoot(const std::string& name) const {
+  for (const auto& r : roots_)
+    if (r->name() == name && !r->destroyed()) return r.get();
+  return nullptr;
+}
+
+void Engine::QueueAwake(Component* component) { pendingAwake_.push_back({component->object()->life_, component}); }
+
+bool Engine::RunPendingStarts() {
+  bool ran = false;
+  bool progress = true;
+  while (progress) {
+    progress = false;
+    // Awake every component whose object is active, then Start them, in creation order.
+    for (size_t i = 0; i < pendingAwake_.size();) {
+      Pending p = pendingAwake_[i];
+      if (p.life.expired() || DestroyedInHierarchy(p.component->object())) {
+        pendingAwake_.erase(pendingAwake_.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
+      if (!p.component->object()->activeInHierarchy()) {
+        ++i;
+        continue;
+      }
+      pendingAwake_.erase(pendingAwake_.begin() + static_cast<std::ptrdiff_t>(i));
+      p.component->awoken_ = true;
+      pendingStart_.push_back(p);
+      p.component->Awake();
+      progress = ran = true;
+    }
+    for (size_t i = 0; i < pendingStart_.size();) {
+      Pending p = pendingStart_[i];
+      if (p.life.expired() || DestroyedInHierarchy(p.component->object())) {
+        pendingStart_.erase(pendingStart_.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
+      if (!p.component->object()->activeInHierarchy()) {
+        ++i;
+        continue;
+      }
+      pendingStart_.erase(pendingStart_.begin() + static_cast<std::ptrdiff_t>(i));
+      p.component->started_ = true;
+      p.component->Start();
+      progress = ran = true;
+      break;  // a Start may queue new Awakes, which run before the next Start
+    }
+  }
+  return ran;
+}
+
+void Engine::FlushDestroyed() {
+  while (!toDestroy_.empty()) {
+    auto batch = std::move(toDestroy_);
+    toDestroy_.clear();
+    for (auto& [life, object] : batch) {
+      if (life.expired()) continue;
+      CallOnDestroy(*object);
+      if (life.expired()) continue;
+      auto& siblings = object->parent_ ? object->parent_->children_ : roots_;
+      auto it = std::find_if(siblings.begin(), siblings.end(), [o = object](const auto& p) { return p.get() == o; });
+      if (it != siblings.end()) siblings.erase(it);
+    }
+    MarkLayoutDirty();
+  }
+}
+
+void Engine::EndEvent() {
+  ++eventDepth_;
+  for (int guard = 0; guard < 64; ++guard) {
+    bool started = RunPendingStarts();
+    bool destroyed = !toDestroy_.empty();
+    FlushDestroyed();
+    bool loaded = false;
+    if (sceneToLoad_) {
+      std::string name = *sceneToLoad_;
+      sceneToLoad_.reset();
+      DoLoadScene(name);
+      loaded = true;
+    }
+    if (!started && !destroyed && !loaded) break;
+  }
+  --eventDepth_;
+}
+
+void Engine::RunEvent(const std::function<void()>& work) {
+  ++eventDepth_;
+  try {
+    work();
+  } catch (...) {
+    --eventDepth_;
+    throw;
+  }
+  --eventDepth_;
+  if (eventDepth_ == 0) EndEvent();
+}
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+
+void Engine::LoadScene(const std::string& name) {
+  if (!scenes_.count(name)) throw std::invalid_argument("no scene named " + name);
+  sceneToLoad_ = name;
+  if (eventDepth_ == 0) EndEvent();
+}
+
+void Engine::DoLoadScene(const std::string& name) {
+  for (const auto& root : roots_)
+    if (!root->persistent_) Destroy(root.get());
+  FlushDestroyed();
+  sceneName_ = name;
+  scenes_.at(name)(*this);
+  MarkLayoutDirty();
+}
+
+void Engine::StartRoutine(Component* owner, double seconds, std::function<void()> body) {
+  int64_t wait = std::llround(std::max(0.0, seconds) * 1e6);
+  routines_.push_back({now_ + wait, nextSeq_++, owner->object()->life_, owner, std::move(body)});
+}
+
+void Engine::Advance(double seconds) { AdvanceMicros(std::llround(std::max(0.0, seconds) * 1e6)); }
+
+void Engine::AdvanceMicros(int64_t micros) {
+  const int64_t target = now_ + std::max<int64_t>(0, micros);
+  const uint64_t eligibleBelow = nextSeq_;
+  for (;;) {
+    auto best = routines_.end();
+    for (auto it = routines_.begin(); it != routines_.end(); ++it) {
+      if (it->seq >= eligibleBelow || it->deadline > target) continue;
+      if (best == routines_.end() || it->deadline < best->deadline ||
+          (it->deadline == best->deadline && it->seq < best->seq))
+        best = it;
+    }
+    if (best == routines_.end()) break;
+    Routine routine = std::move(*best);
+    routines_.erase(best);
+    now_ = std::max(now_, routine.deadline);
+    if (routine.ownerLife.expired() || DestroyedInHierarchy(routine.owner->object())) continue;
+    RunEvent(routine.body);
+  }
+  // Routines of objects that went are dropped, so they cannot keep a front end awake.
+  std::erase_if(routines_, [](const Routine& r) { return r.ownerLife.expired(); });
+  now_ = target;
+}
+
+std::optional<double> Engine::SecondsToNextRoutine() const {
+  std::optional<int64_t> best;
+  for (const auto& r : routines_) {
+    if (r.ownerLife.expired()) continue;
+    if (!best || r.deadline < *best) best = r.deadline;
+  }
+  if (!best) return std::nullopt;
+  return static_cast<double>(std::max<int64_t>(0, *best - now_)) / 1e6;
+}
+
+void Engine::FitSizes(Object& object) {
+  for (const auto& child : object.children_) FitSizes(*child);
+  if (auto* h = object.GetComponent<HorizontalLayout>(); h && h->fitWidth) {
+    float width = h->paddingLeft + h->paddingRight;
+    int n = 0;
+    for (const auto& child : object.children_) {
+      if (!child->active_ || child->destroyed_) continue;
+      width += child->rect_.sizeDelta.x;
+      ++n;
+    }
+    if (n > 1) width += h->spacing * static_cast<float>(n - 1);
+    object.rect_.sizeDelta.x = width;
+  }
+}
+
+void Engine::LayoutObject(Object& object, const Rect& parentRect) {
+  object.world_ = PlaceInParent(parentRect, object.rect_);
+  const Rect& me = object.world_;
+
+  if (auto* grid = object.GetComponent<GridLayout>()) {
+    std::vector<Object*> items;
+    for (const auto& child : object.children_)
+      if (child->active_ && !child->destroyed_) items.push_back(child.get());
+    int cols = std::max(1, grid->constraintCount);
+    int rows = std::max(1, static_cast<int>((items.size() + static_cast<size_t>(cols) - 1) / static_cast<size_t>(cols)));
+    float sp = grid->spacing;
+    float cell = std::min({(me.w - sp * static_cast<float>(cols - 1)) / static_cast<float>(cols),
+                           (me.h - sp * static_cast<float>(rows - 1)) / static_cast<float>(rows), grid->maxCellSize});
+    cell = std::max(cell, 1.0f);
+    float tw = static_cast<float>(cols) * cell + static_cast<float>(cols - 1) * sp;
+    float th = static_cast<float>(rows) * cell + static_cast<float>(rows - 1) * sp;
+    float left = (me.w - tw) * 0.5f;
+    float top = (me.h - th) * 0.5f;
+    for (size_t i = 0; i < items.size(); ++i) {
+      int c = static_cast<int>(i % static_cast<size_t>(cols));
+      int r = static_cast<int>(i / static_cast<size_t>(cols));
+      RectTransform& rt = items[i]->rect_;
+      rt.anchorMin = rt.anchorMax = {0.0f, 1.0f};
+      rt.pivot = {0.5f, 0.5f};
+      rt.sizeDelta = {cell, cell};
+      rt.anchoredPosition = {left + static_cast<float>(c) * (cell + sp) + cell * 0.5f,
+                             -(top + static_cast<float>(r) * (cell + sp) + cell * 0.5f)};
+    }
+  }
+  if (auto* h = object.GetComponent<HorizontalLayout>()) {
+    float x = h->paddingLeft;
+    for (const auto& child : object.children_) {
+      if (!child->active_ || child->destroyed_) continue;
+      RectTransform& rt = child->rect_;
+      rt.anchorMin = rt.anchorMax = {0.0f, 0.5f};
+      rt.pivot = {0.5f, 0.5f};
+      rt.anchoredPosition = {x + rt.sizeDelta.x * 0.5f, 0.0f};
+      x += rt.sizeDelta.x + h->spacing;
+    }
+  }
+  if (auto* scroll = object.GetComponent<ScrollRect>(); scroll && scroll->content && scroll->viewport) {
+    Rect viewport = PlaceInParent(me, scroll->viewport->rect_);
+    float contentWidth = scroll->content->rect_.sizeDelta.x;
+    float travel = std::max(0.0f, contentWidth - viewport.w);
+    float value = scroll->horizontalScrollbar ? scroll->horizontalScrollbar->value() : 0.0f;
+    scroll->content->rect_.anchoredPosition.x = -value * travel;
+    if (scroll->horizontalScrollbar)
+      scroll->horizontalScrollbar->visibleFraction = contentWidth > 0 ? std::min(1.0f, viewport.w / contentWidth) : 1.0f;
+  }
+  if (auto* bar = object.GetComponent<Scrollbar>(); bar && bar->handle) {
+    RectTransform& rt = bar->handle->rect_;
+    float handleWidth = std::max(me.w * bar->visibleFraction, std::min(me.w, 40.0f));
+    rt.anchorMin = {0.0f, 0.0f};
+    rt.anchorMax = {0.0f, 1.0f};
+    rt.pivot = {0.0f, 0.5f};
+    rt.sizeDelta = {handleWidth, 0.0f};
+    rt.anchoredPosition = {bar->value() * (me.w - handleWidth), 0.0f};
+  }
+  for (const auto& child : object.children_) LayoutObject(*child, me);
+}
+
+void Engine::Layout() {
+  if (!layoutDirty_) return;
+  layoutDirty_ = false;
+  for (const auto& root : roots_) FitSizes(*root);
+  for (const auto& root : roots_) LayoutObject(*root, kCanvas);
+}
+
+Rect Engine::WorldRect(const Object* object) {
+  Layout();
+  return object->world_;
+}
+
+Rect Engine::ClipRect(const Object* object) {
+  Layout();
+  Rect clip = kCanvas;
+  for (const Object* o = object->parent_; o != nullptr; o = o->parent_)
+    if (o->GetComponent<Clip>()) clip = Intersect(clip, o->world_);
+  return clip;
+}
+
+float Engine::CanvasScale() const {
+  float w = static_cast<float>(screen().Width());
+  float h = static_cast<float>(screen().Height());
+  return std::min(w / kCanvasWidth, h / kCanvasHeight);
+}
+
+Vec2 Engine::CanvasOffset() const {
+  float s = CanvasScale();
+  return {(static_cast<float>(screen().Width()) - kCanvasWidth * s) * 0.5f,
+          (static_cast<float>(screen().Height()) - kCanvasHeight * s) * 0.5f};
+}
+
+Vec2 Engine::ScreenPosition(const Object* object) {
+  Rect r = WorldRect(object);
+  float s = CanvasScale();
+  Vec2 off = CanvasOffset();
+  return {off.x + s * (r.x + object->rect_.pivot.x * r.w), off.y + s * (r.y + object->rect_.pivot.y * r.h)};
+}
+
+void Engine::Visit(Object& object, Rect clip, const std::function<void(Object&, const Rect&)>& visit) {
+  if (!object.active_ || object.destroyed_) return;
+  visit(object, clip);
+  if (object.GetComponent<Clip>()) clip = Intersect(clip, object.world_);
+  for (size_t i = 0; i < object.children_.size(); ++i) Visit(*object.children_[i], clip, visit);
+}
+
+void Engine::VisitDrawOrder(const std::function<void(Object&, const Rect& clip)>& visit) {
+  Layout();
+  for (Object* root : RootsInDrawOrder()) Visit(*root, kCanvas, visit);
+}
+
+Object* Engine::TopmostTargetAt(Vec2 p) {
+  Object* top = nullptr;
+  VisitDrawOrder([&](Object& o, const Rect& clip) {
+    auto* image = o.GetComponent<Image>();
+    if (image && image->raycastTarget && clip.Contains(p) && o.world_.Contains(p)) top = &o;
+  });
+  return top;
+}
+
+Button* Engine::HitTest(Vec2 p) {
+  for (Object* o = TopmostTargetAt(p); o != nullptr; o = o->parent_)
+    if (auto* button = o->GetComponent<Button>()) return button->interactable ? button : nullptr;
+  return nullptr;
+}
+
+bool Engine::Tap(Vec2 p) {
+  bool clicked = false;
+  RunEvent([&] {
+    if (Button* hit = HitTest(p)) {
+      clicked = true;
+      hit->Click();
+    }
+  });
+  return clicked;
+}
+
+ScrollRect* Engine::ScrollRectAt(Vec2 p) {
+  for (Object* o = TopmostTargetAt(p); o != nullptr; o = o->parent_)
+    if (auto* scroll = o->GetComponent<ScrollRect>()) return scroll;
+  return nullptr;
+}
+
+}  // namespace engine

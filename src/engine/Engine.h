@@ -1,0 +1,163 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Services.h"
+#include "engine/Widgets.h"
+
+namespace engine {
+
+struct Services {
+  IPrefs* prefs = nullptr;
+  ILog* log = nullptr;
+  IRandom* random = nullptr;
+  IResources* resources = nullptr;
+  IAudio* audio = nullptr;
+  IUrlOpener* urls = nullptr;
+  IScreen* screen = nullptr;
+};
+
+struct Camera {
+  float orthographicSize = 5.0f;
+};
+
+// Owns the object tree, the virtual clock with its timed routines and the scenes. Front ends hand
+// it taps and elapsed time; everything the game does happens inside one of those events.
+class Engine {
+ public:
+  explicit Engine(Services services);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine that the game's static operations use: the most recently created one.
+  static Engine& Get();
+  static Engine* Current() { return current_; }
+
+  IPrefs& prefs() const { return *services_.prefs; }
+  ILog& log() const { return *services_.log; }
+  IRandom& random() const { return *services_.random; }
+  IResources& resources() const { return *services_.resources; }
+  IAudio& audio() const { return *services_.audio; }
+  IUrlOpener& urls() const { return *services_.urls; }
+  IScreen& screen() const { return *services_.screen; }
+  void Log(const std::string& line, LogLevel level = LogLevel::Info) { services_.log->Write(level, line); }
+
+  Camera camera;
+  int targetFrameRate = -1;
+
+  // ---- objects
+  Object* CreateObject(const std::string& name, Object* parent = nullptr);
+  // Deferred: the object and everything below it go at the end of the current event.
+  void Destroy(Object* object);
+  // The object (a root) survives scene loads.
+  void DontDestroyOnLoad(Object* object);
+  const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
+  // Roots in drawing order: by sortOrder, then by creation.
+  std::vector<Object*> RootsInDrawOrder() const;
+  // A root object of the current scene, or a surviving one, with that name.
+  Object* FindRoot(const std::string& name) const;
+
+  // ---- scenes
+  using SceneBuilder = std::function<void(Engine&)>;
+  void RegisterScene(const std::string& name, SceneBuilder builder);
+  // Takes effect at the end of the current event (at once outside of one).
+  void LoadScene(const std::string& name);
+  const std::string& sceneName() const { return sceneName_; }
+
+  // ---- time
+  int64_t nowMicros() const { return now_; }
+  double now() const { return static_cast<double>(now_) / 1e6; }
+  // Moves the clock on and runs every routine that falls due, by deadline, then by start.
+  // Routines started while this runs wait at least for the next advance.
+  void Advance(double seconds);
+  void AdvanceMicros(int64_t micros);
+  // Seconds until the next routine is due, or nothing.
+  std::optional<double> SecondsToNextRoutine() const;
+  size_t pendingRoutines() const { return routines_.size(); }
+  void StartRoutine(Component* owner, double seconds, std::function<void()> body);
+
+  // ---- input
+  // The topmost raycast target under the canvas point (origin bottom left), or nothing.
+  Object* TopmostTargetAt(Vec2 canvasPoint);
+  // The button that a tap at the canvas point reaches, or nothing.
+  Button* HitTest(Vec2 canvasPoint);
+  // A tap at a canvas point: the button under it is clicked. True when one was.
+  bool Tap(Vec2 canvasPoint);
+  // The scroll view that a drag starting at the point moves, or nothing.
+  ScrollRect* ScrollRectAt(Vec2 canvasPoint);
+  // Runs a front end's own work as one event (pending starts, destroys and loads follow).
+  void RunEvent(const std::function<void()>& work);
+
+  // ---- geometry
+  // The object's rectangle on the canvas, origin bottom left.
+  Rect WorldRect(const Object* object);
+  // The clip rectangle that applies to the object's drawing (the canvas when none).
+  Rect ClipRect(const Object* object);
+  // A widget's position as a screen-space canvas reports it: pixels, origin bottom left.
+  Vec2 ScreenPosition(const Object* object);
+  float CanvasScale() const;
+  Vec2 CanvasOffset() const;
+  void Layout();
+  void MarkLayoutDirty() {
+    layoutDirty_ = true;
+    ++changes_;
+  }
+  // Grows on every visible change; a front end redraws when it moved.
+  uint64_t changes() const { return changes_; }
+  void MarkChanged() { ++changes_; }
+
+  // Visits active, living objects in drawing order with the clip that applies to each.
+  void VisitDrawOrder(const std::function<void(Object&, const Rect& clip)>& visit);
+
+  // Runs pending Awake and Start calls, destroys, and a pending scene load.
+  void EndEvent();
+
+ private:
+  friend class Object;
+  struct Routine {
+    int64_t deadline;
+    uint64_t seq;
+    std::weak_ptr<char> ownerLife;
+    Component* owner;
+    std::function<void()> body;
+  };
+  struct Pending {
+    std::weak_ptr<char> life;
+    Component* component;
+  };
+
+  void QueueAwake(Component* component);
+  bool RunPendingStarts();
+  void FlushDestroyed();
+  void DoLoadScene(const std::string& name);
+  void LayoutObject(Object& object, const Rect& parentRect);
+  void FitSizes(Object& object);
+  void Visit(Object& object, Rect clip, const std::function<void(Object&, const Rect&)>& visit);
+
+  static Engine* current_;
+  Engine* previous_ = nullptr;
+  Services services_;
+  std::vector<std::unique_ptr<Object>> roots_;
+  std::vector<Pending> pendingAwake_;
+  std::vector<Pending> pendingStart_;
+  std::vector<std::pair<std::weak_ptr<char>, Object*>> toDestroy_;
+  std::map<std::string, SceneBuilder> scenes_;
+  std::string sceneName_;
+  std::optional<std::string> sceneToLoad_;
+  int eventDepth_ = 0;
+  int64_t now_ = 0;
+  uint64_t nextSeq_ = 0;
+  std::vector<Routine> routines_;
+  bool layoutDirty_ = true;
+  uint64_t changes_ = 0;
+};
+
+}  // namespace engine

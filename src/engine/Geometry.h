@@ -1,0 +1,42 @@
+#pragma once
+
+namespace engine {
+
+struct Vec2 {
+  float x = 0.0f;
+  float y = 0.0f;
+};
+
+// A rectangle on the canvas: origin at the bottom left, y upward.
+struct Rect {
+  float x = 0.0f;
+  float y = 0.0f;
+  float w = 0.0f;
+  float h = 0.0f;
+  bool Contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+};
+
+// Anchored placement of an object inside its parent's rectangle, as a UI rect transform does:
+// the anchors pick a box in the parent, the pivot is the object's own reference point and
+// anchoredPosition moves the pivot away from the anchors' reference point.
+struct RectTransform {
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 anchoredPosition{};
+  Vec2 sizeDelta{100.0f, 100.0f};
+};
+
+// The reference canvas that every scene is laid out on.
+inline constexpr float kCanvasWidth = 750.0f;
+inline constexpr float kCanvasHeight = 1334.0f;
+
+struct Color {
+  float r = 1.0f;
+  float g = 1.0f;
+  float b = 1.0f;
+  float a = 1.0f;
+  bool operator==(const Color&) const = default;
+};
+
+}  // namespace engine

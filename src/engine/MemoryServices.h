@@ -1,0 +1,120 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Services.h"
+
+// In-memory versions of the services, for tests and the headless game.
+namespace engine {
+
+class MemoryPrefs : public IPrefs {
+ public:
+  bool HasKey(const std::string& key) const override;
+  int GetInt(const std::string& key, int fallback) const override;
+  bool SetInt(const std::string& key, int value) override;
+  void Save() override { ++saves_; }
+  int saves() const { return saves_; }
+  const std::map<std::string, int>& values() const { return values_; }
+
+ private:
+  std::map<std::string, int> values_;
+  int saves_ = 0;
+};
+
+// Keys are plain words so that every store can write them as they stand.
+bool IsValidPrefKey(const std::string& key);
+
+class MemoryLog : public ILog {
+ public:
+  // When echo is set, every line also goes to standard error.
+  explicit MemoryLog(bool echo = false) : echo_(echo) {}
+  void Write(LogLevel level, const std::string& line) override;
+  const std::vector<std::string>& lines() const { return lines_; }
+  // The lines written since the previous call.
+  std::vector<std::string> TakeNew();
+  bool Contains(const std::string& line) const;
+  void Clear();
+
+ private:
+  std::vector<std::string> lines_;
+  size_t taken_ = 0;
+  bool echo_;
+};
+
+// PCG32 (O'Neill): the same numbers from the same seed on every platform and standard library.
+class Pcg32 : public IRandom {
+ public:
+  explicit Pcg32(uint64_t seed = 1, uint64_t stream = 54);
+  uint32_t Next();
+  // Uniform in [0, bound) without modulo bias.
+  uint32_t Below(uint32_t bound);
+  int Range(int min, int max) override;
+
+ private:
+  uint64_t state_ = 0;
+  uint64_t inc_ = 0;
+};
+
+class MemoryResources : public IResources {
+ public:
+  void Put(const std::string& path, std::string text) { texts_[path] = std::move(text); }
+  std::optional<std::string> LoadText(const std::string& path) override;
+
+ private:
+  std::map<std::string, std::string> texts_;
+};
+
+// Resources as files under a folder: "Data/lst_3" is DIR/Data/lst_3.txt.
+class DirResources : public IResources {
+ public:
+  explicit DirResources(std::string dir) : dir_(std::move(dir)) {}
+  std::optional<std::string> LoadText(const std::string& path) override;
+  const std::string& dir() const { return dir_; }
+
+ private:
+  std::string dir_;
+};
+
+// A resource path is plain relative words: no "..", no absolute path, no odd characters.
+bool IsSafeResourcePath(const std::string& path);
+
+class RecordingAudio : public IAudio {
+ public:
+  void PlayOneShot(const AudioClip& clip, float volume) override;
+  int CountOf(const std::string& clipName) const;
+  const std::vector<std::string>& played() const { return played_; }
+
+ private:
+  std::vector<std::string> played_;
+};
+
+class RecordingUrlOpener : public IUrlOpener {
+ public:
+  void Open(const std::string& url) override { opened_.push_back(url); }
+  const std::vector<std::string>& opened() const { return opened_; }
+
+ private:
+  std::vector<std::string> opened_;
+};
+
+class FixedScreen : public IScreen {
+ public:
+  FixedScreen(int width = 750, int height = 1334, float dpi = 326.0f) : w_(width), h_(height), dpi_(dpi) {}
+  int Width() const override { return w_; }
+  int Height() const override { return h_; }
+  float Dpi() const override { return dpi_; }
+  void Set(int width, int height, float dpi) {
+    w_ = width;
+    h_ = height;
+    dpi_ = dpi;
+  }
+
+ private:
+  int w_;
+  int h_;
+  float dpi_;
+};
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Integers kept between runs.
+class IPrefs {
+ public:
+  virtual ~IPrefs() = default;
+  virtual bool HasKey(const std::string& key) const = 0;
+  virtual int GetInt(const std::string& key, int fallback) const = 0;
+  // Returns false when the key cannot be stored (empty, or holding white space or '=').
+  virtual bool SetInt(const std::string& key, int value) = 0;
+  virtual void Save() = 0;
+};
+
+enum class LogLevel { Info, Warning, Error };
+
+class ILog {
+ public:
+  virtual ~ILog() = default;
+  virtual void Write(LogLevel level, const std::string& line) = 0;
+};
+
+// Uniform integers in [min, max), max excluded.
+class IRandom {
+ public:
+  virtual ~IRandom() = default;
+  virtual int Range(int min, int max) = 0;
+};
+
+// Text resources by path ("Data/lst_3"); nothing when the resource does not exist.
+class IResources {
+ public:
+  virtual ~IResources() = default;
+  virtual std::optional<std::string> LoadText(const std::string& path) = 0;
+};
+
+// A short mono sound, 16-bit samples.
+struct AudioClip {
+  std::string name;
+  int sampleRate = 44100;
+  std::vector<int16_t> samples;
+};
+
+class IAudio {
+ public:
+  virtual ~IAudio() = default;
+  // Plays the clip once over whatever is playing.
+  virtual void PlayOneShot(const AudioClip& clip, float volume) = 0;
+};
+
+class IUrlOpener {
+ public:
+  virtual ~IUrlOpener() = default;
+  virtual void Open(const std::string& url) = 0;
+};
+
+class IScreen {
+ public:
+  virtual ~IScreen() = default;
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  virtual float Dpi() const = 0;
+};
+
+}  // namespace engine

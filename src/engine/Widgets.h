@@ -1,0 +1,94 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+
+namespace engine {
+
+// A filled rectangle. A raycast target takes the taps that land on it.
+class Image : public Component {
+ public:
+  const Color& color() const { return color_; }
+  void SetColor(const Color& color);
+  bool raycastTarget = true;
+
+ private:
+  Color color_{};
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Text : public Component {
+ public:
+  const std::string& text() const { return text_; }
+  void SetText(const std::string& text);
+  const Color& color() const { return color_; }
+  void SetColor(const Color& color);
+  float fontSize = 32.0f;
+  bool bold = false;
+  TextAlign align = TextAlign::Center;
+
+ private:
+  std::string text_;
+  Color color_{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+class Button : public Component {
+ public:
+  void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+  size_t listenerCount() const { return listeners_.size(); }
+  // Runs the listeners in the order they were added.
+  void Click();
+  bool interactable = true;
+
+ private:
+  std::vector<std::function<void()>> listeners_;
+};
+
+// Descendants are drawn and tapped only inside this object's rectangle.
+class Clip : public Component {};
+
+// The value (0 to 1) that tells how far a scroll view is scrolled; its handle shows it.
+class Scrollbar : public Component {
+ public:
+  float value() const { return value_; }
+  void SetValue(float value);
+  Object* handle = nullptr;
+  // The part of the content that the viewport shows (0 to 1), set by the layout.
+  float visibleFraction = 1.0f;
+
+ private:
+  float value_ = 0.0f;
+};
+
+// A horizontally scrolling view: content moves left as the scrollbar value grows.
+class ScrollRect : public Component {
+ public:
+  Object* viewport = nullptr;
+  Object* content = nullptr;
+  Scrollbar* horizontalScrollbar = nullptr;
+};
+
+// Lays the active children out in rows of constraintCount, left to right, top to bottom,
+// as large square cells as fit, centred in the rectangle.
+class GridLayout : public Component {
+ public:
+  int constraintCount = 1;
+  float spacing = 2.0f;
+  float maxCellSize = 80.0f;
+};
+
+// Lays the active children out side by side, at their own size, from the left; the object's
+// width grows to hold them when fitWidth is set.
+class HorizontalLayout : public Component {
+ public:
+  float spacing = 10.0f;
+  float paddingLeft = 10.0f;
+  float paddingRight = 10.0f;
+  bool fitWidth = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestEnv.h"
+
+using engine::Button;
+using engine::Component;
+using engine::Image;
+using engine::Object;
+using engine::RectTransform;
+using engine::Vec2;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+struct Probe : Component {
+  explicit Probe(std::string n) : name(std::move(n)) {}
+  void Awake() override { g_calls.push_back(name + ".Awake"); }
+  void Start() override { g_calls.push_back(name + ".Start"); }
+  void OnDestroy() override { g_calls.push_back(name + ".OnDestroy"); }
+  std::string name;
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_calls.clear(); }
+  TestEnv env;
+  engine::Engine& eng = env.engine;
+};
+
+RectTransform At(float x, float y, float w, float h) {
+  RectTransform rt;
+  rt.anchorMin = rt.anchorMax = {0.0f, 0.0f};
+  rt.pivot = {0.0f, 0.0f};
+  rt.anchoredPosition = {x, y};
+  rt.sizeDelta = {w, h};
+  return rt;
+}
+
+Object* MakeButton(engine::Engine& e, const std::string& name, RectTransform rt, int* clicks, Object* parent = nullptr) {
+  Object* o = e.CreateObject(name, parent);
+  o->SetRect(rt);
+  o->AddComponent<Image>();
+  o->AddComponent<Button>()->AddListener([clicks] { ++*clicks; });
+  return o;
+}
+
+TEST_F(EngineTest, LifecycleRunsAwakeThenStartOnceActiveThenOnDestroy) {
+  eng.RunEvent([&] {
+    Object* a = eng.CreateObject("a");
+    a->AddComponent<Probe>("a");
+    Object* b = eng.CreateObject("b");
+    b->SetActive(false);
+    b->AddComponent<Probe>("b");
+  });
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.Start"}));
+
+  Object* b = eng.FindRoot("b");
+  eng.RunEvent([&] { b->SetActive(true); });
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.Start", "b.Awake", "b.Start"}));
+
+  eng.RunEvent([&] { b->SetActive(false); });
+  eng.RunEvent([&] { b->SetActive(true); });
+  EXPECT_EQ(g_calls.size(), 4u) << "Start runs only the first time";
+
+  eng.Destroy(eng.FindRoot("a"));
+  EXPECT_EQ(g_calls.back(), "a.OnDestroy");
+}
+
+TEST_F(EngineTest, DestroyIsDeferredToTheEndOfTheEventAndTheHandleTellsIt) {
+  engine::Ref<Object> handle;
+  eng.RunEvent([&] {
+    Object* o = eng.CreateObject("o");
+    Object* child = eng.CreateObject("child", o);
+    child->AddComponent<Probe>("child");
+    handle = o;
+  });
+  eng.RunEvent([&] {
+    eng.Destroy(handle.Get());
+    ASSERT_TRUE(handle) << "the object stays until the event ends";
+    EXPECT_TRUE(handle->destroyed());
+  });
+  EXPECT_FALSE(handle);
+  EXPECT_EQ(eng.FindRoot("o"), nullptr);
+  EXPECT_EQ(g_calls.back(), "child.OnDestroy");
+}
+
+TEST_F(EngineTest, ComponentDestroyedInAwakeNeverStarts) {
+  struct SelfRemoving : Component {
+    void Awake() override { engine().Destroy(object()); }
+    void Start() override { g_calls.push_back("started"); }
+  };
+  eng.RunEvent([&] { eng.CreateObject("x")->AddComponent<SelfRemoving>(); });
+  EXPECT_TRUE(g_calls.empty());
+  EXPECT_EQ(eng.FindRoot("x"), nullptr);
+}
+
+TEST_F(EngineTest, RoutinesRunByDeadlineThenStartOrderAndNeverForADestroyedOwner) {
+  Object* keep = nullptr;
+  Object* gone = nullptr;
+  Probe* k = nullptr;
+  Probe* g = nullptr;
+  eng.RunEvent([&] {
+    keep = eng.CreateObject("keep");
+    k = keep->AddComponent<Probe>("k");
+    gone = eng.CreateObject("gone");
+    g = gone->AddComponent<Probe>("g");
+  });
+  g_calls.clear();
+  std::vector<std::string> order;
+  k->StartRoutine(2.0, [&] { order.push_back("k2"); });
+  k->StartRoutine(1.0, [&] { order.push_back("k1"); });
+  k->StartRoutine(1.0, [&] { order.push_back("k1b"); });
+  g->StartRoutine(0.5, [&] { order.push_back("g"); });
+  eng.Destroy(gone);
+  eng.Advance(0.99);
+  EXPECT_TRUE(order.empty());
+  eng.Advance(1.01);
+  EXPECT_EQ(order, (std::vector<std::string>{"k1", "k1b", "k2"}));
+  EXPECT_DOUBLE_EQ(eng.now(), 2.0);
+}
+
+TEST_F(EngineTest, RoutineStartedWhileRoutinesRunWaitsForALaterAdvance) {
+  Probe* p = nullptr;
+  eng.RunEvent([&] { p = eng.CreateObject("p")->AddComponent<Probe>("p"); });
+  std::vector<double> ran;
+  p->StartRoutine(1.0, [&] {
+    ran.push_back(eng.now());
+    p->StartRoutine(0.0, [&] { ran.push_back(eng.now()); });
+  });
+  eng.Advance(5.0);
+  ASSERT_EQ(ran.size(), 1u);
+  EXPECT_DOUBLE_EQ(ran[0], 1.0);
+  ASSERT_TRUE(eng.SecondsToNextRoutine().has_value());
+  EXPECT_DOUBLE_EQ(*eng.SecondsToNextRoutine(), 0.0);
+  eng.Advance(0.0);
+  ASSERT_EQ(ran.size(), 2u);
+  EXPECT_DOUBLE_EQ(ran[1], 5.0);
+  EXPECT_FALSE(eng.SecondsToNextRoutine().has_value());
+}
+
+TEST_F(EngineTest, TapGoesToTheTopmostActiveButtonAndABackdropCoversWhatIsBeneath) {
+  int under = 0;
+  int over = 0;
+  MakeButton(eng, "under", At(0, 0, 200, 200), &under);
+  Object* over_obj = MakeButton(eng, "over", At(100, 100, 200, 200), &over);
+  eng.EndEvent();
+
+  EXPECT_TRUE(eng.Tap({50, 50}));
+  EXPECT_TRUE(eng.Tap({150, 150}));
+  EXPECT_EQ(under, 1);
+  EXPECT_EQ(over, 1);
+
+  over_obj->SetActive(false);
+  EXPECT_TRUE(eng.Tap({150, 150}));
+  EXPECT_EQ(under, 2);
+
+  // A full-screen image without a button takes the tap and clicks nothing.
+  Object* backdrop = eng.CreateObject("backdrop");
+  backdrop->SetRect(At(0, 0, engine::kCanvasWidth, engine::kCanvasHeight));
+  backdrop->AddComponent<Image>();
+  EXPECT_FALSE(eng.Tap({50, 50}));
+  EXPECT_EQ(under, 2);
+  EXPECT_FALSE(eng.Tap({-5, 50})) << "outside every widget";
+}
+
+TEST_F(EngineTest, ClipKeepsHiddenContentFromTaps) {
+  int clicks = 0;
+  Object* viewport = eng.CreateObject("viewport");
+  viewport->SetRect(At(0, 0, 100, 100));
+  viewport->AddComponent<engine::Clip>();
+  MakeButton(eng, "wide", At(0, 0, 300, 100), &clicks, viewport);
+  EXPECT_TRUE(eng.Tap({50, 50}));
+  EXPECT_FALSE(eng.Tap({200, 50}));
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EngineTest, LayoutsPlaceChildrenAndTheScrollbarMovesTheContent) {
+  Object* view = eng.CreateObject("view");
+  view->SetRect(At(0, 0, 300, 100));
+  auto* scroll = view->AddComponent<engine::ScrollRect>();
+  Object* viewport = eng.CreateObject("viewport", view);
+  RectTransform stretch;
+  stretch.anchorMin = {0, 0};
+  stretch.anchorMax = {1, 1};
+  stretch.sizeDelta = {0, 0};
+  viewport->SetRect(stretch);
+  Object* content = eng.CreateObject("content", viewport);
+  RectTransform left;
+  left.anchorMin = {0, 0};
+  left.anchorMax = {0, 1};
+  left.pivot = {0, 0.5f};
+  left.sizeDelta = {0, 0};
+  content->SetRect(left);
+  auto* row = content->AddComponent<engine::HorizontalLayout>();
+  row->paddingLeft = row->paddingRight = 0;
+  row->spacing = 0;
+  for (int i = 0; i < 5; ++i) eng.CreateObject("r" + std::to_string(i), content)->SetSize({100, 100});
+  Object* bar = eng.CreateObject("bar", view);
+  scroll->viewport = viewport;
+  scroll->content = content;
+  scroll->horizontalScrollbar = bar->AddComponent<engine::Scrollbar>();
+
+  EXPECT_FLOAT_EQ(content->size().x, 500.0f);
+  EXPECT_FLOAT_EQ(eng.FindRoot("view")->Find("r2")->anchoredPosition().x, 250.0f);
+  scroll->horizontalScrollbar->SetValue(1.0f);
+  EXPECT_FLOAT_EQ(eng.WorldRect(content).x, -200.0f);
+  scroll->horizontalScrollbar->SetValue(7.0f);
+  EXPECT_FLOAT_EQ(scroll->horizontalScrollbar->value(), 1.0f);
+
+  Object* board = eng.CreateObject("board");
+  board->SetRect(At(0, 0, 300, 200));
+  board->AddComponent<engine::GridLayout>()->constraintCount = 3;
+  board->GetComponent<engine::GridLayout>()->spacing = 0;
+  board->GetComponent<engine::GridLayout>()->maxCellSize = 1000;
+  for (int i = 0; i < 6; ++i) eng.CreateObject("c" + std::to_string(i), board);
+  engine::Rect c4 = eng.WorldRect(board->child(4));
+  EXPECT_FLOAT_EQ(c4.w, 100.0f);
+  EXPECT_FLOAT_EQ(c4.x, 100.0f);
+  EXPECT_FLOAT_EQ(c4.y, 0.0f) << "the second row lies below the first";
+}
+
+TEST_F(EngineTest, SceneLoadKeepsOnlyPersistentObjects) {
+  int builds = 0;
+  eng.RegisterScene("S", [&](engine::Engine& e) {
+    ++builds;
+    e.CreateObject("scene-object")->AddComponent<Probe>("s" + std::to_string(builds));
+  });
+  Object* keep = eng.CreateObject("keeper");
+  eng.DontDestroyOnLoad(keep);
+  eng.LoadScene("S");
+  EXPECT_EQ(eng.sceneName(), "S");
+  eng.RunEvent([&] { eng.LoadScene("S"); });
+  EXPECT_EQ(builds, 2);
+  EXPECT_NE(eng.FindRoot("keeper"), nullptr);
+  EXPECT_EQ(eng.roots().size(), 2u);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"s1.Awake", "s1.Start", "s1.OnDestroy", "s2.Awake", "s2.Start"}));
+}
+
+TEST_F(EngineTest, ScreenPositionIsInPixelsFromTheBottomLeft) {
+  env.screen.Set(1500, 2668, 160);
+  Object* o = eng.CreateObject("o");
+  o->SetRect(At(100, 200, 10, 10));
+  engine::Vec2 p = eng.ScreenPosition(o);
+  EXPECT_FLOAT_EQ(p.x, 200.0f);
+  EXPECT_FLOAT_EQ(p.y, 400.0f);
+  env.screen.Set(2000, 1334, 160);  // wider than the canvas: letterboxed left and right
+  p = eng.ScreenPosition(o);
+  EXPECT_FLOAT_EQ(p.x, 625.0f + 100.0f);
+}
+
+TEST(Pcg32Test, SameSeedSameNumbersOnEveryPlatform) {
+  engine::Pcg32 a(42);
+  // Fixed values: a change here changes every seeded level order and test.
+  std::vector<int> got;
+  for (int i = 0; i < 5; ++i) got.push_back(a.Range(0, 1000));
+  EXPECT_EQ(got, (std::vector<int>{783, 97, 824, 955, 955}));
+  engine::Pcg32 c(7);
+  for (int i = 0; i < 1000; ++i) {
+    EXPECT_EQ(c.Range(0, 1), 0);
+    int v = c.Range(-3, 4);
+    EXPECT_GE(v, -3);
+    EXPECT_LT(v, 4);
+  }
+}
+
+TEST(ResourcesTest, PathsThatLeaveTheFolderAreRefused) {
+  for (const char* bad : {"../x", "Data/../../etc/passwd", "/etc/passwd", "Data//x", "Data/x y", ""})
+    EXPECT_FALSE(engine::IsSafeResourcePath(bad)) << bad;
+  EXPECT_TRUE(engine::IsSafeResourcePath("Data/lst_12"));
+}
+
+}  // namespace
