@@ -28,6 +28,9 @@ class Text : public Component {
   const Color& color() const { return color_; }
   void SetColor(const Color& color);
   float fontSize = 32.0f;
+  // When above 0 the text is drawn at this fraction of its rectangle's height instead of fontSize,
+  // for labels whose widget size depends on the level (the board's cells).
+  float autoSizeFraction = 0.0f;
   bool bold = false;
   TextAlign align = TextAlign::Center;
 

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "board/TxtInput.h"
+#include "data/Common.h"
+#include "data/Records.h"
+#include "engine/Engine.h"
+
+namespace digitfit {
+
+// Builds an object from a template under a parent and returns it.
+using Template = std::function<engine::Object*(engine::Object* parent)>;
+
+// The controller of the game scene: the board, the number panel and every rule of play.
+class GameScene : public engine::Component {
+ public:
+  static engine::Ref<GameScene> Inst;
+
+  // ---- set in the scene
+  engine::Object* scrView = nullptr;
+  Template contentFramePrefab;
+  engine::Object* scrviewContent = nullptr;
+  Template cellBtnPrefab;
+  engine::Object* frameOfCellBtns = nullptr;
+
+  // ---- state shared by the board's rules
+  Grid mapInfo;
+  std::vector<NumberEntry> numberLst;
+  int rowCount = 11;
+  int colCount = 11;
+  Coord touchedCoord{-1, -1};
+  int selectedIdx = -1;
+  int lastFilledIdx = -1;
+  std::vector<Color32> lastFilledColors;
+  std::vector<int> wrongIdxLst;
+  bool bannerReady = false;
+  bool touchAllowed = true;
+  // The slot that received the rejected number, kept for its undo: the selection can move while
+  // the undo waits (a flash that ends reopens the gate).
+  int rejectedIdx = -1;
+  // An undo or a clearing waits: number taps are refused so the routine finds the board it expects.
+  bool boardRoutinePending = false;
+  // Set when the level text could not be loaded: the scene has no board.
+  bool levelFailed = false;
+
+  void Awake() override;
+  void Start() override;
+
+  // ---- start-up and board (scene start)
+  int GetCurrentLevel() const;
+  std::string InitBoard(engine::Object* frame, const Template& cellTemplate, Grid& grid, int rows, int cols);
+  void BuildNumberPanel(engine::Object* content, const Template& rowTemplate, std::vector<NumberEntry>& numbers,
+                        int minLength, int maxLength, const std::string& given);
+  void SetOnClick(TxtInput* widget);
+  void MarkGivenNumber(const std::string& text);
+  TxtInput* FindNumberWidget(const std::string& text) const;
+  int PanelRowCount() const;
+  int CountRowsOfLength(int start, int length, int count) const;
+  void PaintCell(const Coord& coord, const Color32& colour);
+  void SetTouchAllowedState(bool value) { touchAllowed = value; }
+  bool GetTouchAllowedState() const { return touchAllowed; }
+  InputRow* PanelRow(int index) const;
+
+  // ---- selection
+  void CellOnClick(int row, int col);
+  void SelectSlotAt(int row, int col);
+  static int FindSlot(const std::vector<NumberEntry>& numbers, const Coord& coord, int direction);
+  static bool ContainsCoord(const std::vector<Coord>& cells, const Coord& coord);
+  void MarkPanelForLength(int length, bool show);
+  void ScrollPanelToRow(int rowIndex);
+  void HighlightRows(int start, int length, int count);
+  void UnhighlightRows(int start, int length, int count);
+
+  // ---- placement
+  void NumberOnClick(TxtInput* widget);
+  void PlaceNumber(engine::Object* widgetObject, TxtInput* widget);
+  std::string BuildFitPattern(const std::vector<NumberEntry>& numbers, const Grid& grid, const std::vector<Coord>& cells,
+                              int direction);
+  static bool IsHeldByCrossing(const std::vector<NumberEntry>& numbers, int row, int col, int direction);
+  static bool ContainsCell(const std::vector<Coord>& cells, int row, int col);
+  void WriteDigits(Grid& grid, const std::vector<Coord>& cells, const std::string& number);
+  static void MarkExposedByPlayer(Grid& grid, const std::vector<Coord>& cells);
+  void MarkNumberUsed(engine::Object* widgetObject, TxtInput* widget);
+  void ReleaseNumberWidget(const std::string& number);
+  void CheckCrossings(std::vector<NumberEntry>& numbers, Grid& grid, const std::vector<Coord>& cells, int direction);
+  static std::string ReadSlotText(const Grid& grid, const std::vector<Coord>& cells);
+  static Existence FindExistence(const std::vector<NumberEntry>& numbers, const std::string& text);
+  static std::vector<Color32> ReadCellColors(const Grid& grid, const std::vector<Coord>& cells);
+  static void PaintCells(Grid& grid, const std::vector<Coord>& cells, const Color32& colour);
+  void AutoFillCrossing(std::vector<NumberEntry>& numbers, Grid& grid, int index, const std::string& text);
+  void CombinationFlashRoutine(double seconds, const std::vector<Coord>& cells, const std::vector<Color32>& colours);
+
+  // ---- undo and clearing
+  void StopLastFill();
+  void ClearThemAll();
+  void ClearUnheldCells(std::vector<NumberEntry>& numbers, Grid& grid, const std::vector<Coord>& cells, int direction,
+                        int skipIdx);
+  static void ClearPlayerCell(Grid& grid, int row, int col);
+  static void RestoreCellColors(Grid& grid, const std::vector<Coord>& cells, const std::vector<Color32>& colours);
+
+  // ---- completion
+  void CheckCompletion();
+
+  // ---- hint and scan
+  void Hint();
+  void ScanForWrongFillIns();
+  std::vector<Coord> CollectHintCandidates(const Grid& grid) const;
+
+  // ---- banner and reward
+  void ShowBanner();
+  void HideBanner();
+  void RewardSuccess();
+
+  // ---- cell widgets
+  static engine::Image* CellBackground(const CellInfo& cell);
+  static engine::Text* CellLabel(const CellInfo& cell);
+
+ private:
+  void RaiseMessage(const char* message, AlertType type);
+  void ShowAlert(const std::string& text);
+  void BannerCheckRoutine();
+  void UndoFillRoutine();
+  void ClearWrongRoutine();
+  void LevelCompleteRoutine();
+  void HintFlashRoutine(engine::Object* cellButton, Color32 kept);
+};
+
+}  // namespace digitfit

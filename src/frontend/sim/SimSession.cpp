@@ -1,0 +1,352 @@
+#include "frontend/sim/SimSession.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "ads/Ads.h"
+#include "board/GameScene.h"
+#include "data/Common.h"
+#include "engine/FilePrefs.h"
+#include "scenes/Scenes.h"
+#include "ui/Dialogs.h"
+#include "ui/GameFace.h"
+
+#ifndef DIGITFIT_ASSETS_DIR
+#define DIGITFIT_ASSETS_DIR "assets"
+#endif
+
+namespace digitfit::sim {
+
+using nlohmann::json;
+
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+std::optional<int> ToInt(const std::string& s) {
+  int v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+// A plain decimal such as 3, 0.5 or -2.25; nothing for anything else (no exponents, no inf or nan).
+std::optional<double> ToDecimal(const std::string& s) {
+  if (s.empty() || s.size() > 32) return std::nullopt;
+  size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
+  bool digit = false;
+  bool dot = false;
+  for (size_t j = i; j < s.size(); ++j) {
+    if (s[j] >= '0' && s[j] <= '9')
+      digit = true;
+    else if (s[j] == '.' && !dot)
+      dot = true;
+    else
+      return std::nullopt;
+  }
+  if (!digit) return std::nullopt;
+  return std::stod(s);
+}
+
+json Rgba(const engine::Color& c) {
+  Color32 b = ToColor32(c);
+  return json::array({b.r, b.g, b.b, b.a});
+}
+
+std::string Join(const std::vector<std::string>& words, size_t first) {
+  std::string out;
+  for (size_t i = first; i < words.size(); ++i) out += (i > first ? " " : "") + words[i];
+  return out;
+}
+
+}  // namespace
+
+std::optional<Options> ParseArgs(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  o.assetsDir = DIGITFIT_ASSETS_DIR;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--assets") {
+      if (!value(o.assetsDir)) return std::nullopt;
+    } else if (a == "--prefs") {
+      if (!value(o.prefsPath)) return std::nullopt;
+    } else if (a == "--seed") {
+      if (!value(v)) return std::nullopt;
+      uint64_t seed = 0;
+      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+      if (ec != std::errc() || end != v.data() + v.size()) {
+        error = "--seed needs a whole number, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.seed = seed;
+    } else if (a == "--start") {
+      if (!value(o.start)) return std::nullopt;
+      if (o.start != "title" && o.start != "game") {
+        error = "--start takes title or game, not '" + o.start + "'";
+        return std::nullopt;
+      }
+    } else {
+      error = "unknown argument '" + a + "'";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+SimSession::SimSession(const Options& options) : random_(options.seed) {
+  if (options.prefsPath.empty())
+    prefs_ = std::make_unique<engine::MemoryPrefs>();
+  else
+    prefs_ = std::make_unique<engine::FilePrefs>(options.prefsPath, &log_);
+  resources_ = std::make_unique<engine::DirResources>(options.assetsDir);
+  engine_ = std::make_unique<engine::Engine>(
+      engine::Services{prefs_.get(), &log_, &random_, resources_.get(), &audio_, &urls_, &screen_});
+  InstallGame(*engine_);
+  engine_->LoadScene(options.start == "game" ? kGameScene : kTitleScene);
+}
+
+SimSession::~SimSession() = default;
+
+engine::Object* SimSession::ResolveWidget(const std::vector<std::string>& w, size_t first, std::string& error) {
+  const size_t n = w.size() - first;
+  const std::string name = n ? w[first] : "";
+  error.clear();
+  auto none = [&]() -> engine::Object* {
+    if (error.empty()) error = "no widget '" + Join(w, first) + "'";
+    return nullptr;
+  };
+  GameScene* scene = GameScene::Inst.Get();
+  GameFace* face = GameFace::Inst.Get();
+  auto inGame = [&] { return engine_->sceneName() == kGameScene && scene && face; };
+
+  if (name == "title.play" && n == 1) {
+    engine::Object* canvas = engine_->sceneName() == kTitleScene ? engine_->FindRoot("Canvas") : nullptr;
+    engine::Object* play = canvas ? canvas->Find("Play") : nullptr;
+    if (!play) error = "title.play is not shown: the title scene is not loaded";
+    return play ? play : none();
+  }
+  if (name == "cell" && n == 3) {
+    auto r = ToInt(w[first + 1]);
+    auto c = ToInt(w[first + 2]);
+    if (!r || !c) return none();
+    if (!inGame() || !scene->mapInfo.Contains(*r, *c)) return none();
+    return scene->mapInfo(*r, *c).cellBtn ? scene->mapInfo(*r, *c).cellBtn : none();
+  }
+  if (name == "number" && n == 2) {
+    if (!inGame()) return none();
+    for (int r = 0; r < scene->PanelRowCount(); ++r)
+      for (TxtInput* t : scene->PanelRow(r)->rowLst)
+        if (t->object()->activeSelf() && t->originalStr == w[first + 1]) return t->object();
+    return none();
+  }
+  if (name == "numberat" && n == 3) {
+    auto r = ToInt(w[first + 1]);
+    auto p = ToInt(w[first + 2]);
+    if (!r || !p || !inGame() || *r < 0 || *r >= scene->PanelRowCount() || *p < 0 || *p >= Common::NUM_FRAME_ROW)
+      return none();
+    return scene->PanelRow(*r)->rowLst.at(static_cast<size_t>(*p))->object();
+  }
+  if (n != 1 || !inGame()) return none();
+  auto obj = [](engine::Component* c) { return c ? c->object() : nullptr; };
+  if (name == "hud.hint") return obj(face->btnHint);
+  if (name == "hud.scan") return obj(face->btnScan);
+  if (name == "hud.settings") return obj(face->btnSettings);
+  if (name == "alert.close") return obj(face->canvasAlert->GetComponent<Alert>()->btnClose);
+  if (name == "suggestion.ok") return obj(face->canvasSuggestion->GetComponent<Suggestion>()->btnOk);
+  if (name == "suggestion.close") return obj(face->canvasSuggestion->GetComponent<Suggestion>()->btnClose);
+  auto* settings = face->canvasSettings->GetComponent<Settings>();
+  if (name == "settings.close") return obj(settings->btnClose);
+  if (name == "settings.reset") return obj(settings->btnResetGame);
+  if (name == "settings.morecoin") return obj(settings->btnMoreCoin);
+  if (name == "settings.rate") return obj(settings->btnRate);
+  auto* success = face->canvasSS->GetComponent<Success>();
+  if (name == "success.next") return obj(success->btnNext);
+  if (name == "success.rate") return obj(success->btnRate);
+  return none();
+}
+
+SimSession::Result SimSession::Execute(const std::string& rawLine, int lineNo) {
+  Result result;
+  std::string line = rawLine;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::vector<std::string> w = Words(line);
+  if (w.empty() || w[0][0] == '#') return result;
+
+  auto fail = [&](const std::string& why) {
+    result.understood = false;
+    result.output.push_back(json{{"error", why}, {"line", lineNo}}.dump());
+    return result;
+  };
+  const std::string& cmd = w[0];
+
+  if (cmd == "tap" || cmd == "where") {
+    if (w.size() < 2) return fail(cmd + " needs a widget");
+    std::string error;
+    engine::Object* target = ResolveWidget(w, 1, error);
+    if (!target) return fail(error);
+    const std::string name = Join(w, 1);
+    engine::Rect r = engine_->WorldRect(target);
+    if (cmd == "where") {
+      result.output.push_back(
+          json{{"where", name}, {"rect", {r.x, engine::kCanvasHeight - (r.y + r.h), r.w, r.h}}}.dump());
+      return result;
+    }
+    engine::Vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    if (!target->activeInHierarchy() || target->destroyed() || !engine_->ClipRect(target).Contains(centre))
+      return fail(name + " is not shown");
+    engine_->Tap(centre);
+    return result;
+  }
+  if (cmd == "press") {
+    if (w.size() != 3) return fail("press needs X and Y");
+    auto x = ToDecimal(w[1]);
+    auto y = ToDecimal(w[2]);
+    if (!x || !y) return fail("press needs two numbers");
+    engine_->Tap({static_cast<float>(*x), engine::kCanvasHeight - static_cast<float>(*y)});
+    return result;
+  }
+  if (cmd == "wait") {
+    if (w.size() != 2) return fail("wait needs a number of seconds");
+    auto s = ToDecimal(w[1]);
+    if (!s || *s < 0 || *s > 1e6) return fail("wait needs a number of seconds from 0 to 1000000");
+    engine_->Advance(*s);
+    return result;
+  }
+  if (cmd == "load") {
+    if (w.size() != 2 || (w[1] != kTitleScene && w[1] != kGameScene)) return fail("load takes Title or GameScene");
+    engine_->RunEvent([&] { engine_->LoadScene(w[1]); });
+    return result;
+  }
+  if (cmd == "scroll") {
+    if (w.size() != 2) return fail("scroll needs a value from 0 to 1");
+    auto v = ToDecimal(w[1]);
+    if (!v || *v < 0 || *v > 1) return fail("scroll needs a value from 0 to 1");
+    GameScene* scene = GameScene::Inst.Get();
+    if (engine_->sceneName() != kGameScene || !scene) return fail("scroll needs the game scene");
+    auto* scroll = scene->scrView->GetComponent<engine::ScrollRect>();
+    engine_->RunEvent([&] { scroll->horizontalScrollbar->SetValue(static_cast<float>(*v)); });
+    return result;
+  }
+  if (cmd == "pref") {
+    if (w.size() != 3) return fail("pref needs a key and an integer");
+    auto v = ToInt(w[2]);
+    if (!v) return fail("pref needs an integer value");
+    if (!engine::IsValidPrefKey(w[1])) return fail("pref key '" + w[1] + "' cannot be stored");
+    engine_->RunEvent([&] { Common::SetInt(w[1], *v); });
+    return result;
+  }
+  if (cmd == "ads") return fail("the simulated ad networks are not part of this build");
+  if (cmd == "state" && w.size() == 1) {
+    result.output.push_back(State().dump());
+    return result;
+  }
+  if (cmd == "log" && w.size() == 1) {
+    result.output.push_back(json{{"log", log_.TakeNew()}}.dump());
+    return result;
+  }
+  if (cmd == "quit" && w.size() == 1) {
+    result.quit = true;
+    return result;
+  }
+  return fail("unknown command '" + cmd + "'");
+}
+
+json SimSession::State() {
+  json s;
+  s["scene"] = engine_->sceneName();
+  s["time"] = engine_->now();
+  s["prefs"] = {{Common::KEY_CURR_LEVEL, Common::GetInt(Common::KEY_CURR_LEVEL)},
+                {Common::KEY_TOTAL_COIN, Common::GetInt(Common::KEY_TOTAL_COIN)},
+                {Common::KEY_ALERT_TYPE, Common::GetInt(Common::KEY_ALERT_TYPE)},
+                {Common::KEY_SUGGESTION, Common::GetInt(Common::KEY_SUGGESTION)}};
+  GameScene* scene = GameScene::Inst.Get();
+  GameFace* face = GameFace::Inst.Get();
+  const bool inGame = engine_->sceneName() == kGameScene && scene && face;
+  if (inGame) {
+    s["touch_allowed"] = scene->touchAllowed;
+    s["level_title"] = face->txtLevel->text();
+    s["selected_idx"] = scene->selectedIdx;
+    s["last_filled_idx"] = scene->lastFilledIdx;
+    s["wrong_idx"] = scene->wrongIdxLst;
+    s["banner_ready"] = scene->bannerReady;
+
+    json cells = json::array();
+    for (int r = 0; r < scene->mapInfo.rows(); ++r) {
+      json row = json::array();
+      for (int c = 0; c < scene->mapInfo.cols(); ++c) {
+        const CellInfo& cell = scene->mapInfo(r, c);
+        engine::Image* bg = GameScene::CellBackground(cell);
+        engine::Text* label = GameScene::CellLabel(cell);
+        row.push_back({{"digit", cell.digit},
+                       {"state", cell.state},
+                       {"label", label ? label->text() : ""},
+                       {"bg", bg ? Rgba(bg->color()) : json::array()},
+                       {"fg", label ? Rgba(label->color()) : json::array()}});
+      }
+      cells.push_back(row);
+    }
+    s["board"] = {{"rows", scene->mapInfo.rows()}, {"cols", scene->mapInfo.cols()}, {"cells", cells}};
+
+    json numbers = json::array();
+    for (const auto& e : scene->numberLst) {
+      json coords = json::array();
+      for (const auto& c : e.cells) coords.push_back({c.row, c.col});
+      numbers.push_back({{"digits", e.digits},
+                         {"dir", e.direction == HOR ? "HOR" : "VER"},
+                         {"filled", e.filledStr},
+                         {"given", e.isFilled},
+                         {"cells", coords}});
+    }
+    s["numbers"] = numbers;
+
+    json panel = json::array();
+    for (int r = 0; r < scene->PanelRowCount(); ++r) {
+      json row = json::array();
+      for (TxtInput* t : scene->PanelRow(r)->rowLst)
+        row.push_back({{"text", t->GetTxt()},
+                       {"active", t->object()->activeSelf()},
+                       {"chosen", t->isChosen},
+                       {"mark", t->lineMark->activeSelf()},
+                       {"bg", Rgba(t->Background()->color())},
+                       {"fg", Rgba(t->txt->color())}});
+      panel.push_back(row);
+    }
+    s["panel"] = panel;
+    s["scroll"] = scene->scrView->GetComponent<engine::ScrollRect>()->horizontalScrollbar->value();
+
+    auto* alert = face->canvasAlert->GetComponent<Alert>();
+    auto* suggestion = face->canvasSuggestion->GetComponent<Suggestion>();
+    auto* settings = face->canvasSettings->GetComponent<Settings>();
+    auto* success = face->canvasSS->GetComponent<Success>();
+    s["dialogs"] = {
+        {"alert", {{"visible", face->canvasAlert->activeSelf()}, {"text", alert->txtAlert->text()}}},
+        {"suggestion",
+         {{"visible", face->canvasSuggestion->activeSelf()},
+          {"title", suggestion->txtTitle->text()},
+          {"content", suggestion->txtContent->text()}}},
+        {"settings", {{"visible", face->canvasSettings->activeSelf()}, {"coins", settings->txtTotalCoin->text()}}},
+        {"success", {{"visible", face->canvasSS->activeSelf()}, {"text", success->txtContent->text()}}}};
+  }
+  s["banner_visible"] = IsBannerVisible();
+  s["video"] = {{"playing", false}, {"network", ""}};
+  s["opened_urls"] = urls_.opened();
+  s["clicks"] = audio_.CountOf("click");
+  return s;
+}
+
+}  // namespace digitfit::sim

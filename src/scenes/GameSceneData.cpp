@@ -1,0 +1,163 @@
+#include "board/GameScene.h"
+#include "scenes/SceneData.h"
+#include "scenes/Widgets.h"
+#include "ui/Dialogs.h"
+#include "ui/GameFace.h"
+
+namespace digitfit {
+
+using namespace ui;
+
+namespace {
+
+constexpr float kRowWidth = 170.0f;
+constexpr float kNumberHeight = 50.0f;
+constexpr float kNumberGap = 6.0f;
+
+// One board position: a white square with an empty digit label.
+engine::Object* MakeCell(engine::Object* parent) {
+  engine::Object* cell = Box(parent, "Cell", TopLeft(0, 0, 48, 48));
+  AddImage(cell, Common::oriCellColor);
+  cell->AddComponent<engine::Button>();
+  engine::Text* label = AddLabel(cell, "Digit", Stretch(), "", 30, Color32{20, 20, 30, 255}, true);
+  label->autoSizeFraction = 0.68f;
+  return cell;
+}
+
+// One panel row: four inactive number widgets, one above the other, each with a hidden line mark.
+engine::Object* MakePanelRow(engine::Object* parent) {
+  const float height = 4 * kNumberHeight + 3 * kNumberGap;
+  engine::Object* row = Box(parent, "Row", TopLeft(0, 0, kRowWidth, height));
+  auto* inputRow = row->AddComponent<InputRow>();
+  for (int i = 0; i < Common::NUM_FRAME_ROW; ++i) {
+    engine::Object* w = Box(row, "Number", TopLeft(0, static_cast<float>(i) * (kNumberHeight + kNumberGap), kRowWidth, kNumberHeight));
+    AddImage(w, Common::strBgNormalColor);
+    w->AddComponent<engine::Button>();
+    auto* input = w->AddComponent<TxtInput>();
+    input->txt = AddLabel(w, "Text", Stretch(), "", 30, Common::strNormalColor, true);
+    engine::RectTransform mark;
+    mark.sizeDelta = {kRowWidth - 24, 4};
+    input->lineMark = Box(w, "LineMark", mark);
+    AddImage(input->lineMark, palette::kLineMark, false);
+    input->lineMark->SetActive(false);
+    w->SetActive(false);
+    inputRow->rowLst.push_back(input);
+  }
+  return row;
+}
+
+// A modal dialog: a backdrop over the whole screen that takes every tap, and a window on it.
+engine::Object* MakeDialog(const std::string& name, float top, float height, engine::Object** window) {
+  engine::Object* root = Box(nullptr, name, Stretch());
+  root->sortOrder = 10;
+  AddImage(root, palette::kBackdrop);
+  *window = Box(root, "Window", TopLeft(55, top, 640, height));
+  AddImage(*window, palette::kWindow);
+  root->SetActive(false);
+  return root;
+}
+
+}  // namespace
+
+void BuildGameScene(engine::Engine& e) {
+  engine::Object* canvas = Box(nullptr, "Canvas", Stretch());
+  AddImage(canvas, palette::kBackground);
+
+  engine::Text* title = AddLabel(canvas, "LevelTitle", TopLeft(0, 24, 750, 72), "", 50, palette::kTitle, true);
+
+  engine::Object* board = Box(canvas, "Board", TopLeft(15, 110, 720, 740));
+  AddImage(board, palette::kBoardFrame, false);
+  auto* grid = board->AddComponent<engine::GridLayout>();
+  grid->spacing = 3;
+  grid->maxCellSize = 76;
+
+  engine::Object* panel = Box(canvas, "Panel", TopLeft(15, 866, 720, 250));
+  AddImage(panel, palette::kPanel);
+  auto* scroll = panel->AddComponent<engine::ScrollRect>();
+  engine::RectTransform viewportRect = Stretch();
+  viewportRect.anchorMin = {0, 0};
+  viewportRect.anchorMax = {1, 1};
+  viewportRect.sizeDelta = {-12, -26};
+  viewportRect.anchoredPosition = {0, 7};
+  engine::Object* viewport = Box(panel, "Viewport", viewportRect);
+  viewport->AddComponent<engine::Clip>();
+  engine::RectTransform contentRect;
+  contentRect.anchorMin = {0, 0};
+  contentRect.anchorMax = {0, 1};
+  contentRect.pivot = {0, 0.5f};
+  contentRect.sizeDelta = {0, 0};
+  engine::Object* content = Box(viewport, "Content", contentRect);
+  auto* rows = content->AddComponent<engine::HorizontalLayout>();
+  rows->spacing = 8;
+  rows->paddingLeft = rows->paddingRight = 4;
+  engine::Object* bar = Box(panel, "Scrollbar", TopLeft(6, 236, 708, 8));
+  AddImage(bar, Color32{20, 28, 52, 255}, false);
+  auto* scrollbar = bar->AddComponent<engine::Scrollbar>();
+  scrollbar->handle = Box(bar, "Handle", Stretch());
+  AddImage(scrollbar->handle, palette::kSubtle, false);
+  scroll->viewport = viewport;
+  scroll->content = content;
+  scroll->horizontalScrollbar = scrollbar;
+
+  engine::Object* hud = Box(canvas, "HUD", TopLeft(15, 1132, 720, 92));
+  engine::Button* hint = AddButton(hud, "Hint", TopLeft(0, 0, 230, 92), "HINT", palette::kHint, palette::kInk, 40);
+  engine::Button* scan = AddButton(hud, "Scan", TopLeft(245, 0, 230, 92), "SCAN", palette::kScan, palette::kInk, 40);
+  engine::Button* settings =
+      AddButton(hud, "Settings", TopLeft(490, 0, 230, 92), "SETTINGS", palette::kSettings, palette::kInk, 36);
+
+  // The dialogs, hidden until shown. The message dialog comes last: it can stand over another.
+  engine::Object* window = nullptr;
+  engine::Object* suggestionRoot = MakeDialog("SuggestionDialog", 430, 470, &window);
+  auto* suggestion = suggestionRoot->AddComponent<Suggestion>();
+  suggestion->txtTitle = AddLabel(window, "Title", TopLeft(20, 30, 600, 70), "", 44, palette::kInk, true);
+  suggestion->txtContent = AddLabel(window, "Content", TopLeft(40, 120, 560, 170), "", 32, palette::kInk);
+  suggestion->btnOk = AddButton(window, "Ok", TopLeft(40, 340, 260, 96), "OK", palette::kPrimary, palette::kTitle, 40);
+  suggestion->btnClose = AddButton(window, "Close", TopLeft(340, 340, 260, 96), "CLOSE", palette::kClose, palette::kTitle, 40);
+
+  engine::Object* settingsRoot = MakeDialog("SettingsDialog", 330, 640, &window);
+  auto* settingsDialog = settingsRoot->AddComponent<Settings>();
+  AddLabel(window, "Title", TopLeft(20, 28, 600, 70), "SETTINGS", 48, palette::kInk, true);
+  AddLabel(window, "CoinsCaption", TopLeft(40, 110, 300, 70), "COINS", 36, palette::kInk, false, engine::TextAlign::Left);
+  settingsDialog->txtTotalCoin =
+      AddLabel(window, "Coins", TopLeft(300, 110, 300, 70), "0", 44, Color32{200, 140, 0, 255}, true, engine::TextAlign::Right);
+  settingsDialog->btnResetGame =
+      AddButton(window, "Reset", TopLeft(40, 205, 560, 90), "RESET LEVEL", palette::kSecondary, palette::kTitle, 36);
+  settingsDialog->btnMoreCoin =
+      AddButton(window, "MoreCoin", TopLeft(40, 310, 560, 90), "MORE COINS", palette::kHint, palette::kInk, 36);
+  settingsDialog->btnRate = AddButton(window, "Rate", TopLeft(40, 415, 560, 90), "RATE US", palette::kScan, palette::kInk, 36);
+  settingsDialog->btnClose =
+      AddButton(window, "Close", TopLeft(40, 525, 560, 90), "CLOSE", palette::kClose, palette::kTitle, 36);
+
+  engine::Object* successRoot = MakeDialog("SuccessDialog", 400, 520, &window);
+  auto* success = successRoot->AddComponent<Success>();
+  AddLabel(window, "Title", TopLeft(20, 30, 600, 80), "WELL DONE!", 56, palette::kPrimary, true);
+  success->txtContent = AddLabel(window, "Content", TopLeft(40, 130, 560, 160), "", 34, palette::kInk);
+  success->btnNext = AddButton(window, "Next", TopLeft(40, 320, 560, 100), "NEXT LEVEL", palette::kPrimary, palette::kTitle, 42);
+  success->btnRate = AddButton(window, "Rate", TopLeft(40, 430, 560, 70), "RATE US", palette::kScan, palette::kInk, 32);
+
+  engine::Object* alertRoot = MakeDialog("AlertDialog", 470, 400, &window);
+  auto* alert = alertRoot->AddComponent<Alert>();
+  alert->txtAlert = AddLabel(window, "Message", TopLeft(30, 30, 580, 230), "", 34, palette::kInk, true);
+  alert->btnClose = AddButton(window, "Close", TopLeft(190, 280, 260, 96), "CLOSE", palette::kClose, palette::kTitle, 40);
+
+  engine::Object* faceObject = e.CreateObject("GameFace");
+  auto* face = faceObject->AddComponent<GameFace>();
+  face->canvasAlert = alertRoot;
+  face->canvasSettings = settingsRoot;
+  face->canvasSuggestion = suggestionRoot;
+  face->canvasSS = successRoot;
+  face->btnHint = hint;
+  face->btnScan = scan;
+  face->btnSettings = settings;
+  face->txtLevel = title;
+
+  engine::Object* sceneObject = e.CreateObject("GameScene");
+  auto* scene = sceneObject->AddComponent<GameScene>();
+  scene->scrView = panel;
+  scene->scrviewContent = content;
+  scene->contentFramePrefab = MakePanelRow;
+  scene->frameOfCellBtns = board;
+  scene->cellBtnPrefab = MakeCell;
+}
+
+}  // namespace digitfit

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "data/Common.h"
+#include "engine/Engine.h"
+
+// Small builders for the scene data: placing objects and making the common widgets.
+namespace digitfit::ui {
+
+// A rectangle at (x, y) from the parent's top left, w by h, in canvas units.
+engine::RectTransform TopLeft(float x, float y, float w, float h);
+// Fills the parent, less an inset on each side.
+engine::RectTransform Stretch(float inset = 0.0f);
+
+engine::Object* Box(engine::Object* parent, const std::string& name, const engine::RectTransform& rect);
+engine::Image* AddImage(engine::Object* object, Color32 colour, bool raycastTarget = true);
+engine::Text* AddLabel(engine::Object* parent, const std::string& name, const engine::RectTransform& rect,
+                       const std::string& text, float fontSize, Color32 colour, bool bold = false,
+                       engine::TextAlign align = engine::TextAlign::Center);
+// A coloured button with a centred caption.
+engine::Button* AddButton(engine::Object* parent, const std::string& name, const engine::RectTransform& rect,
+                          const std::string& caption, Color32 background, Color32 captionColour, float fontSize = 36.0f);
+
+// The look of the game.
+namespace palette {
+inline constexpr Color32 kBackground{24, 32, 58, 255};
+inline constexpr Color32 kBoardFrame{8, 12, 26, 255};
+inline constexpr Color32 kPanel{38, 52, 92, 255};
+inline constexpr Color32 kTitle{255, 255, 255, 255};
+inline constexpr Color32 kSubtle{170, 184, 220, 255};
+inline constexpr Color32 kBackdrop{0, 0, 0, 170};
+inline constexpr Color32 kWindow{246, 247, 252, 255};
+inline constexpr Color32 kInk{28, 32, 52, 255};
+inline constexpr Color32 kPrimary{67, 170, 90, 255};
+inline constexpr Color32 kSecondary{74, 108, 196, 255};
+inline constexpr Color32 kClose{196, 70, 70, 255};
+inline constexpr Color32 kHint{255, 196, 54, 255};
+inline constexpr Color32 kScan{64, 196, 214, 255};
+inline constexpr Color32 kSettings{148, 160, 196, 255};
+inline constexpr Color32 kLineMark{255, 86, 86, 255};
+}  // namespace palette
+
+}  // namespace digitfit::ui

@@ -1,0 +1,68 @@
+#include "ui/AudioPlay.h"
+
+#include <cmath>
+
+#include "data/Common.h"
+#include "scenes/Scenes.h"
+
+namespace digitfit {
+
+engine::Ref<AudioPlay> AudioPlay::Inst;
+
+std::shared_ptr<engine::AudioClip> MakeClickClip() {
+  // 25 ms: a falling 2.2 kHz tone with a fast decay, loud enough to hear, soft enough to repeat.
+  auto clip = std::make_shared<engine::AudioClip>();
+  clip->name = "click";
+  clip->sampleRate = 44100;
+  const int n = clip->sampleRate * 25 / 1000;
+  clip->samples.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / clip->sampleRate;
+    const double envelope = std::exp(-t * 220.0);
+    const double tone = std::sin(2.0 * M_PI * (2200.0 - 12000.0 * t) * t);
+    clip->samples[static_cast<size_t>(i)] = static_cast<int16_t>(std::lround(tone * envelope * 12000.0));
+  }
+  return clip;
+}
+
+void AudioPlay::Awake() {
+  if (!Inst) {
+    Inst = this;
+    engine().DontDestroyOnLoad(object());
+  } else if (Inst.Get() != this) {
+    engine().Destroy(object());
+  }
+}
+
+void AudioPlay::Start() { myAudio = &engine().audio(); }
+
+void AudioPlay::PlayOnce(const std::shared_ptr<engine::AudioClip>& clip) {
+  if (!clip) return;
+  engine::IAudio* source = myAudio ? myAudio : &engine().audio();
+  source->PlayOneShot(*clip, volume);
+}
+
+void AudioPlay::PlayClick() { PlayOnce(clickClip); }
+void AudioPlay::PlayCellTouchSound() { PlayOnce(cellTouchClip); }
+void AudioPlay::PlayTxtTouchSound() { PlayOnce(txtTouchClip); }
+
+void StartScene::Awake() {
+  engine().camera.orthographicSize = static_cast<float>(engine().screen().Height()) / 100.0f * 0.5f;
+}
+
+void StartScene::PlayOnClick() {
+  Common::ClickSound();
+  engine().LoadScene(kGameScene);
+}
+
+// ---------------------------------------------------------------- Common: sound and the store page
+
+void Common::ClickSound() {
+  if (AudioPlay* player = AudioPlay::Inst.Get()) player->PlayClick();
+}
+
+void Common::CellTouchSound() {}
+
+void Common::Rate() { engine::Engine::Get().urls().Open(aUrl); }
+
+}  // namespace digitfit

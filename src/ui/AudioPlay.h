@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/Engine.h"
+
+namespace digitfit {
+
+// The one sound player of the run; it survives scene loads.
+class AudioPlay : public engine::Component {
+ public:
+  static engine::Ref<AudioPlay> Inst;
+
+  std::shared_ptr<engine::AudioClip> clickClip;
+  std::shared_ptr<engine::AudioClip> cellTouchClip;
+  std::shared_ptr<engine::AudioClip> txtTouchClip;
+  // The source of the player's own object: the engine's one-shot audio at this volume.
+  engine::IAudio* myAudio = nullptr;
+  float volume = 1.0f;
+
+  void Awake() override;
+  void Start() override;
+  void PlayClick();
+  void PlayCellTouchSound();
+  void PlayTxtTouchSound();
+
+ private:
+  void PlayOnce(const std::shared_ptr<engine::AudioClip>& clip);
+};
+
+// A short click, made here rather than shipped as a file.
+std::shared_ptr<engine::AudioClip> MakeClickClip();
+
+// The title scene's controller.
+class StartScene : public engine::Component {
+ public:
+  void Awake() override;
+  void PlayOnClick();
+};
+
+// A component without fields or behaviour.
+class ClsDeff : public engine::Component {};
+
+}  // namespace digitfit

@@ -1,0 +1,139 @@
+#include "ui/Dialogs.h"
+
+#include "board/GameScene.h"
+#include "data/Common.h"
+#include "scenes/Scenes.h"
+#include "ui/GameFace.h"
+
+namespace digitfit {
+
+namespace {
+
+GameScene* Scene() { return GameScene::Inst.Get(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- message dialog
+
+void Alert::Start() {
+  btnClose->AddListener([this] { CloseOnClick(); });
+}
+
+void Alert::ShowAlert(const std::string& text) {
+  txtAlert->SetText(text);
+  object()->SetActive(true);
+}
+
+void Alert::CloseOnClick() {
+  Common::ClickSound();
+  GameScene* scene = Scene();
+  switch (Common::GetInt(Common::KEY_ALERT_TYPE)) {
+    case static_cast<int>(AlertType::PureAlert):
+      if (scene) {
+        scene->touchAllowed = true;
+        scene->ShowBanner();
+      }
+      break;
+    case static_cast<int>(AlertType::WrongCombAlert):
+      if (scene) scene->StopLastFill();
+      break;
+    case static_cast<int>(AlertType::ClearWrongFillIns):
+      if (scene) scene->ClearThemAll();
+      break;
+    default:
+      break;
+  }
+  object()->SetActive(false);
+}
+
+// ---------------------------------------------------------------- level completed
+
+void Success::Start() {
+  btnNext->AddListener([this] { NextOnClick(); });
+  btnRate->AddListener([this] { RateOnClick(); });
+}
+
+void Success::SetTxtContent(const std::string& text) { txtContent->SetText(text); }
+
+void Success::NextOnClick() {
+  Common::ClickSound();
+  engine().LoadScene(kGameScene);
+}
+
+void Success::RateOnClick() {
+  Common::ClickSound();
+  Common::Rate();
+}
+
+// ---------------------------------------------------------------- help
+
+void Suggestion::Start() {
+  btnClose->AddListener([this] { CloseOnClick(); });
+  btnOk->AddListener([this] { OkOnClick(); });
+}
+
+void Suggestion::SetInfo(const std::string& title, const std::string& content) {
+  txtTitle->SetText(title);
+  txtContent->SetText(content);
+}
+
+void Suggestion::CloseOnClick() {
+  Common::ClickSound();
+  if (GameScene* scene = Scene()) {
+    scene->ShowBanner();
+    scene->touchAllowed = true;
+  }
+  object()->SetActive(false);
+}
+
+void Suggestion::OkOnClick() {
+  GameScene* scene = Scene();
+  switch (Common::GetInt(Common::KEY_SUGGESTION)) {
+    case static_cast<int>(SuggestionKind::Hint):
+      if (scene) scene->Hint();
+      break;
+    case static_cast<int>(SuggestionKind::MoreCoin):
+      Common::CallReward();
+      break;
+    case static_cast<int>(SuggestionKind::ScanForWrongFill):
+      if (scene) scene->ScanForWrongFillIns();
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------- settings
+
+void Settings::Start() {
+  btnClose->AddListener([this] { CloseOnClick(); });
+  btnResetGame->AddListener([this] { ResetGameOnClick(); });
+  btnMoreCoin->AddListener([this] { MoreCoinOnClick(); });
+  btnRate->AddListener([this] { RateOnClick(); });
+}
+
+void Settings::CloseOnClick() {
+  Common::ClickSound();
+  if (GameScene* scene = Scene()) {
+    scene->ShowBanner();
+    scene->touchAllowed = true;
+  }
+  object()->SetActive(false);
+}
+
+void Settings::ResetGameOnClick() {
+  Common::ClickSound();
+  engine().LoadScene(kGameScene);
+}
+
+void Settings::MoreCoinOnClick() {
+  Common::ClickSound();
+  if (GameFace* face = GameFace::Inst.Get()) face->MoreCoinRequest();
+}
+
+void Settings::RateOnClick() {
+  Common::ClickSound();
+  Common::Rate();
+}
+
+}  // namespace digitfit

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Engine.h"
+
+namespace digitfit {
+
+// Each dialog is a component on its own screen object: shown by activating the object, hidden by
+// deactivating it. Handlers are attached once, when the component starts; the scene builds the
+// dialogs hidden, so the first show really shows them.
+
+// The message dialog.
+class Alert : public engine::Component {
+ public:
+  engine::Text* txtAlert = nullptr;
+  engine::Button* btnClose = nullptr;
+  void Start() override;
+  void ShowAlert(const std::string& text);
+  void CloseOnClick();
+};
+
+// The level-completed dialog.
+class Success : public engine::Component {
+ public:
+  engine::Text* txtContent = nullptr;
+  engine::Button* btnNext = nullptr;
+  engine::Button* btnRate = nullptr;
+  void Start() override;
+  void SetTxtContent(const std::string& text);
+  void NextOnClick();
+  void RateOnClick();
+};
+
+// The help dialog: an offer with OK and close.
+class Suggestion : public engine::Component {
+ public:
+  engine::Text* txtTitle = nullptr;
+  engine::Text* txtContent = nullptr;
+  engine::Button* btnClose = nullptr;
+  engine::Button* btnOk = nullptr;
+  void Start() override;
+  void SetInfo(const std::string& title, const std::string& content);
+  void CloseOnClick();
+  void OkOnClick();
+};
+
+class Settings : public engine::Component {
+ public:
+  engine::Button* btnClose = nullptr;
+  engine::Button* btnResetGame = nullptr;
+  engine::Button* btnMoreCoin = nullptr;
+  engine::Button* btnRate = nullptr;
+  engine::Text* txtTotalCoin = nullptr;
+  void Start() override;
+  void CloseOnClick();
+  void ResetGameOnClick();
+  void MoreCoinOnClick();
+  void RateOnClick();
+};
+
+}  // namespace digitfit

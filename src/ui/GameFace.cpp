@@ -1,0 +1,92 @@
+#include "ui/GameFace.h"
+
+#include "board/GameScene.h"
+#include "data/Common.h"
+#include "ui/Dialogs.h"
+
+namespace digitfit {
+
+engine::Ref<GameFace> GameFace::Inst;
+
+namespace {
+
+const std::string kVideoOffer =
+    "BUT YOU CAN WATCH A QUICK VIDEO TO HAVE +" + std::to_string(Common::COIN_PER_REWARD) + " COINS IN REWARD.";
+
+GameScene* Scene() { return GameScene::Inst.Get(); }
+
+void Offer(GameFace& face, SuggestionKind kind, const std::string& title, const std::string& content) {
+  Common::SetInt(Common::KEY_SUGGESTION, static_cast<int>(kind));
+  face.canvasSuggestion->GetComponent<Suggestion>()->SetInfo(title, content);
+  face.canvasSuggestion->SetActive(true);
+}
+
+}  // namespace
+
+void GameFace::Awake() {
+  if (!Inst) {
+    Inst = this;
+  } else if (Inst.Get() != this) {
+    engine().Destroy(object());
+  }
+}
+
+void GameFace::Start() {
+  if (Inst.Get() != this) return;
+  btnHint->AddListener([this] { HintOnClick(); });
+  btnSettings->AddListener([this] { SettingsOnClick(); });
+  btnScan->AddListener([this] { ScanOnClick(); });
+}
+
+void GameFace::HintOnClick() {
+  GameScene* scene = Scene();
+  if (!scene || !scene->touchAllowed) return;
+  Common::ClickSound();
+  Common::HideBanner();
+  scene->touchAllowed = false;
+  HintRequest();
+}
+
+void GameFace::ScanOnClick() {
+  GameScene* scene = Scene();
+  if (!scene || !scene->touchAllowed) return;
+  Common::ClickSound();
+  Common::HideBanner();
+  scene->touchAllowed = false;
+  ScanRequest();
+}
+
+void GameFace::SettingsOnClick() {
+  GameScene* scene = Scene();
+  if (!scene || !scene->touchAllowed) return;
+  scene->touchAllowed = false;
+  Common::ClickSound();
+  Common::HideBanner();
+  canvasSettings->GetComponent<Settings>()->txtTotalCoin->SetText(std::to_string(Common::GetInt(Common::KEY_TOTAL_COIN)));
+  canvasSettings->SetActive(true);
+}
+
+void GameFace::HintRequest() {
+  if (Common::GetInt(Common::KEY_TOTAL_COIN) >= Common::COIN_PER_HINT)
+    Offer(*this, SuggestionKind::Hint, "NEED HELP ?",
+          "COST " + std::to_string(Common::COIN_PER_HINT) + " COINS TO MAKE A NUMBER EXPOSED (IN BLUE).");
+  else
+    Offer(*this, SuggestionKind::MoreCoin, "NOT ENOUGH COIN!", kVideoOffer);
+}
+
+void GameFace::ScanRequest() {
+  if (Common::GetInt(Common::KEY_TOTAL_COIN) >= Common::COIN_PER_SCAN)
+    Offer(*this, SuggestionKind::ScanForWrongFill, "SCAN FOR WRONG ?!",
+          "COST " + std::to_string(Common::COIN_PER_SCAN) + " COINS TO SPOT ANY WRONG FILL-INS. MARK THEM IN RED.");
+  else
+    Offer(*this, SuggestionKind::MoreCoin, "NOT ENOUGH " + std::to_string(Common::COIN_PER_SCAN) + " COINS!",
+          kVideoOffer);
+}
+
+void GameFace::MoreCoinRequest() {
+  canvasSettings->SetActive(false);
+  Offer(*this, SuggestionKind::MoreCoin, "WANT MORE COIN ?",
+        "WATCH A QUICK VIDEO TO HAVE +" + std::to_string(Common::COIN_PER_REWARD) + " COINS IN REWARD.");
+}
+
+}  // namespace digitfit
