@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "levelgen/level.h"
+
+namespace levelgen {
+
+// What the player faces: the slots, the panel of numbers (any order) and which number
+// sits in which slot from the start.
+struct Puzzle {
+  std::vector<Slot> slots;
+  std::vector<std::string> numbers;
+  int givenSlot = -1;    // -1: nothing given
+  int givenNumber = -1;
+};
+
+Puzzle PuzzleOf(const Level& level);
+
+inline constexpr int kMaxNumbers = 64;  // candidate sets are 64-bit masks
+
+// The puzzle compiled for the solver and grader. Throws std::invalid_argument on a
+// puzzle that cannot be compiled (too many numbers, non-digit characters, bad given).
+struct Model {
+  struct Crossing {
+    int other;     // the crossing slot
+    int pos;       // index of the shared cell in this slot
+    int otherPos;  // index of the shared cell in the other slot
+  };
+
+  int slotCount = 0;
+  int numberCount = 0;
+  std::vector<int> slotLength;
+  std::vector<std::vector<Crossing>> crossings;
+  std::vector<std::string> numbers;
+  std::array<std::array<std::uint64_t, 10>, kMaxSlot> byDigit{};  // [pos][digit] -> numbers
+  std::array<std::uint64_t, kMaxSlot + 1> byLength{};
+  std::array<std::vector<int>, kMaxSlot + 1> slotsOfLength;
+  int givenSlot = -1;
+  int givenNumber = -1;
+
+  static Model Build(const Puzzle& puzzle);
+  // Swaps in new digits for the same slots and panel size, keeping the crossings: the
+  // generator re-grades thousands of fillings of one grid.
+  void SetNumbers(const std::vector<std::string>& digits);
+
+  int DigitOf(int number, int pos) const { return numbers[static_cast<std::size_t>(number)][static_cast<std::size_t>(pos)] - '0'; }
+  // Digits that some number of `set` has at `pos`, as a 10-bit mask.
+  unsigned DigitsAt(std::uint64_t set, int pos) const {
+    unsigned out = 0;
+    for (int d = 0; d < 10; ++d)
+      if (set & byDigit[static_cast<std::size_t>(pos)][static_cast<std::size_t>(d)]) out |= 1u << d;
+    return out;
+  }
+  std::uint64_t WithDigits(unsigned digits, int pos) const {
+    std::uint64_t out = 0;
+    for (int d = 0; d < 10; ++d)
+      if (digits & (1u << d)) out |= byDigit[static_cast<std::size_t>(pos)][static_cast<std::size_t>(d)];
+    return out;
+  }
+};
+
+}  // namespace levelgen

@@ -1,0 +1,195 @@
+// levelgen: writes, re-checks and reports the game's 300 levels.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "levelgen/check.h"
+#include "levelgen/generator.h"
+
+namespace fs = std::filesystem;
+using namespace levelgen;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage:\n"
+    "  levelgen [--out DIR] [--seed N] [--threads N] [--first I] [--count N]\n"
+    "      generate levels lst_I.txt .. into DIR (default: " DIGITFIT_DEFAULT_DATA_DIR ")\n"
+    "  levelgen --check DIR\n"
+    "      re-verify lst_0.txt .. lst_299.txt in DIR: format, grid rules, one solution, grade\n"
+    "  levelgen --report DIR [--svg FILE]\n"
+    "      table of size, numbers, tier and score per level; difficulty curve as SVG\n"
+    "      (default FILE: difficulty.svg)\n"
+    "  levelgen --help\n";
+
+int Usage(const std::string& error) {
+  std::cerr << "levelgen: " << error << "\n" << kUsage;
+  return 2;
+}
+
+bool ParseNumber(const std::string& s, long long lo, long long hi, long long& out) {
+  try {
+    std::size_t used = 0;
+    out = std::stoll(s, &used);
+    return used == s.size() && out >= lo && out <= hi;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool ReadFile(const fs::path& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  text = ss.str();
+  return true;
+}
+
+std::vector<LevelCheck> CheckDir(const fs::path& dir, int& failures) {
+  std::vector<LevelCheck> out;
+  failures = 0;
+  for (int i = 0; i < kLevelCount; ++i) {
+    const fs::path file = dir / ("lst_" + std::to_string(i) + ".txt");
+    std::string text;
+    LevelCheck c;
+    if (!ReadFile(file, text)) c.faults.push_back("cannot read " + file.string());
+    else c = CheckLevelText(text);
+    if (!c.ok) {
+      ++failures;
+      for (const auto& f : c.faults) std::cout << "level " << i + 1 << " (lst_" << i << ".txt): " << f << "\n";
+    }
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+int Check(const fs::path& dir) {
+  const auto start = std::chrono::steady_clock::now();
+  int failures = 0;
+  CheckDir(dir, failures);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (failures > 0) {
+    std::cout << "levelgen --check: " << failures << " of " << kLevelCount << " levels are faulty\n";
+    return 1;
+  }
+  std::printf("levelgen --check: all %d levels good (%.0f ms)\n", kLevelCount, ms);
+  return 0;
+}
+
+int Report(const fs::path& dir, const fs::path& svgFile) {
+  int failures = 0;
+  const auto levels = CheckDir(dir, failures);
+  std::printf("%5s %7s %7s %4s %5s %5s %5s %5s %5s  %s\n", "level", "size", "numbers", "tier", "score", "T0", "T1", "T2",
+              "T3", "status");
+  for (int i = 0; i < static_cast<int>(levels.size()); ++i) {
+    const auto& l = levels[static_cast<std::size_t>(i)];
+    const std::string size = std::to_string(l.level.rows) + "x" + std::to_string(l.level.cols);
+    std::printf("%5d %7s %7zu %4s %5d %5d %5d %5d %5d  %s\n", i + 1, size.c_str(), l.level.slots.size(),
+                TierName(l.grade.tier).c_str(), l.grade.score, l.grade.steps[0], l.grade.steps[1], l.grade.steps[2],
+                l.grade.steps[3], l.ok ? "ok" : "FAULTY");
+  }
+  std::ofstream svg(svgFile, std::ios::binary);
+  if (!svg || !(svg << DifficultySvg(levels))) {
+    std::cerr << "levelgen: cannot write " << svgFile.string() << "\n";
+    return 1;
+  }
+  std::cout << "difficulty curve written to " << svgFile.string() << "\n";
+  return failures > 0 ? 1 : 0;
+}
+
+int Generate(const fs::path& dir, std::uint64_t seed, int threads, int first, int count) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) {
+    std::cerr << "levelgen: cannot create " << dir.string() << ": " << ec.message() << "\n";
+    return 1;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const auto levels = GenerateLevels(seed, first, count, threads, [](int done, int total) {
+    std::fprintf(stderr, "\rlevelgen: %d/%d levels", done, total);
+    std::fflush(stderr);
+  });
+  std::fprintf(stderr, "\n");
+  int failed = 0, offTarget = 0;
+  for (int i = 0; i < count; ++i) {
+    const auto& g = levels[static_cast<std::size_t>(i)];
+    const int index = first + i;
+    if (g.text.empty()) {
+      std::cerr << "levelgen: level " << index + 1 << " could not be generated\n";
+      ++failed;
+      continue;
+    }
+    if (!g.onTarget) ++offTarget;
+    std::ofstream out(dir / ("lst_" + std::to_string(index) + ".txt"), std::ios::binary);
+    out << g.text;
+    if (!out) {
+      std::cerr << "levelgen: cannot write level " << index + 1 << "\n";
+      ++failed;
+    }
+  }
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("levelgen: wrote %d levels to %s in %.1f s on %d threads (%d off their difficulty target)\n",
+              count - failed, dir.string().c_str(), s, threads, offTarget);
+  return failed > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string mode = "generate";
+  fs::path dir = DIGITFIT_DEFAULT_DATA_DIR;
+  fs::path svg = "difficulty.svg";
+  long long seed = static_cast<long long>(kDefaultSeed);
+  long long threads = std::max(1u, std::thread::hardware_concurrency());
+  long long first = 0, count = kLevelCount;
+  bool countGiven = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else if (a == "--check" || a == "--report") {
+      if (mode != "generate") return Usage("choose one of --check and --report");
+      mode = a.substr(2);
+      if (!value(v)) return Usage(a + " needs a directory");
+      dir = v;
+    } else if (a == "--out") {
+      if (!value(v)) return Usage("--out needs a directory");
+      dir = v;
+    } else if (a == "--svg") {
+      if (!value(v)) return Usage("--svg needs a file name");
+      svg = v;
+    } else if (a == "--seed") {
+      if (!value(v) || !ParseNumber(v, 0, 9'000'000'000'000'000'000LL, seed)) return Usage("--seed needs a whole number");
+    } else if (a == "--threads") {
+      if (!value(v) || !ParseNumber(v, 1, 256, threads)) return Usage("--threads needs a number from 1 to 256");
+    } else if (a == "--first") {
+      if (!value(v) || !ParseNumber(v, 0, kLevelCount - 1, first)) return Usage("--first needs a level index 0-299");
+    } else if (a == "--count") {
+      if (!value(v) || !ParseNumber(v, 1, kLevelCount, count)) return Usage("--count needs a number from 1 to 300");
+      countGiven = true;
+    } else {
+      return Usage("unknown argument '" + a + "'");
+    }
+  }
+  if (mode == "check") return Check(dir);
+  if (mode == "report") return Report(dir, svg);
+  if (!countGiven) count = kLevelCount - first;
+  if (first + count > kLevelCount) return Usage("--first plus --count goes past level 300");
+  return Generate(dir, static_cast<std::uint64_t>(seed), static_cast<int>(threads), static_cast<int>(first),
+                  static_cast<int>(count));
+}
