@@ -1,0 +1,401 @@
+#include "frontend/sdl/App.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+#include "frontend/sdl/ImageFile.h"
+#include "scenes/Scenes.h"
+
+namespace digitfit::sdl {
+
+namespace {
+
+constexpr float kWheelStep = 90.0f;  // canvas units per notch of the mouse wheel
+constexpr const char* kFontRegular = "fonts/DejaVuSans.ttf";
+constexpr const char* kFontBold = "fonts/DejaVuSans-Bold.ttf";
+
+uint64_t SeedFromTime() {
+  auto t = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  auto w = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  std::random_device device;
+  return t ^ (w << 1) ^ (static_cast<uint64_t>(device()) << 32);
+}
+
+}  // namespace
+
+App::~App() {
+  drawer_.reset();
+  texts_.reset();
+  engine_.reset();
+  audio_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (ttfStarted_) TTF_Quit();
+  if (sdlStarted_) SDL_Quit();
+}
+
+bool App::Init() {
+  // The first click on a window that is not focused yet still plays.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    log_.Write(engine::LogLevel::Error, std::string("cannot start the video: ") + SDL_GetError());
+    return false;
+  }
+  sdlStarted_ = true;
+  if (TTF_Init() != 0) {
+    log_.Write(engine::LogLevel::Error, std::string("cannot start the fonts: ") + TTF_GetError());
+    return false;
+  }
+  ttfStarted_ = true;
+
+  // The fonts and the levels, before any window shows.
+  std::vector<std::string> folders = DataFolders();
+  std::string fontFolder = FirstFolderWith(folders, kFontRegular);
+  FontFiles fonts;
+  if (!fontFolder.empty()) {
+    fonts = {fontFolder + "/" + kFontRegular, fontFolder + "/" + kFontBold};
+  } else {
+    fonts = {std::string(DIGITFIT_SYSTEM_FONT_DIR) + "/DejaVuSans.ttf",
+             std::string(DIGITFIT_SYSTEM_FONT_DIR) + "/DejaVuSans-Bold.ttf"};
+  }
+  std::string assets = options_.assetsDir;
+  if (assets.empty()) assets = FirstFolderWith(folders, "Data/lst_0.txt");
+  if (assets.empty()) {
+    log_.Write(engine::LogLevel::Error, "no level data found (looked for Data/lst_0.txt in the data folders); "
+                                        "give the folder with --assets DIR");
+    return false;
+  }
+
+  std::string prefsPath = options_.prefsPath;
+  if (prefsPath.empty()) {
+    char* pref = SDL_GetPrefPath("digitfit", "DigitFit");
+    if (pref == nullptr) {
+      log_.Write(engine::LogLevel::Error, std::string("no folder for the saved game: ") + SDL_GetError());
+      return false;
+    }
+    prefsPath = std::string(pref) + "store.txt";
+    SDL_free(pref);
+  }
+
+  int w = options_.windowWidth;
+  int h = options_.windowHeight;
+  if (w == 0) {
+    SDL_Rect usable{0, 0, 1024, 768};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    h = std::max(240, usable.h * 9 / 10);
+    w = h * 750 / 1334;
+  }
+  window_ = SDL_CreateWindow("Digit Fit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ == nullptr) {
+    log_.Write(engine::LogLevel::Error, std::string("cannot open the window: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 150, 267);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) {
+    log_.Write(engine::LogLevel::Error, std::string("cannot draw in the window: ") + SDL_GetError());
+    return false;
+  }
+
+  texts_ = std::make_unique<TextCache>(renderer_, fonts);
+  if (std::string why; !texts_->Load(why)) {
+    log_.Write(engine::LogLevel::Error, why + " (Debian: fonts-dejavu-core)");
+    return false;
+  }
+  drawer_ = std::make_unique<SceneDrawer>(renderer_, *texts_);
+
+  prefs_ = std::make_unique<engine::FilePrefs>(prefsPath, &log_);
+  random_ = std::make_unique<engine::Pcg32>(SeedFromTime());
+  resources_ = std::make_unique<engine::DirResources>(assets);
+  audio_ = std::make_unique<MixerAudio>(log_);
+  urls_ = std::make_unique<BrowserUrlOpener>(log_);
+  UpdateScreenSize();
+  engine_ = std::make_unique<engine::Engine>(engine::Services{prefs_.get(), &log_, random_.get(), resources_.get(),
+                                                              audio_.get(), urls_.get(), &screen_});
+  return true;
+}
+
+void App::UpdateScreenSize() {
+  int outW = 0;
+  int outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  int winW = 0;
+  int winH = 0;
+  SDL_GetWindowSize(window_, &winW, &winH);
+  float dpi = 0.0f;
+  if (SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(window_)), &dpi, nullptr, nullptr) != 0 || dpi <= 0.0f)
+    dpi = 96.0f;
+  if (winW > 0) dpi *= static_cast<float>(outW) / static_cast<float>(winW);
+  screen_.width = std::max(outW, 1);
+  screen_.height = std::max(outH, 1);
+  screen_.dpi = dpi;
+}
+
+engine::Vec2 App::WindowToCanvas(float x, float y) const {
+  int winW = 0;
+  int winH = 0;
+  SDL_GetWindowSize(window_, &winW, &winH);
+  float sx = winW > 0 ? static_cast<float>(screen_.width) / static_cast<float>(winW) : 1.0f;
+  float sy = winH > 0 ? static_cast<float>(screen_.height) / static_cast<float>(winH) : 1.0f;
+  CanvasMap map{engine_->CanvasScale(), engine_->CanvasOffset(), screen_.height};
+  return map.ToCanvas(x * sx, y * sy);
+}
+
+void App::PointerDown(engine::Vec2 p) {
+  gesture_.Press(p);
+  dragScroll_ = {};
+  dragBar_ = {};
+  if (engine::ScrollRect* scroll = engine_->ScrollRectAt(p); scroll && scroll->horizontalScrollbar) {
+    dragScroll_ = scroll;
+    dragStartValue_ = scroll->horizontalScrollbar->value();
+    return;
+  }
+  // A press on the scrollbar itself drags its handle.
+  for (engine::Object* o = engine_->TopmostTargetAt(p); o != nullptr; o = o->parent()) {
+    if (auto* bar = o->GetComponent<engine::Scrollbar>()) {
+      dragBar_ = bar;
+      dragStartValue_ = bar->value();
+      return;
+    }
+  }
+}
+
+void App::ApplyDrag(engine::Vec2 p) {
+  float dx = p.x - gesture_.start().x;
+  if (engine::ScrollRect* scroll = dragScroll_.Get()) {
+    engine::Scrollbar* bar = scroll->horizontalScrollbar;
+    if (bar == nullptr || scroll->content == nullptr || scroll->viewport == nullptr) return;
+    float travel = engine_->WorldRect(scroll->content).w - engine_->WorldRect(scroll->viewport).w;
+    // Content follows the pointer: dragging left shows what lies to the right.
+    if (travel > 0.0f) engine_->RunEvent([&] { bar->SetValue(dragStartValue_ - dx / travel); });
+  } else if (engine::Scrollbar* bar = dragBar_.Get()) {
+    float width = engine_->WorldRect(bar->object()).w;
+    float handle = bar->handle ? engine_->WorldRect(bar->handle).w : 0.0f;
+    if (width - handle > 0.0f) engine_->RunEvent([&] { bar->SetValue(dragStartValue_ + dx / (width - handle)); });
+  }
+}
+
+void App::PointerMove(engine::Vec2 p) {
+  if (gesture_.Move(p)) ApplyDrag(p);
+}
+
+void App::PointerUp(engine::Vec2 p) {
+  if (!gesture_.down()) return;
+  engine::Vec2 start = gesture_.start();
+  if (gesture_.Release(p)) {
+    engine_->Tap(start);
+  } else {
+    ApplyDrag(p);
+  }
+  dragScroll_ = {};
+  dragBar_ = {};
+}
+
+void App::Wheel(float dx, float dy) {
+  int mx = 0;
+  int my = 0;
+  SDL_GetMouseState(&mx, &my);
+  engine::Vec2 p = WindowToCanvas(static_cast<float>(mx), static_cast<float>(my));
+  engine::ScrollRect* scroll = engine_->ScrollRectAt(p);
+  if (scroll == nullptr || scroll->horizontalScrollbar == nullptr || !scroll->content || !scroll->viewport) return;
+  float travel = engine_->WorldRect(scroll->content).w - engine_->WorldRect(scroll->viewport).w;
+  if (travel <= 0.0f) return;
+  // Turning the wheel down (or swiping the touchpad left) moves on through the list.
+  float step = (dx - dy) * kWheelStep / travel;
+  engine::Scrollbar* bar = scroll->horizontalScrollbar;
+  engine_->RunEvent([&] { bar->SetValue(bar->value() + step); });
+}
+
+void App::Back() {
+  engine_->RunEvent([&] {
+    if (engine::Button* close = digitfit::BackButton(*engine_)) {
+      close->Click();
+    } else if (engine_->sceneName() == digitfit::kTitleScene) {
+      running_ = false;
+    }
+  });
+}
+
+void App::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      running_ = false;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+        UpdateScreenSize();
+        redraw_ = true;
+      } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                 e.window.event == SDL_WINDOWEVENT_RESTORED) {
+        exposed_ = true;
+        redraw_ = true;
+      } else if (e.window.event == SDL_WINDOWEVENT_LEAVE && gesture_.down() && !finger_) {
+        gesture_.Cancel();
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      texts_->Clear();
+      redraw_ = true;
+      break;
+    case SDL_KEYDOWN:
+      if (!e.key.repeat &&
+          (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+        Back();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      // A touch also arrives as a mouse click; the finger events below count it once.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_) break;
+      PointerDown(WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || finger_ || !gesture_.down()) break;
+      PointerMove(WindowToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_) break;
+      PointerUp(WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      Wheel(e.wheel.preciseX * flip, e.wheel.preciseY * flip);
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Only the first finger plays; others are ignored until it lifts.
+      if (e.type == SDL_FINGERDOWN && !finger_ && !gesture_.down()) finger_ = e.tfinger.fingerId;
+      if (!finger_ || *finger_ != e.tfinger.fingerId) break;
+      int winW = 0;
+      int winH = 0;
+      SDL_GetWindowSize(window_, &winW, &winH);
+      engine::Vec2 p = WindowToCanvas(e.tfinger.x * static_cast<float>(winW), e.tfinger.y * static_cast<float>(winH));
+      if (e.type == SDL_FINGERDOWN) {
+        PointerDown(p);
+      } else if (e.type == SDL_FINGERMOTION) {
+        PointerMove(p);
+      } else {
+        PointerUp(p);
+        finger_.reset();
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void App::Draw() {
+  drawer_->Draw(*engine_);
+  drawnChanges_ = engine_->changes();
+  redraw_ = false;
+}
+
+bool App::WriteScreenshot() {
+  RgbaImage image;
+  image.width = screen_.width;
+  image.height = screen_.height;
+  image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4) != 0) {
+    log_.Write(engine::LogLevel::Error, std::string("cannot read the window: ") + SDL_GetError());
+    return false;
+  }
+  std::string error;
+  if (!WriteImageFile(options_.screenshotPath, image, error)) {
+    log_.Write(engine::LogLevel::Error, error);
+    return false;
+  }
+  return true;
+}
+
+void App::RunRedrawBenchmark() {
+  auto seconds = [&](uint64_t from) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - from) / static_cast<double>(clockFrequency_);
+  };
+  texts_->Clear();
+  uint64_t t0 = SDL_GetPerformanceCounter();
+  Draw();
+  SDL_RenderPresent(renderer_);
+  double cold = seconds(t0);
+  const int n = options_.benchRedraws;
+  t0 = SDL_GetPerformanceCounter();
+  for (int i = 0; i < n; ++i) {
+    Draw();
+    SDL_RenderPresent(renderer_);
+  }
+  double warm = seconds(t0) / n;
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  std::printf("redraw %dx%d px, renderer %s: %.3f ms with every label rasterised, %.3f ms per frame over %d frames\n",
+              screen_.width, screen_.height, info.name ? info.name : "?", cold * 1e3, warm * 1e3, n);
+  std::fflush(stdout);
+}
+
+int App::Run() {
+  if (!Init()) return 1;
+  clockFrequency_ = SDL_GetPerformanceFrequency();
+  clockStart_ = SDL_GetPerformanceCounter();
+
+  digitfit::InstallGame(*engine_);
+  engine_->LoadScene(options_.start == "game" ? digitfit::kGameScene : digitfit::kTitleScene);
+
+  const bool screenshot = !options_.screenshotPath.empty();
+  int status = 0;
+  while (running_) {
+    // The engine's clock follows real time, counted from the start so that rounding never adds up.
+    auto elapsed = static_cast<int64_t>(static_cast<double>(SDL_GetPerformanceCounter() - clockStart_) * 1e6 /
+                                        static_cast<double>(clockFrequency_));
+    if (elapsed > engine_->nowMicros()) engine_->AdvanceMicros(elapsed - engine_->nowMicros());
+
+    if (screenshot && exposed_ && engine_->now() >= options_.screenshotAfter) {
+      Draw();
+      status = WriteScreenshot() ? 0 : 1;
+      SDL_RenderPresent(renderer_);
+      break;
+    }
+    if (redraw_ || engine_->changes() != drawnChanges_) {
+      Draw();
+      SDL_RenderPresent(renderer_);
+      if (!presented_) {
+        presented_ = true;
+        if (options_.benchFirstFrame) break;
+        if (options_.benchRedraws > 0) {
+          RunRedrawBenchmark();
+          break;
+        }
+        // Opening the sound device can take a while; the first frame is already on screen.
+        audio_->Open();
+        continue;
+      }
+    }
+
+    int timeout = -1;
+    if (auto next = engine_->SecondsToNextRoutine())
+      timeout = static_cast<int>(std::min(std::ceil(*next * 1000.0), 3600.0 * 1000.0));
+    if (screenshot) {
+      int untilShot = static_cast<int>(std::ceil((options_.screenshotAfter - engine_->now()) * 1000.0));
+      // Until the window shows, its pixels cannot be read: wait for that event rather than spin.
+      untilShot = exposed_ ? std::max(untilShot, 0) : std::max(untilShot, 20);
+      timeout = timeout < 0 ? untilShot : std::min(timeout, untilShot);
+    }
+    SDL_Event event;
+    bool got = timeout < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeout) != 0;
+    if (got) {
+      HandleEvent(event);
+      while (running_ && SDL_PollEvent(&event)) HandleEvent(event);
+    }
+  }
+  engine_->prefs().Save();
+  return status;
+}
+
+}  // namespace digitfit::sdl

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/FilePrefs.h"
+#include "engine/MemoryServices.h"
+#include "frontend/sdl/Gesture.h"
+#include "frontend/sdl/Options.h"
+#include "frontend/sdl/Platform.h"
+#include "frontend/sdl/SceneDrawer.h"
+#include "frontend/sdl/TextCache.h"
+
+namespace digitfit::sdl {
+
+// The window, its event loop and the engine it feeds. The loop sleeps until the next input or
+// the next timed routine and draws only when the engine reports a visible change, so an idle game
+// costs nothing.
+class App {
+ public:
+  explicit App(Options options) : options_(std::move(options)) {}
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // The exit status.
+  int Run();
+
+ private:
+  bool Init();
+  void HandleEvent(const SDL_Event& event);
+  void UpdateScreenSize();
+  void Draw();
+  void RunRedrawBenchmark();
+  bool WriteScreenshot();
+
+  engine::Vec2 WindowToCanvas(float x, float y) const;
+  void PointerDown(engine::Vec2 p);
+  void PointerMove(engine::Vec2 p);
+  void PointerUp(engine::Vec2 p);
+  void ApplyDrag(engine::Vec2 p);
+  void Wheel(float dx, float dy);
+  void Back();
+
+  Options options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool sdlStarted_ = false;
+  bool ttfStarted_ = false;
+
+  StderrLog log_;
+  std::unique_ptr<engine::FilePrefs> prefs_;
+  std::unique_ptr<engine::Pcg32> random_;
+  std::unique_ptr<engine::DirResources> resources_;
+  std::unique_ptr<MixerAudio> audio_;
+  std::unique_ptr<BrowserUrlOpener> urls_;
+  WindowScreen screen_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<TextCache> texts_;
+  std::unique_ptr<SceneDrawer> drawer_;
+
+  bool running_ = true;
+  bool redraw_ = true;
+  bool presented_ = false;
+  bool exposed_ = false;  // the window is on screen, so its pixels can be read back
+  uint64_t drawnChanges_ = 0;
+  uint64_t clockStart_ = 0;
+  uint64_t clockFrequency_ = 1;
+
+  // Canvas units that a press may wander and still be a tap.
+  Gesture gesture_{14.0f};
+  std::optional<SDL_FingerID> finger_;
+  engine::Ref<engine::ScrollRect> dragScroll_;
+  engine::Ref<engine::Scrollbar> dragBar_;
+  float dragStartValue_ = 0.0f;
+};
+
+}  // namespace digitfit::sdl

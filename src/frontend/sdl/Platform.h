@@ -1,0 +1,75 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Services.h"
+
+// The game's services on a desktop: sound through SDL2_mixer, the browser for links, the window's
+// pixels for the screen and standard error for the log.
+namespace digitfit::sdl {
+
+class StderrLog : public engine::ILog {
+ public:
+  void Write(engine::LogLevel level, const std::string& line) override;
+};
+
+class WindowScreen : public engine::IScreen {
+ public:
+  int Width() const override { return width; }
+  int Height() const override { return height; }
+  float Dpi() const override { return dpi; }
+  int width = 750;
+  int height = 1334;
+  float dpi = 96.0f;
+};
+
+// The device opens on first use or when Open is called (after the first frame, so that the
+// window does not wait for it). Without a device the game stays silent: one log line, no error.
+class MixerAudio : public engine::IAudio {
+ public:
+  explicit MixerAudio(engine::ILog& log) : log_(log) {}
+  ~MixerAudio() override;
+  MixerAudio(const MixerAudio&) = delete;
+  MixerAudio& operator=(const MixerAudio&) = delete;
+
+  void Open();
+  bool open() const { return open_; }
+  void PlayOneShot(const engine::AudioClip& clip, float volume) override;
+
+ private:
+  struct Sound {
+    std::vector<Uint8> bytes;  // in the device's format; the chunk points into it
+    Mix_Chunk* chunk = nullptr;
+  };
+  Mix_Chunk* ChunkFor(const engine::AudioClip& clip);
+
+  engine::ILog& log_;
+  bool tried_ = false;
+  bool open_ = false;
+  int rate_ = 0;
+  Uint16 format_ = 0;
+  int channels_ = 0;
+  std::unordered_map<std::string, Sound> sounds_;
+};
+
+class BrowserUrlOpener : public engine::IUrlOpener {
+ public:
+  explicit BrowserUrlOpener(engine::ILog& log) : log_(log) {}
+  void Open(const std::string& url) override;
+
+ private:
+  engine::ILog& log_;
+};
+
+// The first folder of the list that holds the file (a path relative to it), or nothing.
+std::string FirstFolderWith(const std::vector<std::string>& folders, const std::string& file);
+// Where the game looks for its data, in order: beside the executable, the installed data folder,
+// the source tree it was built from.
+std::vector<std::string> DataFolders();
+
+}  // namespace digitfit::sdl
