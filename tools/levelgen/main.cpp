@@ -86,14 +86,18 @@ int Check(const fs::path& dir) {
 int Report(const fs::path& dir, const fs::path& svgFile) {
   int failures = 0;
   const auto levels = CheckDir(dir, failures);
-  std::printf("%5s %7s %7s %4s %5s %5s %5s %5s %5s  %s\n", "level", "size", "numbers", "tier", "score", "T0", "T1", "T2",
-              "T3", "status");
+  // The aim columns are the generator's curve for that level, to show how close it came.
+  std::printf("%5s %7s %7s %4s %5s %5s %5s %5s %5s  %-7s %-9s %s\n", "level", "size", "numbers", "tier", "score", "T0",
+              "T1", "T2", "T3", "aim", "aim", "status");
   for (int i = 0; i < static_cast<int>(levels.size()); ++i) {
     const auto& l = levels[static_cast<std::size_t>(i)];
     const std::string size = std::to_string(l.level.rows) + "x" + std::to_string(l.level.cols);
-    std::printf("%5d %7s %7zu %4s %5d %5d %5d %5d %5d  %s\n", i + 1, size.c_str(), l.level.slots.size(),
+    const Target t = TargetFor(i);
+    const std::string aimTier = t.tierLo == t.tierHi ? TierName(t.tierLo) : TierName(t.tierLo) + "-" + TierName(t.tierHi);
+    const std::string aimScore = std::to_string(t.scoreLo) + "-" + std::to_string(std::min(t.scoreHi, 999));
+    std::printf("%5d %7s %7zu %4s %5d %5d %5d %5d %5d  %-7s %-9s %s\n", i + 1, size.c_str(), l.level.slots.size(),
                 TierName(l.grade.tier).c_str(), l.grade.score, l.grade.steps[0], l.grade.steps[1], l.grade.steps[2],
-                l.grade.steps[3], l.ok ? "ok" : "FAULTY");
+                l.grade.steps[3], aimTier.c_str(), aimScore.c_str(), l.ok ? "ok" : "FAULTY");
   }
   std::ofstream svg(svgFile, std::ios::binary);
   if (!svg || !(svg << DifficultySvg(levels))) {

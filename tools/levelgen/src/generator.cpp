@@ -1,6 +1,7 @@
 #include "levelgen/generator.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <atomic>
 #include <cmath>
@@ -39,8 +40,8 @@ Target TargetFor(int index) {
   // Scores: a T0 level scores one per number, and each pass over crossings (3), subset
   // (8) and refuted trial (20) adds on top; the bands join up so the curve has no steps.
   static constexpr Band bands[] = {
-      {0, 0, 0, 0, 0},        {10, 0, 1, 12, 24},     {40, 1, 1, 24, 60},
-      {120, 2, 2, 50, 80},    {180, 2, 3, 80, 130},   {240, 3, 3, 130, 200}};
+      {0, 0, 0, 0, 0},      {10, 0, 1, 12, 22},   {40, 1, 1, 22, 42},
+      {120, 2, 2, 42, 60},  {180, 2, 3, 62, 110}, {240, 3, 3, 112, 175}};
   constexpr int kBands = static_cast<int>(std::size(bands));
   int b = 0;
   while (b + 1 < kBands && index >= bands[b + 1].from) ++b;
@@ -52,8 +53,7 @@ Target TargetFor(int index) {
   if (t.rest) {
     n -= 3;
     t.tierLo = std::max(0, t.tierLo - 1);
-    t.tierHi = std::max(t.tierLo, t.tierHi - 1);
-    lo = lo * 3 / 4;
+    lo = lo * 4 / 5;
   }
   t.numbers = n;
   t.scoreLo = lo;
@@ -244,8 +244,7 @@ Eval Evaluate(const Board& b, Model& model, const Target& t) {
   long dups = static_cast<long>(numbers.size() - distinct.size());
   for (const std::string& n : numbers) dups += n[0] == '0' ? 1 : 0;
   model.SetNumbers(numbers);
-  model.givenSlot = b.given;
-  model.givenNumber = b.given;
+  model.SetGiven(b.slots[U(b.given)], numbers[U(b.given)]);
   e.grade = GradePuzzle(model);
   e.valid = dups == 0 && e.grade.solved;
   if (!e.valid) {
@@ -253,7 +252,18 @@ Eval Evaluate(const Board& b, Model& model, const Target& t) {
     return e;
   }
   const int score = e.grade.score;
-  const long off = score < t.scoreLo ? t.scoreLo - score : score > t.scoreHi ? score - t.scoreHi : 0;
+  long off = score < t.scoreLo ? t.scoreLo - score : score > t.scoreHi ? score - t.scoreHi : 0;
+  // Copying digits between look-alikes drifts toward a board of one digit; keep every
+  // digit under a fifth of the cells.
+  std::array<int, 10> seen{};
+  int cells = 0;
+  for (int d : b.digit)
+    if (d >= 0) {
+      ++seen[U(d)];
+      ++cells;
+    }
+  const int most = *std::max_element(seen.begin(), seen.end());
+  off += 3L * std::max(0, most - cells / 5);
   const int tier = e.grade.tier;
   e.cost = 1000L * (tier < t.tierLo ? t.tierLo - tier : tier > t.tierHi ? tier - t.tierHi : 0) + off;
   return e;
@@ -319,7 +329,7 @@ Generated GenerateLevel(std::uint64_t seed, int index) {
   Board best;
   // Fixed budgets, never time limits: a clock would make the output machine-dependent.
   constexpr int kAttempts = 8;
-  constexpr int kIterations = 12000;
+  const int kIterations = 8000 + 80 * index;
   for (int attempt = 0; attempt < kAttempts && bestCost != 0; ++attempt) {
     Pcg32 rng(MixSeed(MixSeed(seed, static_cast<std::uint64_t>(index)), static_cast<std::uint64_t>(attempt)));
     const Mask mask = Centre(GrowShape(rng, t, index));

@@ -1,6 +1,8 @@
 #include "levelgen/puzzle.h"
 
+#include <algorithm>
 #include <map>
+#include <tuple>
 #include <stdexcept>
 
 namespace levelgen {
@@ -15,7 +17,10 @@ Puzzle PuzzleOf(const Level& level) {
 }
 
 void Model::SetNumbers(const std::vector<std::string>& digits) {
+  // Sorted, so that the grader's choices (which single, subset or trial comes first)
+  // depend on the level and not on the order of its lines.
   numbers = digits;
+  std::sort(numbers.begin(), numbers.end());
   numberCount = static_cast<int>(numbers.size());
   if (numberCount > kMaxNumbers) throw std::invalid_argument("more than 64 numbers");
   byDigit = {};
@@ -32,13 +37,29 @@ void Model::SetNumbers(const std::vector<std::string>& digits) {
   }
 }
 
+int Model::NumberIndex(const std::string& number) const {
+  const auto it = std::lower_bound(numbers.begin(), numbers.end(), number);
+  return it != numbers.end() && *it == number ? static_cast<int>(it - numbers.begin()) : -1;
+}
+
+int Model::SlotIndex(const Slot& slot) const {
+  const auto it = std::lower_bound(slots.begin(), slots.end(), slot, SlotBefore);
+  return it != slots.end() && *it == slot ? static_cast<int>(it - slots.begin()) : -1;
+}
+
+bool Model::SlotBefore(const Slot& a, const Slot& b) {
+  return std::make_tuple(a.dir == Dir::Down, a.row, a.col, a.length) < std::make_tuple(b.dir == Dir::Down, b.row, b.col, b.length);
+}
+
 Model Model::Build(const Puzzle& puzzle) {
   Model m;
-  m.slotCount = static_cast<int>(puzzle.slots.size());
+  m.slots = puzzle.slots;
+  std::sort(m.slots.begin(), m.slots.end(), SlotBefore);
+  m.slotCount = static_cast<int>(m.slots.size());
   m.SetNumbers(puzzle.numbers);
   std::map<std::pair<int, int>, std::vector<std::pair<int, int>>> at;
   for (int s = 0; s < m.slotCount; ++s) {
-    const Slot& slot = puzzle.slots[static_cast<std::size_t>(s)];
+    const Slot& slot = m.slots[static_cast<std::size_t>(s)];
     if (slot.length < kMinSlot || slot.length > kMaxSlot) throw std::invalid_argument("slot is not 3 to 7 cells");
     m.slotLength.push_back(slot.length);
     m.slotsOfLength[static_cast<std::size_t>(slot.length)].push_back(s);
@@ -53,14 +74,21 @@ Model Model::Build(const Puzzle& puzzle) {
       for (const auto& [t, j] : users)
         if (s != t) m.crossings[static_cast<std::size_t>(s)].push_back({t, i, j});
   if (puzzle.givenSlot >= 0) {
-    if (puzzle.givenSlot >= m.slotCount || puzzle.givenNumber < 0 || puzzle.givenNumber >= m.numberCount ||
-        m.numbers[static_cast<std::size_t>(puzzle.givenNumber)].size() !=
-            static_cast<std::size_t>(m.slotLength[static_cast<std::size_t>(puzzle.givenSlot)]))
-      throw std::invalid_argument("the given number does not fit its slot");
-    m.givenSlot = puzzle.givenSlot;
-    m.givenNumber = puzzle.givenNumber;
+    if (puzzle.givenSlot >= m.slotCount || puzzle.givenNumber < 0 ||
+        puzzle.givenNumber >= static_cast<int>(puzzle.numbers.size()))
+      throw std::invalid_argument("the given number or slot does not exist");
+    m.SetGiven(puzzle.slots[static_cast<std::size_t>(puzzle.givenSlot)],
+               puzzle.numbers[static_cast<std::size_t>(puzzle.givenNumber)]);
   }
   return m;
+}
+
+void Model::SetGiven(const Slot& slot, const std::string& number) {
+  givenSlot = SlotIndex(slot);
+  givenNumber = NumberIndex(number);
+  if (givenSlot < 0 || givenNumber < 0 ||
+      number.size() != static_cast<std::size_t>(slotLength[static_cast<std::size_t>(givenSlot)]))
+    throw std::invalid_argument("the given number does not fit its slot");
 }
 
 }  // namespace levelgen

@@ -22,7 +22,8 @@ Puzzle PuzzleOf(const Level& level);
 
 inline constexpr int kMaxNumbers = 64;  // candidate sets are 64-bit masks
 
-// The puzzle compiled for the solver and grader. Throws std::invalid_argument on a
+// The puzzle compiled for the solver and grader, slots and numbers in a canonical order
+// (slots across before down, by position; numbers sorted). Throws std::invalid_argument on a
 // puzzle that cannot be compiled (too many numbers, non-digit characters, bad given).
 struct Model {
   struct Crossing {
@@ -33,6 +34,7 @@ struct Model {
 
   int slotCount = 0;
   int numberCount = 0;
+  std::vector<Slot> slots;
   std::vector<int> slotLength;
   std::vector<std::vector<Crossing>> crossings;
   std::vector<std::string> numbers;
@@ -43,9 +45,13 @@ struct Model {
   int givenNumber = -1;
 
   static Model Build(const Puzzle& puzzle);
-  // Swaps in new digits for the same slots and panel size, keeping the crossings: the
-  // generator re-grades thousands of fillings of one grid.
+  // Swaps in a new panel for the same slots, keeping the crossings: the generator
+  // re-grades thousands of fillings of one grid. Call SetGiven after it.
   void SetNumbers(const std::vector<std::string>& digits);
+  void SetGiven(const Slot& slot, const std::string& number);
+  int NumberIndex(const std::string& number) const;  // -1 when absent
+  int SlotIndex(const Slot& slot) const;             // -1 when absent
+  static bool SlotBefore(const Slot& a, const Slot& b);
 
   int DigitOf(int number, int pos) const { return numbers[static_cast<std::size_t>(number)][static_cast<std::size_t>(pos)] - '0'; }
   // Digits that some number of `set` has at `pos`, as a 10-bit mask.
