@@ -1,0 +1,73 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "board/GameScene.h"
+#include "frontend/sim/SimSession.h"
+
+// The whole game on the fixture levels, driven by protocol lines, for end-to-end tests.
+//
+// The fixture level (tests/fixtures/levels/Data/lst_0.txt, 12 x 12) holds, given first:
+//   A 1234 row 0 cols 0-3 (given)   B 1456 col 0 rows 0-3   C 3789 col 2 rows 0-3
+//   G 203  col 1 rows 0-2           M 407  row 1 cols 0-2   K 538  row 2 cols 0-2
+//   D 6092 row 3 cols 0-3           E 2468 col 3 rows 3-6   F 812  row 6 cols 3-5
+//   N 518  row 9 cols 0-2           Q 201  row 9 cols 5-7   S 558  row 11 cols 9-11
+// so that placing K completes G, and 518 or 558 in K makes G spell another number or none.
+class GameHarness {
+ public:
+  explicit GameHarness(uint64_t seed = 1, const std::string& start = "game", const std::string& prefs = "") {
+    digitfit::sim::Options o;
+    o.assetsDir = DIGITFIT_TEST_FIXTURES "/levels";
+    o.seed = seed;
+    o.start = start;
+    o.prefsPath = prefs;
+    session = std::make_unique<digitfit::sim::SimSession>(o);
+  }
+
+  // Runs protocol lines; every line must be understood. Returns what they printed.
+  std::vector<std::string> Run(const std::string& script) {
+    std::istringstream in(script);
+    std::vector<std::string> out;
+    std::string line;
+    while (std::getline(in, line)) {
+      auto r = session->Execute(line, ++lineNo);
+      EXPECT_TRUE(r.understood) << line << " -> " << (r.output.empty() ? "" : r.output[0]);
+      out.insert(out.end(), r.output.begin(), r.output.end());
+    }
+    return out;
+  }
+  // A line that must fail with the protocol's error.
+  std::string Refused(const std::string& line) {
+    auto r = session->Execute(line, ++lineNo);
+    EXPECT_FALSE(r.understood) << line;
+    return r.output.empty() ? "" : r.output[0];
+  }
+
+  nlohmann::json State() { return session->State(); }
+  digitfit::GameScene& Scene() { return *digitfit::GameScene::Inst.Get(); }
+  // The index in the regrouped number list of the number with these digits.
+  int Idx(const std::string& digits) {
+    auto& list = Scene().numberLst;
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i].digits == digits) return static_cast<int>(i);
+    ADD_FAILURE() << "no number " << digits;
+    return -1;
+  }
+  const digitfit::NumberEntry& Entry(const std::string& digits) { return Scene().numberLst.at(static_cast<size_t>(Idx(digits))); }
+  nlohmann::json Cell(int r, int c) { return State()["board"]["cells"][r][c]; }
+  // By value: a range loop over a member of a temporary state would dangle.
+  nlohmann::json Panel() { return State()["panel"]; }
+  std::vector<std::string> TakeLog() { return session->log().TakeNew(); }
+  int Clicks() { return State()["clicks"].get<int>(); }
+
+  // Selects a slot by tapping a cell and places a number into it.
+  void Place(const std::string& cellTaps, const std::string& number) { Run(cellTaps + "\ntap number " + number); }
+
+  std::unique_ptr<digitfit::sim::SimSession> session;
+  int lineNo = 0;
+};
+
+inline nlohmann::json Rgba(int r, int g, int b, int a = 255) { return nlohmann::json::array({r, g, b, a}); }

@@ -1,0 +1,102 @@
+#include "GameHarness.h"
+
+using nlohmann::json;
+
+namespace {
+
+// Places every number of the fixture in its own slot; the columns first, so G fills itself.
+const char* kSolve =
+    "tap cell 0 0\ntap number 1456\n"
+    "tap cell 0 2\ntap number 3789\n"
+    "tap cell 1 1\ntap number 407\n"
+    "tap cell 2 1\ntap number 538\n"
+    "wait 3\n"
+    "tap cell 3 1\ntap number 6092\n"
+    "tap cell 4 3\ntap number 2468\n"
+    "tap cell 6 4\ntap number 812\n"
+    "tap cell 9 6\ntap number 201\n"
+    "tap cell 9 1\ntap number 518\n"
+    "tap cell 11 10\ntap number 558";
+
+TEST(Completion, AFullBoardAddsCoinsAdvancesAndShowsTheDialog) {
+  GameHarness g;
+  g.Run("pref TOTAL_COIN 40");
+  g.Run(kSolve);
+  auto log = g.TakeLog();
+  EXPECT_EQ(log.back(), "finished level.");
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Wrong at matching !!"), 0);
+  json s = g.State();
+  EXPECT_FALSE(s["touch_allowed"]);
+  EXPECT_FALSE(s["dialogs"]["success"]["visible"]);
+  g.Run("wait 2");
+  s = g.State();
+  EXPECT_EQ(s["prefs"]["TOTAL_COIN"], 45);
+  EXPECT_EQ(s["prefs"]["CURRENT_LEVEL"], 1);
+  EXPECT_TRUE(s["dialogs"]["success"]["visible"]);
+  EXPECT_EQ(s["dialogs"]["success"]["text"], "YOU'VE COMPLETED THE LEVEL 1/300.");
+  EXPECT_FALSE(s["touch_allowed"]);
+
+  g.Run("tap success.rate");
+  EXPECT_EQ(g.State()["opened_urls"].size(), 1u);
+  EXPECT_TRUE(g.State()["dialogs"]["success"]["visible"]) << "rate leaves the dialog open";
+  g.Run("tap success.next");
+  s = g.State();
+  EXPECT_EQ(s["level_title"], "LEVEL 2");
+  EXPECT_TRUE(s["touch_allowed"]);
+  EXPECT_EQ(s["selected_idx"], -1);
+  EXPECT_EQ(s["prefs"]["TOTAL_COIN"], 45);
+}
+
+TEST(Completion, SlotsHoldingOtherNumbersStillComplete) {
+  GameHarness g;
+  std::string solve = kSolve;
+  // 518 and 558 swapped between their isolated slots.
+  solve.replace(solve.find("tap number 518"), 14, "tap number 5X8");
+  solve.replace(solve.find("tap number 558"), 14, "tap number 518");
+  solve.replace(solve.find("tap number 5X8"), 14, "tap number 558");
+  g.Run(solve);
+  auto log = g.TakeLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Wrong at matching !!"), 2);
+  EXPECT_EQ(log.back(), "finished level.");
+}
+
+TEST(Completion, TheLastLevelIsPlayedAgain) {
+  GameHarness g(1, "title");
+  g.Run("pref CURRENT_LEVEL 299\ntap title.play");
+  EXPECT_EQ(g.State()["level_title"], "LEVEL 300");
+  g.Run(kSolve);
+  g.Run("wait 2");
+  json s = g.State();
+  EXPECT_EQ(s["prefs"]["CURRENT_LEVEL"], 299);
+  EXPECT_EQ(s["prefs"]["TOTAL_COIN"], 5);
+  EXPECT_EQ(s["dialogs"]["success"]["text"], "YOU'VE COMPLETED THE LEVEL 300/300.");
+  g.Run("tap success.next");
+  EXPECT_EQ(g.State()["level_title"], "LEVEL 300");
+}
+
+TEST(Completion, AStoredLevelOutOfRangeStartsTheNearestLevel) {
+  for (auto [stored, title] : {std::pair{5000, "LEVEL 300"}, {-3, "LEVEL 1"}}) {
+    GameHarness g(1, "title");
+    g.Run("pref CURRENT_LEVEL " + std::to_string(stored) + "\ntap title.play");
+    EXPECT_EQ(g.State()["level_title"], title);
+    EXPECT_EQ(g.State()["prefs"]["CURRENT_LEVEL"], stored) << "nothing is written at start";
+  }
+}
+
+TEST(Completion, ALevelThatCannotBeLoadedSaysSoAndWritesNothing) {
+  GameHarness g(1, "title");
+  g.Run("pref CURRENT_LEVEL 2\nlog\ntap title.play");
+  json s = g.State();
+  EXPECT_TRUE(s["dialogs"]["alert"]["visible"]);
+  EXPECT_EQ(s["dialogs"]["alert"]["text"], "SORRY! LEVEL 3 COULD NOT BE LOADED.");
+  EXPECT_EQ(s["board"]["rows"], 0);
+  EXPECT_TRUE(s["panel"].empty());
+  auto log = g.TakeLog();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back().rfind("Data/lst_2, line 3:", 0), 0u) << log.back();
+  EXPECT_EQ(s["prefs"], (json{{"ALERT_TYPE", 0}, {"CURRENT_LEVEL", 2}, {"SUGGESTIONS", 0}, {"TOTAL_COIN", 0}}));
+  g.Run("tap alert.close\nwait 5\ntap hud.settings\ntap settings.reset");
+  EXPECT_EQ(g.State()["dialogs"]["alert"]["text"], "SORRY! LEVEL 3 COULD NOT BE LOADED.");
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+#include "GameHarness.h"
+
+using nlohmann::json;
+
+namespace {
+
+TEST(Hint, RevealsOneHiddenDigitInBlueForFiftyCoins) {
+  GameHarness g;
+  g.Run("tap cell 1 1\npref TOTAL_COIN 50\ntap hud.hint");
+  json s = g.State();
+  EXPECT_EQ(s["dialogs"]["suggestion"]["title"], "NEED HELP ?");
+  EXPECT_EQ(s["dialogs"]["suggestion"]["content"], "COST 50 COINS TO MAKE A NUMBER EXPOSED (IN BLUE).");
+  g.Run("tap suggestion.ok");
+  s = g.State();
+  EXPECT_EQ(s["prefs"]["TOTAL_COIN"], 0);
+  EXPECT_FALSE(s["dialogs"]["suggestion"]["visible"]);
+  EXPECT_FALSE(s["touch_allowed"]);
+  int revealed = 0;
+  int r0 = -1, c0 = -1;
+  for (int r = 0; r < 12; ++r)
+    for (int c = 0; c < 12; ++c) {
+      json cell = s["board"]["cells"][r][c];
+      if (cell["state"] == digitfit::EXPOSED_BY_HINT) {
+        ++revealed;
+        r0 = r;
+        c0 = c;
+        EXPECT_EQ(cell["label"], std::to_string(cell["digit"].get<int>()));
+        EXPECT_EQ(cell["fg"], Rgba(0, 0, 255));
+        EXPECT_EQ(cell["bg"], Rgba(255, 157, 0));
+      }
+    }
+  ASSERT_EQ(revealed, 1);
+  const json before = (r0 == 1 && c0 <= 2) ? Rgba(0, 255, 0) : Rgba(255, 255, 255);
+  g.Run("wait 2.5");
+  s = g.State();
+  EXPECT_TRUE(s["touch_allowed"]);
+  EXPECT_EQ(g.Cell(r0, c0)["bg"], before) << "the background it had just before";
+  EXPECT_EQ(g.Cell(r0, c0)["fg"], Rgba(0, 0, 255)) << "the digit stays blue";
+}
+
+TEST(Hint, WithNoHiddenCellNothingIsChargedAndTapsReturn) {
+  GameHarness g;
+  auto& scene = g.Scene();
+  for (int r = 0; r < 12; ++r)
+    for (int c = 0; c < 12; ++c)
+      if (scene.mapInfo(r, c).digit >= 0) digitfit::GameScene::CellLabel(scene.mapInfo(r, c))->SetText("7");
+  g.Run("pref TOTAL_COIN 60\ntap hud.hint\ntap suggestion.ok");
+  json s = g.State();
+  EXPECT_EQ(s["prefs"]["TOTAL_COIN"], 60);
+  EXPECT_TRUE(s["touch_allowed"]);
+  EXPECT_FALSE(s["dialogs"]["suggestion"]["visible"]);
+}
+
+TEST(Hint, ADigitRevealedByAHintDoesNotBind) {
+  GameHarness g;
+  // With one candidate left only that cell can be revealed: (9, 1) of N.
+  auto& scene = g.Scene();
+  for (int r = 0; r < 12; ++r)
+    for (int c = 0; c < 12; ++c)
+      if (scene.mapInfo(r, c).digit >= 0 && !(r == 9 && c == 1))
+        digitfit::GameScene::CellLabel(scene.mapInfo(r, c))->SetText(scene.mapInfo(r, c).state ? std::to_string(scene.mapInfo(r, c).digit) : "");
+  for (int r = 0; r < 12; ++r)
+    for (int c = 0; c < 12; ++c)
+      if (scene.mapInfo(r, c).digit >= 0 && scene.mapInfo(r, c).state == 0 && !(r == 9 && c == 1))
+        digitfit::GameScene::CellLabel(scene.mapInfo(r, c))->SetText("x");
+  g.Run("pref TOTAL_COIN 50\ntap hud.hint\ntap suggestion.ok\nwait 2.5");
+  EXPECT_EQ(g.Cell(9, 1)["label"], "1");
+  EXPECT_EQ(g.Cell(9, 1)["state"], digitfit::EXPOSED_BY_HINT);
+  g.Run("tap cell 9 1\ntap number 558");
+  EXPECT_EQ(g.Entry("518").filledStr, "558");
+  EXPECT_EQ(g.Cell(9, 1)["label"], "5");
+  EXPECT_EQ(g.Cell(9, 1)["state"], digitfit::EXPOSED_BY_HINT);
+}
+
+TEST(Scan, OnACleanBoardCongratulatesAndStillCharges) {
+  GameHarness g;
+  g.Run("tap cell 0 0\ntap number 1456\npref TOTAL_COIN 100\ntap hud.scan");
+  EXPECT_EQ(g.State()["dialogs"]["suggestion"]["title"], "SCAN FOR WRONG ?!");
+  g.Run("tap suggestion.ok");
+  json s = g.State();
+  EXPECT_EQ(s["prefs"]["TOTAL_COIN"], 0);
+  EXPECT_EQ(s["dialogs"]["alert"]["text"], "CONGRATULATION! NO WRONG FILL-INS SPOTTED.");
+  EXPECT_EQ(s["prefs"]["ALERT_TYPE"], 0);
+  EXPECT_TRUE(s["wrong_idx"].empty());
+  g.Run("tap alert.close");
+  EXPECT_TRUE(g.State()["touch_allowed"]);
+}
+
+TEST(Alert, AnUnknownStoredTypeOnlyHidesTheDialog) {
+  GameHarness g;
+  g.Run("tap number 407\npref ALERT_TYPE 7\ntap alert.close");
+  json s = g.State();
+  EXPECT_FALSE(s["dialogs"]["alert"]["visible"]);
+  EXPECT_FALSE(s["touch_allowed"]);
+  EXPECT_EQ(s["clicks"], 1);
+}
+
+}  // namespace
