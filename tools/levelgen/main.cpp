@@ -116,11 +116,12 @@ int Generate(const fs::path& dir, std::uint64_t seed, int threads, int first, in
     return 1;
   }
   const auto start = std::chrono::steady_clock::now();
-  const auto levels = GenerateLevels(seed, first, count, threads, [](int done, int total) {
-    std::fprintf(stderr, "\rlevelgen: %d/%d levels", done, total);
-    std::fflush(stderr);
+  // One line per tenth, so that a log shows progress as well as a terminal does.
+  const auto levels = GenerateLevels(seed, first, count, threads, [start](int done, int total) {
+    if (done * 10 / total == (done - 1) * 10 / total && done != total) return;
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::fprintf(stderr, "levelgen: %d/%d levels (%.0f s)\n", done, total, s);
   });
-  std::fprintf(stderr, "\n");
   int failed = 0, offTarget = 0;
   for (int i = 0; i < count; ++i) {
     const auto& g = levels[static_cast<std::size_t>(i)];
@@ -189,6 +190,10 @@ int main(int argc, char** argv) {
     } else {
       return Usage("unknown argument '" + a + "'");
     }
+  }
+  if ((mode == "check" || mode == "report") && !fs::is_directory(dir)) {
+    std::cerr << "levelgen: " << dir.string() << " is not a directory\n";
+    return 1;
   }
   if (mode == "check") return Check(dir);
   if (mode == "report") return Report(dir, svg);
