@@ -112,7 +112,7 @@ bool App::Init() {
   drawer_ = std::make_unique<SceneDrawer>(renderer_, *texts_);
 
   prefs_ = std::make_unique<engine::FilePrefs>(prefsPath, &log_);
-  random_ = std::make_unique<engine::Pcg32>(SeedFromTime());
+  random_ = std::make_unique<engine::Pcg32>(options_.seed.value_or(SeedFromTime()));
   resources_ = std::make_unique<engine::DirResources>(assets);
   audio_ = std::make_unique<MixerAudio>(log_);
   urls_ = std::make_unique<BrowserUrlOpener>(log_);

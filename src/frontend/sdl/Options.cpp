@@ -72,6 +72,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
          o.start = v;
          return v == "title" || v == "game" ? "" : "--start wants title or game, not '" + v + "'";
        }},
+      {"--seed",
+       [&](const std::string& v) -> std::string {
+         uint64_t seed = 0;
+         auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+         if (ec != std::errc() || ptr != v.data() + v.size()) return "--seed wants a whole number, not '" + v + "'";
+         o.seed = seed;
+         return "";
+       }},
       {"--bench-redraw",
        [&](const std::string& v) -> std::string {
          if (!ParseInt(v, o.benchRedraws) || o.benchRedraws < 1 || o.benchRedraws > 100000)
@@ -135,6 +143,7 @@ std::string HelpText(const std::string& program) {
          "  --assets DIR          read the levels from DIR/Data\n"
          "  --window WxH          open a window of that size (default: fitted to the display)\n"
          "  --start title|game    the first screen (default: title)\n"
+         "  --seed N              deal the same game every time (default: a new one each run)\n"
          "  --screenshot FILE     after --after SECONDS (default 0) of play, write the window to FILE\n"
          "                        (.png or .bmp) and quit\n"
          "  --bench-first-frame   quit as soon as the first frame is on screen\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ struct Options {
   std::string screenshotPath;
   double screenshotAfter = 0.0;
   std::string start = "title";  // "title" or "game"
+  std::optional<uint64_t> seed;  // the game's random numbers; from the clock when not given
   bool benchFirstFrame = false;
   int benchRedraws = 0;
 };

@@ -52,17 +52,15 @@ void SceneDrawer::Draw(engine::Engine& engine) {
     CanvasMap::PixelRect visible;
     // Panel entries scrolled out of view are skipped before their labels are rasterised.
     if (!Intersect(clipPx, rectPx, visible)) return;
+    // Objects under one clip follow each other, so the renderer's clip changes only a few times a frame.
+    SetClip(clipPx);
     if (image != nullptr && image->color().a > 0.0f) {
       const engine::Color& c = image->color();
       SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-      // Filled through the clip by hand: cheaper than a clip change per rectangle.
-      SDL_Rect r{visible.x, visible.y, visible.w, visible.h};
+      SDL_Rect r{rectPx.x, rectPx.y, rectPx.w, rectPx.h};
       SDL_RenderFillRect(renderer_, &r);
     }
-    if (text != nullptr && !text->text().empty() && text->color().a > 0.0f) {
-      SetClip(clipPx);
-      DrawText(engine, *text, rect);
-    }
+    if (text != nullptr && !text->text().empty() && text->color().a > 0.0f) DrawText(engine, *text, rect);
   });
   SDL_RenderSetClipRect(renderer_, nullptr);
   texts_.EndFrame();

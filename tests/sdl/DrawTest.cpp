@@ -1,0 +1,273 @@
+// Draws scenes of engine widgets with SDL's software renderer into a surface and reads the pixels.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "TestEnv.h"
+#include "frontend/sdl/SceneDrawer.h"
+#include "frontend/sdl/TextCache.h"
+
+using digitfit::sdl::SceneDrawer;
+using digitfit::sdl::TextCache;
+using engine::Color;
+using engine::Object;
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+// A rectangle in canvas units from the canvas' bottom left.
+engine::RectTransform Place(float x, float y, float w, float h) {
+  engine::RectTransform rt;
+  rt.anchorMin = rt.anchorMax = {0.0f, 0.0f};
+  rt.pivot = {0.0f, 0.0f};
+  rt.anchoredPosition = {x, y};
+  rt.sizeDelta = {w, h};
+  return rt;
+}
+
+class DrawTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_EQ(TTF_Init(), 0) << TTF_GetError(); }
+  static void TearDownTestSuite() {
+    TTF_Quit();
+    SDL_Quit();
+  }
+
+  void SetUp() override {
+    std::string dir = DIGITFIT_TEST_FONT_DIR;
+    if (!std::filesystem::exists(dir + "/DejaVuSans.ttf")) GTEST_SKIP() << "no DejaVu font in " << dir;
+    fonts_ = {dir + "/DejaVuSans.ttf", dir + "/DejaVuSans-Bold.ttf"};
+    Resize(375, 667);
+  }
+  void TearDown() override { Release(); }
+
+  void Release() {
+    drawer.reset();
+    texts.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+    renderer = nullptr;
+    surface = nullptr;
+  }
+
+  // The output (and so the engine's screen) becomes w x h pixels.
+  void Resize(int w, int h) {
+    Release();
+    env.screen.Set(w, h, 96.0f);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    texts = std::make_unique<TextCache>(renderer, fonts_);
+    std::string why;
+    ASSERT_TRUE(texts->Load(why)) << why;
+    drawer = std::make_unique<SceneDrawer>(renderer, *texts);
+  }
+
+  Object* Box(const engine::RectTransform& rt, Color c, Object* parent = nullptr) {
+    Object* o = env.engine.CreateObject("box", parent);
+    o->SetRect(rt);
+    o->AddComponent<engine::Image>()->SetColor(c);
+    return o;
+  }
+  engine::Text* Label(const engine::RectTransform& rt, const std::string& s, float size, Color c,
+                      engine::TextAlign align = engine::TextAlign::Center, Object* parent = nullptr) {
+    Object* o = env.engine.CreateObject("label", parent);
+    o->SetRect(rt);
+    auto* t = o->AddComponent<engine::Text>();
+    t->SetText(s);
+    t->SetColor(c);
+    t->fontSize = size;
+    t->align = align;
+    return t;
+  }
+
+  void Draw() { drawer->Draw(env.engine); }
+
+  Rgb At(int x, int y) const {
+    const auto* p = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+    return {p[0], p[1], p[2]};
+  }
+  bool IsBackground(int x, int y) const {
+    Rgb p = At(x, y);
+    const SDL_Color& b = drawer->background;
+    return p.r == b.r && p.g == b.g && p.b == b.b;
+  }
+  // The bounding box of the pixels that are not background, in output pixels.
+  SDL_Rect Ink(SDL_Rect within) const {
+    int x0 = within.x + within.w;
+    int y0 = within.y + within.h;
+    int x1 = -1;
+    int y1 = -1;
+    for (int y = within.y; y < within.y + within.h; ++y)
+      for (int x = within.x; x < within.x + within.w; ++x)
+        if (!IsBackground(x, y)) {
+          x0 = std::min(x0, x);
+          y0 = std::min(y0, y);
+          x1 = std::max(x1, x);
+          y1 = std::max(y1, y);
+        }
+    return x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  }
+
+  TestEnv env;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<TextCache> texts;
+  std::unique_ptr<SceneDrawer> drawer;
+
+ private:
+  digitfit::sdl::FontFiles fonts_;
+};
+
+void ExpectColour(Rgb got, Rgb want, const char* where) {
+  EXPECT_NEAR(got.r, want.r, 2) << where;
+  EXPECT_NEAR(got.g, want.g, 2) << where;
+  EXPECT_NEAR(got.b, want.b, 2) << where;
+}
+
+TEST_F(DrawTest, RectanglesStandOnTheCanvasBottomAndBlendByAlpha) {
+  // At 375 x 667 one canvas unit is half a pixel and the canvas' bottom is the last pixel row.
+  Box(Place(0, 0, 100, 100), {1, 0, 0, 1});
+  Box(Place(50, 0, 100, 100), {0, 0, 1, 0.5f});
+  Box(Place(0, 0, 10, 10), {0, 0, 0, 0});  // fully transparent: draws nothing
+  Draw();
+  ExpectColour(At(12, 660), {255, 0, 0}, "red alone");
+  ExpectColour(At(3, 664), {255, 0, 0}, "under the transparent box");
+  ExpectColour(At(37, 660), {127, 0, 128}, "blue at half over red");
+  ExpectColour(At(60, 660), {12, 12, 142}, "blue at half over the background");
+  EXPECT_TRUE(IsBackground(12, 610));  // above: y grows upward on the canvas
+  EXPECT_TRUE(IsBackground(80, 660));
+  // The edges fall on whole pixels: 100 canvas units are pixels 0 to 49.
+  EXPECT_FALSE(IsBackground(0, 666));
+  EXPECT_FALSE(IsBackground(74, 617));
+  EXPECT_TRUE(IsBackground(75, 617));
+  EXPECT_TRUE(IsBackground(0, 616));
+}
+
+TEST_F(DrawTest, AClipHoldsItsDescendantsInAndNothingAfterIt) {
+  Object* view = Box(Place(100, 100, 200, 200), {0, 0, 0, 0});
+  view->AddComponent<engine::Clip>();
+  Object* wide = env.engine.CreateObject("wide", view);
+  engine::RectTransform all;
+  all.anchorMin = {0, 0};
+  all.anchorMax = {0, 0};
+  all.pivot = {0, 0};
+  all.anchoredPosition = {-100, -100};
+  all.sizeDelta = {750, 1334};
+  wide->SetRect(all);
+  wide->AddComponent<engine::Image>()->SetColor({0, 1, 0, 1});
+  Label(Place(0, 0, 200, 200), "88", 60, {1, 1, 1, 1}, engine::TextAlign::Center, view);
+  // Drawn after the clipped label, outside the clip: it must be whole.
+  Box(Place(400, 1000, 300, 100), {1, 1, 0, 1});
+  Draw();
+  ExpectColour(At(60, 667 - 60), {0, 255, 0}, "inside the clip");
+  EXPECT_TRUE(IsBackground(40, 667 - 60)) << "left of the clip";
+  EXPECT_TRUE(IsBackground(60, 667 - 160)) << "above the clip";
+  ExpectColour(At(210, 667 - 510), {255, 255, 0}, "the box after the clip");
+  ExpectColour(At(345, 667 - 545), {255, 255, 0}, "the box's far corner");
+}
+
+TEST_F(DrawTest, TheCanvasIsCentredBetweenBandsWhenTheWindowIsWider) {
+  Resize(500, 667);  // canvas 375 wide at scale 0.5: bands of 62.5 pixels
+  Box(Place(0, 0, 750, 1334), {1, 1, 1, 1});
+  Draw();
+  EXPECT_TRUE(IsBackground(61, 300));
+  ExpectColour(At(63, 300), {255, 255, 255}, "left edge of the canvas");
+  ExpectColour(At(436, 300), {255, 255, 255}, "right edge of the canvas");
+  EXPECT_TRUE(IsBackground(438, 300));
+
+  Resize(375, 1000);  // taller: bands above and below
+  Box(Place(0, 0, 750, 1334), {1, 1, 1, 1});
+  Draw();
+  EXPECT_TRUE(IsBackground(100, 165));
+  ExpectColour(At(100, 167), {255, 255, 255}, "top of the canvas");
+  EXPECT_TRUE(IsBackground(100, 834));
+}
+
+TEST_F(DrawTest, LabelsTakeTheirColourAlignmentAndWrapInsideTheirRectangle) {
+  const SDL_Rect row{0, 667 - 100, 375, 100};  // the label's rectangle in pixels
+  auto* t = Label(Place(0, 0, 750, 200), "8", 80, {1, 0, 0, 1});
+  Draw();
+  SDL_Rect centre = Ink(row);
+  ASSERT_GT(centre.w, 0);
+  EXPECT_NEAR(centre.x + centre.w / 2, 187, 3);
+  EXPECT_NEAR(centre.y + centre.h / 2, 667 - 50, 4);
+  EXPECT_NEAR(centre.h, 29, 4);  // a digit of 80 canvas units is about 29 pixels tall at half scale
+  Rgb ink = At(centre.x + centre.w / 2, centre.y + 1);
+  EXPECT_GT(ink.r, 150);
+  EXPECT_LT(ink.g, 60);
+
+  t->align = engine::TextAlign::Left;
+  env.engine.MarkChanged();
+  Draw();
+  SDL_Rect left = Ink(row);
+  EXPECT_LE(left.x, 4);
+  t->align = engine::TextAlign::Right;
+  Draw();
+  SDL_Rect right = Ink(row);
+  EXPECT_GE(right.x + right.w, 371);
+
+  // Too long for one line: wrapped within the rectangle's width, several lines high.
+  t->align = engine::TextAlign::Center;
+  t->fontSize = 40;
+  t->SetText("CANNOT COMPLETE THIS CAUSE IT MAKE NUMBERS THAT DO NOT EXIST IN THE LEVEL");
+  engine::Object* o = t->object();
+  o->SetRect(Place(200, 400, 350, 400));
+  Draw();
+  SDL_Rect para = Ink({0, 0, 375, 667});
+  EXPECT_GE(para.x, 100);
+  EXPECT_LE(para.x + para.w, 275);
+  EXPECT_GT(para.h, 4 * 15);
+}
+
+TEST_F(DrawTest, BoldLabelsAreHeavier) {
+  auto* t = Label(Place(0, 0, 750, 200), "1209", 60, {1, 1, 1, 1});
+  Draw();
+  auto count = [&] {
+    int n = 0;
+    for (int y = 567; y < 667; ++y)
+      for (int x = 0; x < 375; ++x) n += At(x, y).r > 128 ? 1 : 0;
+    return n;
+  };
+  int regular = count();
+  t->bold = true;
+  Draw();
+  EXPECT_GT(count(), regular * 5 / 4);
+}
+
+TEST_F(DrawTest, EachLabelIsRasterisedOnceAndFreedOnceUnused) {
+  auto* a = Label(Place(0, 0, 300, 100), "38591", 40, {1, 1, 1, 1});
+  Label(Place(0, 200, 300, 100), "38591", 40, {0, 0, 0, 1});  // same picture, other colour
+  Draw();
+  Draw();
+  EXPECT_EQ(texts->rasterised(), 1u);
+  a->SetColor({0, 1, 0, 1});
+  Draw();
+  EXPECT_EQ(texts->rasterised(), 1u) << "a colour change needs no new picture";
+  a->SetText("48371");
+  Draw();
+  EXPECT_EQ(texts->rasterised(), 2u);
+  EXPECT_EQ(texts->size(), 2u);
+
+  // Scrolled out of its clip, a label is not rasterised at all.
+  Object* view = Box(Place(0, 600, 100, 100), {0, 0, 0, 0});
+  view->AddComponent<engine::Clip>();
+  Label(Place(200, 0, 100, 100), "970828", 40, {1, 1, 1, 1}, engine::TextAlign::Center, view);
+  Draw();
+  EXPECT_EQ(texts->rasterised(), 2u);
+
+  a->object()->SetActive(false);
+  for (int i = 0; i < 40; ++i) Draw();
+  EXPECT_EQ(texts->size(), 1u) << "only the label still shown is kept";
+}
+
+}  // namespace
