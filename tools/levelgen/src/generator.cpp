@@ -40,8 +40,8 @@ Target TargetFor(int index) {
   // Scores: a T0 level scores one per number, and each pass over crossings (3), subset
   // (8) and refuted trial (20) adds on top; the bands join up so the curve has no steps.
   static constexpr Band bands[] = {
-      {0, 0, 0, 0, 0},      {10, 0, 1, 12, 22},   {40, 1, 1, 22, 42},
-      {120, 2, 2, 42, 60},  {180, 2, 3, 62, 110}, {240, 3, 3, 112, 175}};
+      {0, 0, 0, 0, 0},      {10, 0, 1, 12, 22},   {40, 1, 1, 22, 36},
+      {120, 2, 2, 38, 54},  {180, 2, 3, 56, 110}, {240, 3, 3, 112, 175}};
   constexpr int kBands = static_cast<int>(std::size(bands));
   int b = 0;
   while (b + 1 < kBands && index >= bands[b + 1].from) ++b;
