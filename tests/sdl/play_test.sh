@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Plays the desktop game in a real window (run under xvfb-run): the title, a tap on PLAY, a tap on
+# a cell, a tap on a number, the settings dialog and the back key, each checked by the window's
+# pixels. Usage: play_test.sh DIGITFIT PLAN_TOOL ASSETS_DIR
+set -euo pipefail
+game=$1
+plan_tool=$2
+assets=$3
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$work/shot.png" ] && cp "$work/shot.png" "${TMPDIR:-/tmp}/digitfit-play-fail.png" &&
+    echo "last screenshot: ${TMPDIR:-/tmp}/digitfit-play-fail.png" >&2
+  exit 1
+}
+
+# The window is 375 x 667: half the canvas, so a canvas point (from the top left) halves.
+seed=1
+"$plan_tool" "$assets" "$seed" >"$work/plan" || fail "could not plan the taps"
+rect() { grep "^$1 " "$work/plan" | head -1 | cut -d' ' -f2-; }
+# Window pixel of a point at fractions (fx, fy) across a planned widget.
+point() {
+  rect "$1" | awk -v fx="$2" -v fy="$3" '{ printf "%d %d\n", ($1 + $3 * fx) / 2, ($2 + $4 * fy) / 2 }'
+}
+# "X Y W H" of a planned widget in window pixels.
+box() { rect "$1" | awk '{ printf "%d %d %d %d\n", $1 / 2, $2 / 2, $3 / 2, $4 / 2 }'; }
+
+pixel() { # FILE X Y -> "R G B"
+  convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- | sed -n '2s/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
+}
+near() { # "R G B" "R G B"
+  local a=($1) b=($2)
+  for i in 0 1 2; do
+    local d=$((a[i] - b[i]))
+    [ "${d#-}" -le 3 ] || return 1
+  done
+}
+share() { # FILE "X Y W H" "R,G,B" -> percentage of the box's pixels in that colour
+  local r=($2)
+  convert "$1" -crop "${r[2]}x${r[3]}+${r[0]}+${r[1]}" +repage -alpha off -fuzz 2% \
+    -fill black +opaque "rgb($3)" -fill white -opaque "rgb($3)" -format '%[fx:int(100*mean+0.5)]' info:
+}
+
+shoot() { import -window "$wid" "$work/shot.png" 2>/dev/null; }
+# Waits (up to 5 s) until the pixel at a planned widget's point is (or, with "not", is no longer) a colour.
+wait_colour() { # [not] WIDGET FX FY "R G B" WHAT
+  local negate=0
+  if [ "$1" = not ]; then negate=1; shift; fi
+  local p
+  p=$(point "$1" "$2" "$3")
+  for _ in $(seq 50); do
+    shoot
+    local got
+    got=$(pixel "$work/shot.png" $p)
+    if near "$got" "$4"; then [ $negate -eq 0 ] && return 0; else [ $negate -eq 1 ] && return 0; fi
+    sleep 0.1
+  done
+  fail "$5 (pixel $p of $1 is $got)"
+}
+tap() { # WIDGET: a click at its centre
+  local p
+  p=$(point "$1" 0.5 0.5)
+  xdotool mousemove --window "$wid" $p click 1
+}
+start_game() {
+  "$game" --prefs "$work/prefs.txt" --window 375x667 --seed "$seed" --assets "$assets" 2>"$work/game.log" &
+  pid=$!
+  wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Digit Fit$' | head -1) || fail "no window appeared"
+}
+
+background="24 32 58"
+primary="67 170 90"
+selected="0 255 0"
+close_red="196 70 70"
+
+# 1. The title, from the game's own screenshot.
+"$game" --prefs "$work/prefs.txt" --window 375x667 --seed "$seed" --assets "$assets" \
+  --screenshot "$work/title.png" --after 0.3 2>"$work/game.log" || fail "the screenshot run failed: $(cat "$work/game.log")"
+[ "$(head -c 8 "$work/title.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "the screenshot is no PNG"
+near "$(pixel "$work/title.png" 4 4)" "$background" || fail "title background is $(pixel "$work/title.png" 4 4)"
+near "$(pixel "$work/title.png" $(point play 0.05 0.1))" "$primary" || fail "no PLAY button on the title"
+white=$(share "$work/title.png" "$(box title)" 255,255,255)
+[ "$white" -ge 8 ] || fail "the title's letters cover $white% of its box"
+
+# 2. Play: PLAY, a cell (its slot turns green), a number (struck through in the panel).
+start_game
+wait_colour play 0.05 0.1 "$primary" "the title did not show"
+tap play
+wait_colour not play 0.05 0.1 "$primary" "PLAY did not open the game"
+sleep 0.2
+tap cell
+wait_colour cell 0.1 0.1 "$selected" "the tapped cell did not turn green"
+near "$(pixel "$work/shot.png" $(point slotcell 0.1 0.1))" "$selected" || fail "the rest of the slot is not green"
+tap number
+for _ in $(seq 50); do
+  shoot
+  [ "$(share "$work/shot.png" "$(box number)" 255,86,86)" -ge 2 ] && break
+  sleep 0.1
+done
+[ "$(share "$work/shot.png" "$(box number)" 255,86,86)" -ge 2 ] || fail "the placed number is not struck through"
+# The slot's cells now show digits: ink on the green.
+[ "$(share "$work/shot.png" "$(box cell)" 0,255,0)" -le 92 ] || fail "no digit in the filled cell"
+
+# 3. The settings dialog closes with the back key.
+tap settings
+wait_colour settings.close 0.05 0.2 "$close_red" "the settings dialog did not open"
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+xdotool key Escape
+wait_colour not settings.close 0.05 0.2 "$close_red" "Escape did not close the settings dialog"
+
+# 4. SIGTERM quits cleanly and writes the store; a second run opens on the title, where Escape quits.
+kill -TERM "$pid"
+wait "$pid" || fail "the game exited with $? on SIGTERM"
+pid=""
+[ -s "$work/prefs.txt" ] || fail "the store was not written on quitting"
+start_game
+wait_colour play 0.05 0.1 "$primary" "the second run shows no title"
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+xdotool key Escape
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "Escape on the title did not quit"
+wait "$pid" || fail "the game exited with $? after Escape"
+pid=""
+echo "desktop play test: 1 passed, 0 failed"
