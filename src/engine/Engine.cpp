@@ -106,46 +106,51 @@ Object* Engine::FindRoot(const std::string& name) const {
   return nullptr;
 }
 
-void Engine::QueueAwake(Component* component) { pendingAwake_.push_back({component->object()->life_, component}); }
+void Engine::QueueAwake(Component* component) {
+  pendingAwake_.push_back({component->object()->life_, component});
+  pendingDirty_ = true;
+}
 
 bool Engine::RunPendingStarts() {
   bool ran = false;
-  bool progress = true;
-  while (progress) {
-    progress = false;
-    // Awake every component whose object is active, then Start them, in creation order.
-    for (size_t i = 0; i < pendingAwake_.size();) {
-      Pending p = pendingAwake_[i];
-      if (p.life.expired() || DestroyedInHierarchy(p.component->object())) {
-        pendingAwake_.erase(pendingAwake_.begin() + static_cast<std::ptrdiff_t>(i));
+  while (pendingDirty_) {
+    pendingDirty_ = false;
+    // Awake every component whose object is active, then Start them, in creation order. Components
+    // of inactive objects wait for their object to be activated.
+    auto ready = [](const Pending& p) { return p.component->object()->activeInHierarchy(); };
+    auto gone = [](const Pending& p) { return p.life.expired() || DestroyedInHierarchy(p.component->object()); };
+    std::vector<Pending> batch = std::move(pendingAwake_);
+    pendingAwake_.clear();
+    std::vector<Pending> waiting;
+    for (const Pending& p : batch) {
+      if (gone(p)) continue;
+      if (!ready(p)) {
+        waiting.push_back(p);
         continue;
       }
-      if (!p.component->object()->activeInHierarchy()) {
-        ++i;
-        continue;
-      }
-      pendingAwake_.erase(pendingAwake_.begin() + static_cast<std::ptrdiff_t>(i));
       p.component->awoken_ = true;
       pendingStart_.push_back(p);
       p.component->Awake();
-      progress = ran = true;
+      ran = true;
     }
-    for (size_t i = 0; i < pendingStart_.size();) {
-      Pending p = pendingStart_[i];
-      if (p.life.expired() || DestroyedInHierarchy(p.component->object())) {
-        pendingStart_.erase(pendingStart_.begin() + static_cast<std::ptrdiff_t>(i));
+    waiting.insert(waiting.end(), pendingAwake_.begin(), pendingAwake_.end());
+    pendingAwake_ = std::move(waiting);
+
+    batch = std::move(pendingStart_);
+    pendingStart_.clear();
+    waiting.clear();
+    for (const Pending& p : batch) {
+      if (gone(p)) continue;
+      if (!ready(p)) {
+        waiting.push_back(p);
         continue;
       }
-      if (!p.component->object()->activeInHierarchy()) {
-        ++i;
-        continue;
-      }
-      pendingStart_.erase(pendingStart_.begin() + static_cast<std::ptrdiff_t>(i));
       p.component->started_ = true;
       p.component->Start();
-      progress = ran = true;
-      break;  // a Start may queue new Awakes, which run before the next Start
+      ran = true;
     }
+    waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
+    pendingStart_ = std::move(waiting);
   }
   return ran;
 }

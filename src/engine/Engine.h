@@ -157,6 +157,7 @@ class Engine {
   uint64_t nextSeq_ = 0;
   std::vector<Routine> routines_;
   bool layoutDirty_ = true;
+  bool pendingDirty_ = false;  // components queued or objects activated since the last pass
   uint64_t changes_ = 0;
 };
 

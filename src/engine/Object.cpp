@@ -1,6 +1,7 @@
 #include "engine/Object.h"
 
 #include "engine/Engine.h"
+#include "engine/Widgets.h"
 
 namespace engine {
 
@@ -24,6 +25,7 @@ bool Object::activeInHierarchy() const {
 void Object::SetActive(bool active) {
   if (active_ == active) return;
   active_ = active;
+  if (active) engine_->pendingDirty_ = true;
   engine_->MarkLayoutDirty();
 }
 
@@ -63,6 +65,7 @@ Vec2 Object::size() const {
 void Object::Attach(std::unique_ptr<Component> component) {
   component->object_ = this;
   Component* raw = component.get();
+  raw->Bind(widgets_);
   components_.push_back(std::move(component));
   engine_->QueueAwake(raw);
   engine_->MarkChanged();

@@ -12,6 +12,26 @@ namespace engine {
 
 class Engine;
 class Object;
+class Image;
+class Text;
+class Button;
+class Clip;
+class Scrollbar;
+class ScrollRect;
+class GridLayout;
+class HorizontalLayout;
+
+// The engine's widgets on an object, kept at hand: taps, layout and drawing look them up all the time.
+struct WidgetSlots {
+  Image* image = nullptr;
+  Text* text = nullptr;
+  Button* button = nullptr;
+  Clip* clip = nullptr;
+  Scrollbar* scrollbar = nullptr;
+  ScrollRect* scrollRect = nullptr;
+  GridLayout* grid = nullptr;
+  HorizontalLayout* row = nullptr;
+};
 
 // Behaviour attached to an object. Awake runs once when the object is first active, Start once
 // after every Awake of that event, OnDestroy when the object goes.
@@ -32,6 +52,10 @@ class Component {
 
   // A timed routine owned by this component: it never runs once the object is destroyed.
   void StartRoutine(double seconds, std::function<void()> body);
+
+ protected:
+  // A widget puts itself into its object's slot.
+  virtual void Bind(WidgetSlots&) {}
 
  private:
   friend class Object;
@@ -90,6 +114,14 @@ class Object {
   }
   template <class T>
   T* GetComponent() const {
+    if constexpr (std::is_same_v<T, Image>) return widgets_.image;
+    if constexpr (std::is_same_v<T, Text>) return widgets_.text;
+    if constexpr (std::is_same_v<T, Button>) return widgets_.button;
+    if constexpr (std::is_same_v<T, Clip>) return widgets_.clip;
+    if constexpr (std::is_same_v<T, Scrollbar>) return widgets_.scrollbar;
+    if constexpr (std::is_same_v<T, ScrollRect>) return widgets_.scrollRect;
+    if constexpr (std::is_same_v<T, GridLayout>) return widgets_.grid;
+    if constexpr (std::is_same_v<T, HorizontalLayout>) return widgets_.row;
     for (const auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
@@ -133,6 +165,7 @@ class Object {
   std::vector<std::unique_ptr<Component>> components_;
   RectTransform rect_;
   Rect world_;
+  WidgetSlots widgets_;
   std::shared_ptr<char> life_ = std::make_shared<char>(0);
 };
 

@@ -9,7 +9,11 @@
 namespace engine {
 
 // A filled rectangle. A raycast target takes the taps that land on it.
-class Image : public Component {
+class Image final : public Component {
+  void Bind(WidgetSlots& s) override {
+    if (!s.image) s.image = this;
+  }
+
  public:
   const Color& color() const { return color_; }
   void SetColor(const Color& color);
@@ -21,7 +25,11 @@ class Image : public Component {
 
 enum class TextAlign { Left, Center, Right };
 
-class Text : public Component {
+class Text final : public Component {
+  void Bind(WidgetSlots& s) override {
+    if (!s.text) s.text = this;
+  }
+
  public:
   const std::string& text() const { return text_; }
   void SetText(const std::string& text);
@@ -39,7 +47,11 @@ class Text : public Component {
   Color color_{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
-class Button : public Component {
+class Button final : public Component {
+  void Bind(WidgetSlots& s) override {
+    if (!s.button) s.button = this;
+  }
+
  public:
   void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
   size_t listenerCount() const { return listeners_.size(); }
@@ -52,10 +64,18 @@ class Button : public Component {
 };
 
 // Descendants are drawn and tapped only inside this object's rectangle.
-class Clip : public Component {};
+class Clip final : public Component {
+  void Bind(WidgetSlots& s) override {
+    if (!s.clip) s.clip = this;
+  }
+};
 
 // The value (0 to 1) that tells how far a scroll view is scrolled; its handle shows it.
-class Scrollbar : public Component {
+class Scrollbar final : public Component {
+  void Bind(WidgetSlots& s) override {
+    if (!s.scrollbar) s.scrollbar = this;
+  }
+
  public:
   float value() const { return value_; }
   void SetValue(float value);
@@ -68,7 +88,11 @@ class Scrollbar : public Component {
 };
 
 // A horizontally scrolling view: content moves left as the scrollbar value grows.
-class ScrollRect : public Component {
+class ScrollRect final : public Component {
+  void Bind(WidgetSlots& s) override {
+    if (!s.scrollRect) s.scrollRect = this;
+  }
+
  public:
   Object* viewport = nullptr;
   Object* content = nullptr;
@@ -77,7 +101,11 @@ class ScrollRect : public Component {
 
 // Lays the active children out in rows of constraintCount, left to right, top to bottom,
 // as large square cells as fit, centred in the rectangle.
-class GridLayout : public Component {
+class GridLayout final : public Component {
+  void Bind(WidgetSlots& s) override {
+    if (!s.grid) s.grid = this;
+  }
+
  public:
   int constraintCount = 1;
   float spacing = 2.0f;
@@ -86,7 +114,11 @@ class GridLayout : public Component {
 
 // Lays the active children out side by side, at their own size, from the left; the object's
 // width grows to hold them when fitWidth is set.
-class HorizontalLayout : public Component {
+class HorizontalLayout final : public Component {
+  void Bind(WidgetSlots& s) override {
+    if (!s.row) s.row = this;
+  }
+
  public:
   float spacing = 10.0f;
   float paddingLeft = 10.0f;
