@@ -77,6 +77,7 @@ TEST(ValidateLevel, FlagsSizeDigitsAndGridFaults) {
   const Case cases[] = {
       {"smaller than 12x12", [](Level& l) { l.rows = 11; }},
       {"does not fit a phone", [](Level& l) { l.cols = 16; }},
+      {"does not fit a phone", [](Level& l) { l.rows = 2'000'000'000; }},
       {"starts with 0", [](Level& l) { l.digits[1] = "093"; }},
       {"appears twice", [](Level& l) {
          l.slots.push_back({8, 0, Dir::Across, 3});

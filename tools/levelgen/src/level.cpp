@@ -157,6 +157,8 @@ std::vector<std::string> ValidateLevel(const Level& level) {
   if (level.rows > kMaxRows || level.cols > kMaxCols)
     faults.push_back("grid " + std::to_string(level.rows) + "x" + std::to_string(level.cols) + " does not fit a phone (" +
                      std::to_string(kMaxRows) + "x" + std::to_string(kMaxCols) + " at most)");
+  // The grid checks below allocate rows x cols; a wild size is reported and stops here.
+  if (level.rows > 4 * kMaxRows || level.cols > 4 * kMaxCols) return faults;
   if (level.digits.size() != level.slots.size()) {
     faults.push_back("slot and number counts differ");
     return faults;
