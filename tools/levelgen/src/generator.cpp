@@ -121,6 +121,15 @@ Mask GrowShape(Pcg32& rng, const Target& t, int index) {
     for (int i = 0; i < len; ++i) mask.Set(r, c + i, true);
   }
   int slots = 1;
+  // Small levels spread out; large ones fill the board anyway.
+  const int spreadWeight = std::max(0, 3 - index / 60);
+  std::vector<std::uint8_t> usedRow(U(t.rows)), usedCol(U(t.cols));
+  auto markUsed = [&] {
+    for (int r = 0; r < t.rows; ++r)
+      for (int c = 0; c < t.cols; ++c)
+        if (mask.At(r, c)) usedRow[U(r)] = usedCol[U(c)] = 1;
+  };
+  markUsed();
   for (int stall = 0; slots < t.numbers && stall < 60;) {
     std::vector<Cell> open;
     for (int r = 0; r < t.rows; ++r)
@@ -155,7 +164,15 @@ Mask GrowShape(Pcg32& rng, const Target& t, int index) {
       Mask next = mask;
       for (int i = 0; i < len; ++i) next.Set(s.At(i).row, s.At(i).col, true);
       if (!RunsOk(next)) continue;
-      const int score = crossings * 4 + rng.Below(6);
+      // Crossings knit the grid; reaching into empty rows and columns spreads a small
+      // level over the board instead of leaving a clump in its middle.
+      int reach = 0;
+      for (int i = 0; i < len; ++i) {
+        const Cell c = s.At(i);
+        if (!usedRow[U(c.row)]) ++reach;
+        if (!usedCol[U(c.col)]) ++reach;
+      }
+      const int score = crossings * 4 + std::min(reach, 4) * spreadWeight + rng.Below(6);
       if (score > bestScore) {
         bestScore = score;
         best = std::move(next);
@@ -166,6 +183,7 @@ Mask GrowShape(Pcg32& rng, const Target& t, int index) {
       continue;
     }
     mask = std::move(best);
+    markUsed();
     slots = static_cast<int>(ExtractRuns(mask).size());
   }
   return mask;
