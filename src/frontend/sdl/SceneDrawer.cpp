@@ -27,6 +27,12 @@ void SceneDrawer::SetClip(const CanvasMap::PixelRect& clip) {
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
+void SceneDrawer::SetBlend(SDL_BlendMode mode) {
+  if (mode == blend_) return;
+  blend_ = mode;
+  SDL_SetRenderDrawBlendMode(renderer_, mode);
+}
+
 void SceneDrawer::Draw(engine::Engine& engine) {
   int outW = 0;
   int outH = 0;
@@ -40,7 +46,7 @@ void SceneDrawer::Draw(engine::Engine& engine) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
   SDL_RenderClear(renderer_);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  blend_ = SDL_BLENDMODE_NONE;
 
   engine.VisitDrawOrder([&](engine::Object& object, const engine::Rect& clip) {
     const auto* image = object.GetComponent<engine::Image>();
@@ -56,7 +62,10 @@ void SceneDrawer::Draw(engine::Engine& engine) {
     SetClip(clipPx);
     if (image != nullptr && image->color().a > 0.0f) {
       const engine::Color& c = image->color();
-      SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+      Uint8 alpha = Byte(c.a);
+      // Opaque fills skip blending: the same pixels, and the software renderer fills them far faster.
+      SetBlend(alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), alpha);
       SDL_Rect r{rectPx.x, rectPx.y, rectPx.w, rectPx.h};
       SDL_RenderFillRect(renderer_, &r);
     }

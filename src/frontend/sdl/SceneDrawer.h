@@ -24,11 +24,13 @@ class SceneDrawer {
  private:
   void DrawText(engine::Engine& engine, const engine::Text& text, const engine::Rect& rect);
   void SetClip(const CanvasMap::PixelRect& clip);
+  void SetBlend(SDL_BlendMode mode);
 
   SDL_Renderer* renderer_;
   TextCache& texts_;
   CanvasMap map_;
   CanvasMap::PixelRect clip_{0, 0, -1, -1};
+  SDL_BlendMode blend_ = SDL_BLENDMODE_NONE;
 };
 
 // The label's pixel size: its rectangle decides it for labels sized to their widget.

@@ -1,9 +1,7 @@
 #include "frontend/sdl/TextCache.h"
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 namespace digitfit::sdl {
 
@@ -14,13 +12,6 @@ namespace {
 constexpr uint64_t kKeepFrames = 30;
 // Sizes seen while a window is being resized pile up; past this many fonts the unused ones go.
 constexpr size_t kMaxFonts = 24;
-
-bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !out.empty();
-}
 
 }  // namespace
 
@@ -42,17 +33,14 @@ TextCache::~TextCache() {
 }
 
 bool TextCache::Load(std::string& error) {
-  if (!ReadFile(files_.regular, regularBytes_)) {
-    error = "cannot read the font " + files_.regular;
-    return false;
-  }
-  if (!ReadFile(files_.bold, boldBytes_)) {
-    error = "cannot read the font " + files_.bold;
-    return false;
-  }
-  if (Font(false, 16) == nullptr) {
-    error = files_.regular + ": " + TTF_GetError();
-    return false;
+  for (const std::string* file : {&files_.regular, &files_.bold}) {
+    // FreeType reads the file as it needs it, so opening a size costs little.
+    if (TTF_Font* probe = TTF_OpenFont(file->c_str(), 16)) {
+      fonts_[{file == &files_.bold, 16}] = probe;
+    } else {
+      error = *file + ": " + TTF_GetError();
+      return false;
+    }
   }
   return true;
 }
@@ -61,14 +49,11 @@ TTF_Font* TextCache::Font(bool bold, int pixelSize) {
   auto key = std::make_pair(bold, pixelSize);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   if (fonts_.size() >= kMaxFonts) {
-    // Only labels hold no font, so every font can go: the ones still needed reopen from memory.
+    // Only labels hold no font, so every font can go: the ones still needed open again.
     for (auto& [k, font] : fonts_) TTF_CloseFont(font);
     fonts_.clear();
   }
-  const auto& bytes = bold ? boldBytes_ : regularBytes_;
-  if (bytes.empty()) return nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+  TTF_Font* font = TTF_OpenFont((bold ? files_.bold : files_.regular).c_str(), pixelSize);
   if (font == nullptr) return nullptr;
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
   fonts_[key] = font;

@@ -35,7 +35,7 @@ class TextCache {
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
-  // Reads both font files; false, with the reason, when one cannot be used.
+  // Opens both fonts; false, with the reason, when one cannot be used.
   bool Load(std::string& error);
 
   // The label at that size, wrapped at wrapWidth pixels when it is wider; nothing for an empty
@@ -70,8 +70,6 @@ class TextCache {
 
   SDL_Renderer* renderer_;
   FontFiles files_;
-  std::vector<uint8_t> regularBytes_;
-  std::vector<uint8_t> boldBytes_;
   std::map<std::pair<bool, int>, TTF_Font*> fonts_;
   std::unordered_map<Key, Entry, KeyHash> entries_;
   uint64_t frame_ = 1;
