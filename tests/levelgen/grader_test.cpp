@@ -42,8 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Every down slot starts with 1 and four numbers do: no single until the digits
         // the across rows could hold at the crossings are ruled out.
         TierCase{"T1", {"13121", "2#3#2", "32323", "3#3#3", "13213"}, 1},
-        // Crossing digits leave two slots sharing the same two numbers, which the third
-        // slot then cannot have.
+        // After the crossing passes, two numbers still fit only the same two slots (a
+        // hidden pair), so those slots can hold nothing else.
         TierCase{"T2", {"31212", "2#1#2", "23213", "1#2#3", "33232"}, 2},
         // Nothing narrows without trying a number and watching a crossing break.
         TierCase{"T3", {"23322", "3#2#1", "22313", "1#3#3", "33232"}, 3}),
