@@ -1,5 +1,8 @@
 #include "scenes/Scenes.h"
 
+#include "ads/AdSettings.h"
+#include "ads/Ads.h"
+#include "adsim/SimAdNetworks.h"
 #include "scenes/SceneData.h"
 #include "ui/AudioPlay.h"
 #include "ui/Dialogs.h"
@@ -15,10 +18,18 @@ void CreateSoundPlayer(engine::Engine& e) {
 void InstallGame(engine::Engine& e) {
   e.RegisterScene(kTitleScene, BuildTitleScene);
   e.RegisterScene(kGameScene, BuildGameScene);
-  e.RunEvent([&] { CreateSoundPlayer(e); });
+  e.RunEvent([&] {
+    CreateSoundPlayer(e);
+    // Our simulated networks stand in for the vendors' SDKs in every build.
+    adsim::SimAdNetworks* networks = adsim::SimAdNetworks::Create(e, AdSettings::rewardedPlacementId);
+    CreateAdWrappers(e, networks->first(), networks->second());
+  });
 }
 
-engine::Button* BackButton(engine::Engine&) {
+engine::Button* BackButton(engine::Engine& e) {
+  // A video covers everything, dialogs included.
+  if (adsim::SimAdNetworks* networks = adsim::SimAdNetworks::Of(e))
+    if (engine::Button* close = networks->VideoCloseButton()) return close;
   GameFace* face = GameFace::Inst.Get();
   if (!face) return nullptr;
   // The topmost dialog first: the message dialog can stand over the others.

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "ads/Ads.h"
+#include "adsim/SimAdNetworks.h"
 #include "board/GameScene.h"
 #include "data/Common.h"
 #include "engine/FilePrefs.h"
@@ -161,6 +162,12 @@ engine::Object* SimSession::ResolveWidget(const std::vector<std::string>& w, siz
       return none();
     return scene->PanelRow(*r)->rowLst.at(static_cast<size_t>(*p))->object();
   }
+  if (name == "video.close" && n == 1) {
+    adsim::SimAdNetworks* networks = adsim::SimAdNetworks::Of(*engine_);
+    engine::Button* close = networks ? networks->VideoCloseButton() : nullptr;
+    if (!close) error = "video.close is not shown: no video is playing";
+    return close ? close->object() : none();
+  }
   if (n != 1 || !inGame()) return none();
   auto obj = [](engine::Component* c) { return c ? c->object() : nullptr; };
   if (name == "hud.hint") return obj(face->btnHint);
@@ -250,7 +257,24 @@ SimSession::Result SimSession::Execute(const std::string& rawLine, int lineNo) {
     engine_->RunEvent([&] { Common::SetInt(w[1], *v); });
     return result;
   }
-  if (cmd == "ads") return fail("the simulated ad networks are not part of this build");
+  if (cmd == "ads") {
+    adsim::SimAdNetworks* networks = adsim::SimAdNetworks::Of(*engine_);
+    if (!networks) return fail("the simulated ad networks are not installed");
+    const std::string setting = Join(w, 1);
+    if (setting == "first fill" || setting == "first nofill") {
+      networks->first().fill = setting == "first fill";
+    } else if (setting == "second fill" || setting == "second nofill") {
+      networks->second().supported = true;
+      networks->second().fill = setting == "second fill";
+    } else if (setting == "second unsupported") {
+      networks->second().supported = false;
+    } else if (setting == "video complete" || setting == "video fail") {
+      networks->SetNextVideoFails(setting == "video fail");
+    } else {
+      return fail("ads takes first fill|nofill, second fill|nofill|unsupported or video complete|fail");
+    }
+    return result;
+  }
   if (cmd == "state" && w.size() == 1) {
     result.output.push_back(State().dump());
     return result;
@@ -343,7 +367,14 @@ json SimSession::State() {
         {"success", {{"visible", face->canvasSS->activeSelf()}, {"text", success->txtContent->text()}}}};
   }
   s["banner_visible"] = IsBannerVisible();
-  s["video"] = {{"playing", false}, {"network", ""}};
+  {
+    adsim::SimAdNetworks* networks = adsim::SimAdNetworks::Of(*engine_);
+    const auto playing = networks ? networks->VideoNetwork() : adsim::SimAdNetworks::Network::None;
+    s["video"] = {{"playing", playing != adsim::SimAdNetworks::Network::None},
+                  {"network", playing == adsim::SimAdNetworks::Network::First    ? "first"
+                              : playing == adsim::SimAdNetworks::Network::Second ? "second"
+                                                                                 : ""}};
+  }
   s["opened_urls"] = urls_.opened();
   s["clicks"] = audio_.CountOf("click");
   return s;
