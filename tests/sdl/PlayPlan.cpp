@@ -53,6 +53,13 @@ int main(int argc, char** argv) {
   // selects exactly that slot.
   json state = sim.State();
   if (state["scene"] != "GameScene") return Fail("play did not open the game");
+  engine::Object* gameCanvas = e.FindRoot("Canvas");
+  for (const char* part : {"Panel", "Scrollbar"}) {
+    engine::Object* o = gameCanvas ? gameCanvas->Find(part) : nullptr;
+    if (!o) return Fail(std::string("the game scene has no ") + part);
+    r = e.WorldRect(o);
+    std::cout << part << ' ' << r.x << ' ' << engine::kCanvasHeight - (r.y + r.h) << ' ' << r.w << ' ' << r.h << '\n';
+  }
   std::set<std::pair<int, int>> crossed;
   std::set<std::pair<int, int>> seen;
   for (const auto& n : state["numbers"])

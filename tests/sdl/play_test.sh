@@ -128,4 +128,21 @@ for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "Escape on the title did not quit"
 wait "$pid" || fail "the game exited with $? after Escape"
 pid=""
+# 5. A long level's panel scrolls by dragging (the handle leaves the bar's left end) and back by the wheel.
+printf '# digitfit preferences\nCURRENT_LEVEL=299\n' >"$work/prefs.txt"
+"$game" --prefs "$work/prefs.txt" --window 375x667 --seed "$seed" --assets "$assets" --start game 2>"$work/game.log" &
+pid=$!
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Digit Fit$' | head -1) || fail "no window appeared"
+handle="170 184 220"
+wait_colour Scrollbar 0.01 0.5 "$handle" "the scrollbar's handle is not at its start"
+from=$(point Panel 0.8 0.5)
+to=$(point Panel 0.2 0.5)
+xdotool mousemove --window "$wid" $from mousedown 1 mousemove --window "$wid" $to mouseup 1
+wait_colour not Scrollbar 0.01 0.5 "$handle" "dragging the panel did not scroll it"
+xdotool mousemove --window "$wid" $from click --repeat 12 4
+wait_colour Scrollbar 0.01 0.5 "$handle" "the mouse wheel did not scroll the panel back"
+kill -TERM "$pid"
+wait "$pid" || fail "the game exited with $? on SIGTERM"
+pid=""
+
 echo "desktop play test: 1 passed, 0 failed"

@@ -127,6 +127,8 @@ std::vector<std::string> DataFolders() {
   std::vector<std::string> folders;
   if (char* base = SDL_GetBasePath()) {
     folders.push_back(std::string(base) + "assets");
+    // An install moved to another prefix still finds its data beside its bin folder.
+    folders.push_back(std::string(base) + "../share/digitfit");
     SDL_free(base);
   }
   folders.push_back(DIGITFIT_INSTALLED_DATA_DIR);
