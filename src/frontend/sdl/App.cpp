@@ -19,6 +19,26 @@ constexpr float kWheelStep = 90.0f;  // canvas units per notch of the mouse whee
 constexpr const char* kFontRegular = "fonts/DejaVuSans.ttf";
 constexpr const char* kFontBold = "fonts/DejaVuSans-Bold.ttf";
 
+// The window's icon, for task bars that do not read the desktop entry: the installed icon's tiles.
+void SetWindowIcon(SDL_Window* window) {
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+  if (icon == nullptr) return;
+  SDL_FillRect(icon, nullptr, SDL_MapRGBA(icon->format, 0, 0, 0, 0));
+  SDL_Rect back{2, 2, 60, 60};
+  SDL_FillRect(icon, &back, SDL_MapRGBA(icon->format, 24, 32, 58, 255));
+  const struct {
+    int col, row;
+    Uint8 r, g, b;
+  } tiles[] = {{0, 0, 255, 255, 255}, {1, 0, 255, 255, 255}, {2, 0, 255, 255, 255}, {1, 1, 255, 196, 54},
+               {0, 2, 0, 255, 0},     {1, 2, 0, 255, 0},     {2, 2, 0, 255, 0}};
+  for (const auto& t : tiles) {
+    SDL_Rect r{8 + t.col * 17, 8 + t.row * 17, 14, 14};
+    SDL_FillRect(icon, &r, SDL_MapRGBA(icon->format, t.r, t.g, t.b, 255));
+  }
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 uint64_t SeedFromTime() {
   auto t = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   auto w = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -42,6 +62,9 @@ App::~App() {
 bool App::Init() {
   // The first click on a window that is not focused yet still plays.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // A puzzle in a window: the desktop's compositor stays on (SDL turns it off for games by default).
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_APP_NAME, "Digit Fit");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     log_.Write(engine::LogLevel::Error, std::string("cannot start the video: ") + SDL_GetError());
     return false;
@@ -97,6 +120,7 @@ bool App::Init() {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 150, 267);
+  SetWindowIcon(window_);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) {

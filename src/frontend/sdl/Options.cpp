@@ -128,7 +128,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
 
 std::string UsageLine(const std::string& program) {
   return "usage: " + program +
-         " [--help] [--version] [--prefs FILE] [--assets DIR] [--window WxH] [--start title|game]"
+         " [--help] [--version] [--prefs FILE] [--assets DIR] [--window WxH] [--start title|game] [--seed N]"
          " [--screenshot FILE.png|FILE.bmp [--after SECONDS]] [--bench-first-frame] [--bench-redraw N]";
 }
 
