@@ -1,0 +1,187 @@
+#include "reliability/PlayChecks.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+#include "board/GameScene.h"
+#include "data/Common.h"
+#include "scenes/Scenes.h"
+#include "ui/GameFace.h"
+
+namespace reliability {
+
+using digitfit::Common;
+using digitfit::GameFace;
+using digitfit::GameScene;
+using digitfit::NumberEntry;
+using digitfit::TxtInput;
+
+namespace {
+
+GameScene* StartedScene(engine::Engine& e) {
+  GameScene* scene = GameScene::Inst.Get();
+  if (e.sceneName() != digitfit::kGameScene || !scene || !scene->started()) return nullptr;
+  return scene;
+}
+
+bool Shown(const engine::Object* dialog) { return dialog && dialog->activeInHierarchy(); }
+
+bool AnyDialogShown() {
+  GameFace* face = GameFace::Inst.Get();
+  if (!face) return false;
+  return Shown(face->canvasAlert) || Shown(face->canvasSuggestion) || Shown(face->canvasSettings) ||
+         Shown(face->canvasSS);
+}
+
+bool SuccessShown() {
+  GameFace* face = GameFace::Inst.Get();
+  return face && Shown(face->canvasSS);
+}
+
+template <class... Parts>
+std::string Say(const Parts&... parts) {
+  std::ostringstream out;
+  (out << ... << parts);
+  return out.str();
+}
+
+}  // namespace
+
+bool WritesStore(const std::string& line) {
+  std::istringstream in(line);
+  std::string word;
+  in >> word;
+  return word == "pref";
+}
+
+PlayChecker::PlayChecker(engine::Engine& engine, Rules rules, std::function<bool()> videoPlaying)
+    : engine_(engine), rules_(rules), videoPlaying_(std::move(videoPlaying)) {
+  Rebase();
+}
+
+namespace {
+
+bool WellShaped(const std::vector<NumberEntry>& list) {
+  std::set<std::string> seen;
+  std::set<std::tuple<int, int, int>> taken;  // direction, row, col
+  for (const NumberEntry& e : list) {
+    if (!seen.insert(digitfit::Lowered(e.digits)).second) return false;
+    for (size_t i = 0; i < e.cells.size(); ++i) {
+      const auto& c = e.cells[i];
+      const auto& first = e.cells[0];
+      const int step = static_cast<int>(i);
+      const bool straight = e.direction == digitfit::HOR ? (c.row == first.row && c.col == first.col + step)
+                                                         : (c.col == first.col && c.row == first.row + step);
+      if (!straight || !taken.insert({e.direction, c.row, c.col}).second) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void PlayChecker::Rebase() {
+  coins_ = Common::GetInt(Common::KEY_TOTAL_COIN);
+  level_ = Common::GetInt(Common::KEY_CURR_LEVEL);
+  successShown_ = SuccessShown();
+}
+
+std::string PlayChecker::AfterStep(const std::string& line) {
+  if (std::string why = CheckBoard(); !why.empty()) return why;
+  if (std::string why = CheckWalletAndLevel(WritesStore(line)); !why.empty()) return why;
+  if (rules_.gateReopens)
+    if (std::string why = CheckGate(); !why.empty()) return why;
+  return "";
+}
+
+std::string PlayChecker::CheckBoard() {
+  GameScene* scene = StartedScene(engine_);
+  if (!scene) return "";
+  const auto& list = scene->numberLst;
+  const int n = static_cast<int>(list.size());
+  auto inRange = [n](int idx) { return idx >= -1 && idx < n; };
+  if (!inRange(scene->selectedIdx)) return Say("selectedIdx ", scene->selectedIdx, " is outside -1..", n - 1);
+  if (!inRange(scene->lastFilledIdx)) return Say("lastFilledIdx ", scene->lastFilledIdx, " is outside -1..", n - 1);
+  if (!inRange(scene->rejectedIdx)) return Say("rejectedIdx ", scene->rejectedIdx, " is outside -1..", n - 1);
+  for (int w : scene->wrongIdxLst)
+    if (w < 0 || w >= n) return Say("wrongIdxLst holds ", w, ", outside 0..", n - 1);
+  if (scene->levelFailed) return "";
+  if (shapeOf_ != scene) {
+    shapeOf_ = scene;
+    wellShaped_ = WellShaped(list);
+  }
+  if (scene->selectedIdx >= 0 && list[static_cast<size_t>(scene->selectedIdx)].isFilled)
+    return "the given number's slot is selected";
+
+  // Each number of the level can sit in at most as many slots as the level has copies of it.
+  std::map<std::string, int> copies;
+  for (const NumberEntry& e : list) ++copies[digitfit::Lowered(e.digits)];
+  std::set<const TxtInput*> struck;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const NumberEntry& e = list[i];
+    if (e.filledStr.empty()) continue;
+    const std::string slot = Say("slot ", i, " (", e.digits, ")");
+    if (e.filledStr.size() != e.cells.size())
+      return Say(slot, " holds '", e.filledStr, "', not as long as its ", e.cells.size(), " cells");
+    if (--copies[digitfit::Lowered(e.filledStr)] < 0)
+      return Say(slot, " holds '", e.filledStr, "', which is no number of the level or is placed twice");
+    const std::string spelled = GameScene::ReadSlotText(scene->mapInfo, e.cells);
+    if (wellShaped_ && !digitfit::SameDigits(spelled, e.filledStr))
+      return Say(slot, " holds '", e.filledStr, "' but its cells read '", spelled, "'");
+    if (const TxtInput* w = scene->FindNumberWidget(e.filledStr)) struck.insert(w);
+  }
+  for (int r = 0; wellShaped_ && r < scene->PanelRowCount(); ++r) {
+    for (const TxtInput* w : scene->PanelRow(r)->rowLst) {
+      const bool marked = w->lineMark && w->lineMark->activeSelf();
+      const bool placed = struck.count(w) != 0;
+      if (w->isChosen != placed || marked != placed)
+        return Say("panel widget '", w->originalStr, "' (row ", r, ") is ", w->isChosen ? "" : "not ", "chosen and ",
+                   marked ? "" : "not ", "struck, but its number is ", placed ? "" : "not ", "placed");
+    }
+  }
+  return "";
+}
+
+std::string PlayChecker::CheckWalletAndLevel(bool rebaseOnly) {
+  const int coins = Common::GetInt(Common::KEY_TOTAL_COIN);
+  const int level = Common::GetInt(Common::KEY_CURR_LEVEL);
+  const bool success = SuccessShown();
+  const bool completed = success && !successShown_;
+  const int before = coins_;
+  const int levelBefore = level_;
+  coins_ = coins;
+  level_ = level;
+  successShown_ = success;
+  if (completed) ++completions_;
+  if (rebaseOnly) return "";
+
+  const int change = coins - before - (completed ? Common::COIN_PER_LEVEL_SUCCESS : 0);
+  const int allowed[] = {0, -Common::COIN_PER_HINT, -Common::COIN_PER_SCAN, Common::COIN_PER_REWARD};
+  if (std::find(std::begin(allowed), std::end(allowed), change) == std::end(allowed))
+    return Say("the coin total went from ", before, " to ", coins, completed ? " with a level completed" : "");
+  if (before >= 0 && coins < 0) return Say("the coin total went below 0: ", before, " to ", coins);
+
+  const int from = std::clamp(levelBefore, 0, Common::MAX_LEVEL - 1);
+  const int expected = completed ? std::min(from + 1, Common::MAX_LEVEL - 1) : levelBefore;
+  if (level != expected)
+    return Say("the stored level went from ", levelBefore, " to ", level,
+               completed ? " on a completion" : " with no level completed");
+  if (levelBefore >= 0 && levelBefore < Common::MAX_LEVEL && (level < 0 || level >= Common::MAX_LEVEL))
+    return Say("the stored level left 0..", Common::MAX_LEVEL - 1, ": ", level);
+  return "";
+}
+
+std::string PlayChecker::CheckGate() {
+  engine::Engine& e = engine_;
+  GameScene* scene = StartedScene(e);
+  if (!scene || scene->levelFailed || scene->touchAllowed) return "";
+  if (AnyDialogShown() || e.SecondsToNextRoutine()) return "";
+  // A playing video stands over the board like a dialog.
+  if (videoPlaying_ && videoPlaying_()) return "";
+  return "taps stay refused with no dialog shown and nothing waiting: the game is locked";
+}
+
+}  // namespace reliability

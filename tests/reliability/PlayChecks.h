@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/Engine.h"
+
+namespace reliability {
+
+// What must hold after every step of play, whatever the taps and waits were: indices in range,
+// placed strings that are numbers of the level and that the board spells, struck widgets for
+// exactly the placed numbers, a wallet and a level that move only by the game's own amounts, and a
+// touch gate that opens again once nothing is on screen and nothing waits.
+struct PlayRules {
+  // Off where the store can be written behind the game's back with values it never writes itself
+  // (a message type it does not know leaves the gate shut on purpose).
+  bool gateReopens = true;
+};
+
+class PlayChecker {
+ public:
+  using Rules = PlayRules;
+  // videoPlaying tells whether a rewarded video stands over the board (none when not given).
+  explicit PlayChecker(engine::Engine& engine, Rules rules = {}, std::function<bool()> videoPlaying = {});
+
+  // Takes the store as it stands as the point the wallet and the level move from.
+  void Rebase();
+
+  // Checks the game after one more protocol line ran; the first broken rule, or "" when all hold.
+  std::string AfterStep(const std::string& line);
+
+  // Checks of the board alone, for any moment.
+  std::string CheckBoard();
+
+  int completions() const { return completions_; }
+
+ private:
+  std::string CheckWalletAndLevel(bool rebaseOnly);
+  std::string CheckGate();
+
+  engine::Engine& engine_;
+  Rules rules_;
+  std::function<bool()> videoPlaying_;
+  int coins_ = 0;
+  int level_ = 0;
+  bool successShown_ = false;
+  int completions_ = 0;
+  // Whether the scene's level has the shape the shipped levels have (straight slots, one slot per
+  // direction through a cell, no number twice); the board's spelling and the panel's marks are
+  // only defined for those.
+  const void* shapeOf_ = nullptr;
+  bool wellShaped_ = true;
+};
+
+// True when the line writes the store directly (the sim's pref command).
+bool WritesStore(const std::string& line);
+
+}  // namespace reliability

@@ -1,0 +1,448 @@
+// Long random play over every shipped level: taps on anything, waits of any length, reloads, and
+// the rules of PlayChecker after every step. A failure prints the seed and the protocol lines that
+// reproduce it, cut down to the few that still do.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <unistd.h>
+
+#include "board/GameScene.h"
+#include "frontend/sim/SimSession.h"
+#include "data/Common.h"
+#include "reliability/PlayChecks.h"
+#include "scenes/Scenes.h"
+#include "ui/Dialogs.h"
+#include "ui/GameFace.h"
+
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
+
+namespace {
+
+namespace fs = std::filesystem;
+using digitfit::Common;
+using digitfit::GameFace;
+using digitfit::GameScene;
+using digitfit::sim::SimSession;
+
+int EnvInt(const char* name, int fallback) {
+  const char* v = std::getenv(name);
+  if (!v || !*v) return fallback;
+  char* end = nullptr;
+  long n = std::strtol(v, &end, 10);
+  return (end && *end == '\0' && n > 0 && n < 100000000) ? static_cast<int>(n) : fallback;
+}
+
+// The shipped levels when they are there, else the small fixture; only the levels that exist.
+struct LevelSet {
+  std::string dir;
+  std::vector<int> levels;
+};
+
+const LevelSet& Levels() {
+  static const LevelSet set = [] {
+    auto existing = [](const std::string& dir) {
+      std::vector<int> out;
+      for (int i = 0; i < Common::MAX_LEVEL; ++i)
+        if (fs::exists(fs::path(dir) / "Data" / ("lst_" + std::to_string(i) + ".txt"))) out.push_back(i);
+      return out;
+    };
+    LevelSet s{DIGITFIT_TEST_ASSETS, existing(DIGITFIT_TEST_ASSETS)};
+    if (s.levels.empty()) s = {std::string(DIGITFIT_TEST_FIXTURES) + "/levels", existing(s.dir)};
+    return s;
+  }();
+  return set;
+}
+
+// What a crash leaves on standard error: the session that was running, as far as it got.
+std::string g_trail;
+void DumpTrail() {
+  if (g_trail.empty()) return;
+  const char head[] = "\n---- random play crashed; the session so far, as digitfit-sim input:\n";
+  (void)!::write(2, head, sizeof head - 1);
+  (void)!::write(2, g_trail.data(), g_trail.size());
+}
+void OnFatalSignal(int sig) {
+  DumpTrail();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+struct Session {
+  uint64_t seed = 1;
+  int level = 0;
+  std::vector<std::string> setup;
+  std::vector<std::string> steps;
+};
+
+struct Outcome {
+  std::string failure;  // "" when every rule held
+  size_t failedAt = 0;  // the step that broke one
+  int completions = 0;
+};
+
+std::string Header(const Session& s) {
+  return "# digitfit-sim --assets " + Levels().dir + " --seed " + std::to_string(s.seed) + "\n";
+}
+
+SimSession Open(const Session& s) {
+  digitfit::sim::Options o;
+  o.assetsDir = Levels().dir;
+  o.seed = s.seed;
+  return SimSession(o);
+}
+
+reliability::PlayChecker CheckerFor(SimSession& sim) {
+  return reliability::PlayChecker(sim.engine(), {}, [&sim] { return sim.State()["video"].value("playing", false); });
+}
+
+std::string RunLine(SimSession& sim, reliability::PlayChecker& checker, const std::string& line, int lineNo) {
+  try {
+    sim.Execute(line, lineNo);
+  } catch (const std::exception& ex) {
+    return std::string("the line threw: ") + ex.what();
+  }
+  return checker.AfterStep(line);
+}
+
+// Replays a session (setup, then steps) and reports the first broken rule.
+Outcome Replay(const Session& s, const std::vector<std::string>& steps) {
+  SimSession sim = Open(s);
+  int lineNo = 0;
+  for (const auto& line : s.setup) sim.Execute(line, ++lineNo);
+  reliability::PlayChecker checker = CheckerFor(sim);
+  Outcome out;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    out.failure = RunLine(sim, checker, steps[i], ++lineNo);
+    if (!out.failure.empty()) {
+      out.failedAt = i;
+      break;
+    }
+  }
+  out.completions = checker.completions();
+  return out;
+}
+
+// Cuts the steps down to a short list that still breaks a rule: drops chunks, halving their size.
+std::vector<std::string> Reduce(const Session& s, std::vector<std::string> steps) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (size_t chunk = steps.size() / 2; chunk >= 1; chunk /= 2) {
+    for (size_t at = 0; at < steps.size() && std::chrono::steady_clock::now() < deadline;) {
+      std::vector<std::string> fewer(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(at));
+      fewer.insert(fewer.end(), steps.begin() + static_cast<std::ptrdiff_t>(std::min(at + chunk, steps.size())),
+                   steps.end());
+      Outcome o = Replay(s, fewer);
+      if (!o.failure.empty()) {
+        fewer.resize(o.failedAt + 1);
+        steps = std::move(fewer);
+      } else {
+        at += chunk;
+      }
+    }
+    if (chunk == 1) break;
+  }
+  return steps;
+}
+
+// Chooses the next line from what the game shows: mostly taps that make progress (a slot, then its
+// own number or another of its length), and everything else now and then.
+class RandomPlayer {
+ public:
+  // skill: the share of steps that work towards solving the level.
+  RandomPlayer(SimSession& sim, uint64_t seed, double skill, bool adsAvailable)
+      : sim_(sim), rng_(seed), skill_(skill), ads_(adsAvailable) {}
+
+  std::vector<std::string> Next() {
+    engine::Engine& e = sim_.engine();
+    GameScene* scene = GameScene::Inst.Get();
+    if (e.sceneName() != digitfit::kGameScene || !scene) {
+      int r = Pick(100);
+      if (r < 85) return {"tap title.play"};
+      if (r < 95) return {RandomPress()};
+      return {"wait " + Decimal(Uniform(0.0, 3.0))};
+    }
+    if (std::string dialog = DialogButton(); !dialog.empty() && Uniform(0.0, 1.0) < 0.45 + 0.5 * skill_)
+      return {"tap " + dialog};
+    if (Uniform(0.0, 1.0) < skill_)
+      if (auto towards = TowardsSolution(*scene); !towards.empty()) return towards;
+    int r = Pick(1000);
+    if (r < 300) return {CellTap(*scene)};
+    if (r < 580) return NumberTap(*scene);
+    if (r < 620) return {"tap numberat " + std::to_string(Pick(scene->PanelRowCount() + 2) - 1) + " " +
+                         std::to_string(Pick(6) - 1)};
+    if (r < 770) return {Wait()};
+    if (r < 850) {
+      const char* hud[] = {"hud.hint", "hud.scan", "hud.settings"};
+      return {std::string("tap ") + hud[Pick(3)]};
+    }
+    if (r < 920) return {RandomPress()};
+    if (r < 950) return {"scroll " + Decimal(Uniform(0.0, 1.0))};
+    if (r < 975) {
+      const char* any[] = {"alert.close",    "suggestion.ok",     "suggestion.close", "settings.close",
+                           "settings.reset", "settings.morecoin", "settings.rate",    "success.next",
+                           "success.rate",   "video.close"};
+      return {std::string("tap ") + any[Pick(10)]};
+    }
+    if (ads_ && r < 990) {
+      const char* settings[] = {"first fill",     "first nofill",  "second fill",   "second nofill",
+                                "second unsupported", "video complete", "video fail"};
+      return {std::string("ads ") + settings[Pick(7)]};
+    }
+    if (r < 996) return {"load GameScene"};
+    return {Pick(2) ? "load Title" : "state"};
+  }
+
+ private:
+  int Pick(int n) { return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+  double Uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
+  static std::string Decimal(double v) {
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(3);
+    out << v;
+    return out.str();
+  }
+
+  std::string RandomPress() {
+    // Mostly on the canvas, now and then beyond its edges.
+    return "press " + Decimal(Uniform(-40.0, 790.0)) + " " + Decimal(Uniform(-40.0, 1374.0));
+  }
+
+  std::string Wait() {
+    int r = Pick(10);
+    if (r < 4) {
+      // Just past the next routine, so that routines and taps interleave in every order.
+      auto next = sim_.engine().SecondsToNextRoutine();
+      return "wait " + Decimal(next ? *next + 0.001 : 0.5);
+    }
+    if (r < 9) return "wait " + Decimal(Uniform(0.0, 4.5));
+    return "wait " + Decimal(Uniform(4.5, 30.0));
+  }
+
+  std::string DialogButton() {
+    GameFace* face = GameFace::Inst.Get();
+    if (!face) return "";
+    auto shown = [](engine::Object* o) { return o && o->activeInHierarchy(); };
+    if (shown(face->canvasAlert)) return "alert.close";
+    if (shown(face->canvasSuggestion)) return Pick(3) ? "suggestion.ok" : "suggestion.close";
+    if (shown(face->canvasSettings)) {
+      const char* b[] = {"settings.close", "settings.close", "settings.reset", "settings.morecoin", "settings.rate"};
+      return b[Pick(5)];
+    }
+    if (shown(face->canvasSS)) return Pick(5) ? "success.next" : "success.rate";
+    return "";
+  }
+
+  std::string CellTap(GameScene& scene) {
+    const auto& list = scene.numberLst;
+    if (list.empty() || Pick(10) < 3) {
+      int rows = std::max(1, scene.mapInfo.rows());
+      int cols = std::max(1, scene.mapInfo.cols());
+      return "tap cell " + std::to_string(Pick(rows)) + " " + std::to_string(Pick(cols));
+    }
+    // A cell of a slot still to fill, when there is one.
+    std::vector<size_t> open;
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i].filledStr.empty()) open.push_back(i);
+    const auto& e = list[open.empty() ? static_cast<size_t>(Pick(static_cast<int>(list.size())))
+                                      : open[static_cast<size_t>(Pick(static_cast<int>(open.size())))]];
+    const auto& c = e.cells[static_cast<size_t>(Pick(static_cast<int>(e.cells.size())))];
+    return "tap cell " + std::to_string(c.row) + " " + std::to_string(c.col);
+  }
+
+  // A step towards the solution: select a slot that does not hold its own number, then place it.
+  // A number that sits in the wrong slot is moved first, so a wrong placement does not block.
+  std::vector<std::string> TowardsSolution(GameScene& scene) {
+    const auto& list = scene.numberLst;
+    std::vector<size_t> wrong;
+    for (size_t i = 0; i < list.size(); ++i)
+      if (!list[i].isFilled && !digitfit::SameDigits(list[i].filledStr, list[i].digits)) wrong.push_back(i);
+    if (wrong.empty()) return {};
+    size_t target = wrong[static_cast<size_t>(Pick(static_cast<int>(wrong.size())))];
+    for (int hop = 0; hop < 5; ++hop) {
+      size_t holder = target;
+      for (size_t i = 0; i < list.size(); ++i)
+        if (i != target && digitfit::SameDigits(list[i].filledStr, list[target].digits)) holder = i;
+      if (holder == target || list[holder].isFilled) break;
+      target = holder;
+    }
+    if (scene.selectedIdx != static_cast<int>(target)) {
+      const auto& cells = list[target].cells;
+      const auto& c = cells[static_cast<size_t>(Pick(static_cast<int>(cells.size())))];
+      return {"tap cell " + std::to_string(c.row) + " " + std::to_string(c.col)};
+    }
+    // Now and then a wrong number that fits, so that crossings get completed wrongly and rejected.
+    std::string digits = list[target].digits;
+    if (Pick(4) == 0) {
+      const std::string pattern = scene.BuildFitPattern(list, scene.mapInfo, list[target].cells, list[target].direction);
+      std::vector<std::string> fitting;
+      for (const auto& e : list) {
+        if (e.digits.size() != digits.size() || e.digits == digits) continue;
+        bool fits = pattern.size() == e.digits.size();
+        for (size_t i = 0; fits && i < pattern.size(); ++i) fits = pattern[i] == '-' || pattern[i] == e.digits[i];
+        digitfit::TxtInput* w = scene.FindNumberWidget(e.digits);
+        if (fits && w && !w->isChosen) fitting.push_back(e.digits);
+      }
+      if (!fitting.empty()) digits = fitting[static_cast<size_t>(Pick(static_cast<int>(fitting.size())))];
+    }
+    std::vector<std::string> lines;
+    if (auto scroll = ScrollFor(scene, digits)) lines.push_back("scroll " + Decimal(*scroll));
+    lines.push_back("tap number " + digits);
+    return lines;
+  }
+
+  std::vector<std::string> NumberTap(GameScene& scene) {
+    const auto& list = scene.numberLst;
+    if (list.empty()) return {"tap number 000"};
+    std::string digits;
+    const int sel = scene.selectedIdx;
+    const int r = Pick(100);
+    if (sel >= 0 && sel < static_cast<int>(list.size()) && r < 75) {
+      const auto& slot = list[static_cast<size_t>(sel)];
+      if (r < 50) {
+        digits = slot.digits;
+      } else {
+        std::vector<std::string> same;
+        for (const auto& e : list)
+          if (e.digits.size() == slot.digits.size()) same.push_back(e.digits);
+        digits = same[static_cast<size_t>(Pick(static_cast<int>(same.size())))];
+      }
+    } else {
+      digits = list[static_cast<size_t>(Pick(static_cast<int>(list.size())))].digits;
+    }
+    std::vector<std::string> lines;
+    // Bring the widget's row into view first, as a player's drag would.
+    if (auto scroll = ScrollFor(scene, digits)) lines.push_back("scroll " + Decimal(*scroll));
+    lines.push_back("tap number " + digits);
+    return lines;
+  }
+
+  std::optional<double> ScrollFor(GameScene& scene, const std::string& digits) {
+    engine::Engine& e = sim_.engine();
+    for (int r = 0; r < scene.PanelRowCount(); ++r)
+      for (digitfit::TxtInput* w : scene.PanelRow(r)->rowLst) {
+        if (w->originalStr != digits || !w->object()->activeSelf()) continue;
+        engine::Rect box = e.WorldRect(w->object());
+        engine::Rect clip = e.ClipRect(w->object());
+        if (clip.Contains({box.x + box.w * 0.5f, box.y + box.h * 0.5f})) return std::nullopt;
+        engine::Object* content = scene.scrviewContent;
+        engine::Object* viewport = content->parent();
+        const double travel = content->size().x - e.WorldRect(viewport).w;
+        if (travel <= 0) return std::nullopt;
+        const double centre = scene.PanelRow(r)->object()->anchoredPosition().x;
+        return std::clamp((centre - e.WorldRect(viewport).w * 0.5) / travel, 0.0, 1.0);
+      }
+    return std::nullopt;
+  }
+
+  SimSession& sim_;
+  std::mt19937_64 rng_;
+  double skill_;
+  bool ads_;
+};
+
+bool AdsAvailable() {
+  Session probe;
+  SimSession sim = Open(probe);
+  return sim.Execute("ads first fill", 1).understood;
+}
+
+// Plays one session to its end or to its first broken rule; the steps are kept in s.
+Outcome Play(Session& s, int stepsPerSession, bool ads) {
+  SimSession sim = Open(s);
+  g_trail = Header(s);
+  int lineNo = 0;
+  for (const auto& line : s.setup) {
+    sim.Execute(line, ++lineNo);
+    g_trail += line + "\n";
+  }
+  reliability::PlayChecker checker = CheckerFor(sim);
+  const double skills[] = {0.0, 0.4, 0.7, 0.9};
+  RandomPlayer player(sim, s.seed ^ 0x5eedu, skills[s.seed % 4], ads);
+  Outcome out;
+  while (static_cast<int>(s.steps.size()) < stepsPerSession) {
+    for (const std::string& line : player.Next()) {
+      s.steps.push_back(line);
+      g_trail += line + "\n";
+      out.failure = RunLine(sim, checker, line, ++lineNo);
+      if (!out.failure.empty()) {
+        out.failedAt = s.steps.size() - 1;
+        out.completions = checker.completions();
+        return out;
+      }
+    }
+  }
+  out.completions = checker.completions();
+  return out;
+}
+
+struct ShardFigures {
+  long steps = 0;
+  int sessions = 0;
+  int completions = 0;
+};
+
+class RandomPlay : public ::testing::TestWithParam<int> {};
+
+constexpr int kShards = 6;
+
+TEST_P(RandomPlay, EveryRuleHoldsUnderRandomTapsAndWaits) {
+  const LevelSet& set = Levels();
+  ASSERT_FALSE(set.levels.empty()) << "no level found under " << set.dir;
+  const int stepsPerSession = EnvInt("DIGITFIT_PLAY_STEPS", 200);
+  const int rounds = EnvInt("DIGITFIT_PLAY_ROUNDS", 1);
+  const bool ads = AdsAvailable();
+
+  std::signal(SIGSEGV, OnFatalSignal);
+  std::signal(SIGABRT, OnFatalSignal);
+  std::signal(SIGBUS, OnFatalSignal);
+  std::signal(SIGFPE, OnFatalSignal);
+  if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(DumpTrail);
+
+  ShardFigures figures;
+  const int coinChoices[] = {0, 49, 50, 99, 100, 150, 1000, 100000};
+  for (int round = 0; round < rounds; ++round) {
+    for (size_t k = static_cast<size_t>(GetParam()); k < set.levels.size(); k += kShards) {
+      Session s;
+      s.level = set.levels[k];
+      s.seed = static_cast<uint64_t>(round) * 100003u + static_cast<uint64_t>(s.level) * 7919u + 17u;
+      std::mt19937_64 setupRng(s.seed);
+      s.setup = {"pref CURRENT_LEVEL " + std::to_string(s.level),
+                 "pref TOTAL_COIN " + std::to_string(coinChoices[setupRng() % 8]), "tap title.play"};
+
+      const Outcome played = Play(s, stepsPerSession, ads);
+      figures.steps += static_cast<long>(s.steps.size());
+      figures.completions += played.completions;
+      ++figures.sessions;
+      if (!played.failure.empty()) {
+        g_trail.clear();
+        std::vector<std::string> shortest = Reduce(s, s.steps);
+        Outcome again = Replay(s, shortest);
+        std::ostringstream report;
+        report << "level " << s.level << ", seed " << s.seed << ", step " << s.steps.size() << ": " << played.failure
+               << "\nreproduce it (" << shortest.size() << " of " << s.steps.size()
+               << " steps kept; it then fails with: " << again.failure << ") by piping these lines into\n"
+               << Header(s).substr(2);
+        for (const auto& line : s.setup) report << line << "\n";
+        for (const auto& line : shortest) report << line << "\n";
+        report << "state\n";
+        FAIL() << report.str();
+      }
+    }
+  }
+  g_trail.clear();
+  std::cout << "random play, shard " << GetParam() << ": " << figures.sessions << " sessions, " << figures.steps
+            << " steps, " << figures.completions << " levels completed, levels from " << set.dir
+            << (ads ? ", with ads" : ", without ads") << "\n";
+  RecordProperty("steps", static_cast<int>(figures.steps));
+  RecordProperty("completions", figures.completions);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, RandomPlay, ::testing::Range(0, kShards));
+
+}  // namespace

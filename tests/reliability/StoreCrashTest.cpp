@@ -1,0 +1,144 @@
+// The store must lose nothing to a crash: a writer saves again and again and is killed at random
+// moments; after every kill the file reads back as one whole state, never older than the last one
+// read, and never as a damaged file to set aside.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "engine/FilePrefs.h"
+#include "reliability/StoreState.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using reliability::kSeqKey;
+using reliability::kStoreKeys;
+
+struct Writer {
+  pid_t pid = -1;
+  int out = -1;  // the writer's standard output
+};
+
+Writer Spawn(const std::string& store) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return {};
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(fds[1], 1);
+    ::execl(DIGITFIT_STORE_WRITER, DIGITFIT_STORE_WRITER, store.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  return {pid, fds[0]};
+}
+
+// Waits for the writer to say that it read the store; false when it ended first.
+bool Started(const Writer& w) {
+  pollfd p{w.out, POLLIN, 0};
+  char byte = 0;
+  return ::poll(&p, 1, 20000) == 1 && ::read(w.out, &byte, 1) == 1 && byte == 'r';
+}
+
+std::string Describe(int status) {
+  if (WIFEXITED(status)) return "exited with " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return "was killed by signal " + std::to_string(WTERMSIG(status));
+  return "ended";
+}
+
+// The sequence number of the state the file holds, 0 when there is no file, or the fault.
+std::string ReadState(const std::string& path, int& seq) {
+  seq = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "";
+  std::stringstream text;
+  text << in.rdbuf();
+  std::map<std::string, int> values;
+  std::string why;
+  if (text.str().rfind("# digitfit preferences\n", 0) != 0) return "the file lost its header";
+  if (!engine::FilePrefs::Parse(text.str(), values, why)) return "the file does not parse: " + why;
+  if (!values.count(kSeqKey)) return "the file has no " + std::string(kSeqKey);
+  seq = values[kSeqKey];
+  if (values.size() != static_cast<size_t>(kStoreKeys) + 1)
+    return "the file holds " + std::to_string(values.size()) + " keys";
+  for (int k = 0; k < kStoreKeys; ++k) {
+    auto it = values.find(reliability::StoreKey(k));
+    if (it == values.end() || it->second != reliability::StoreValue(seq, k))
+      return reliability::StoreKey(k) + " is not from state " + std::to_string(seq) + ": a mixed state";
+  }
+  return "";
+}
+
+bool AnyDamagedFile(const fs::path& dir) {
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().find(".damaged") != std::string::npos) return true;
+  return false;
+}
+
+TEST(StoreCrash, EveryKillLeavesOneWholeStateNoOlderThanTheLast) {
+  const fs::path dir = fs::current_path() / ("store-crash-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string store = (dir / "prefs.txt").string();
+  std::mt19937 rng(20260101u);
+
+  const int kills = 200;
+  int lastSeq = 0;
+  int advanced = 0;
+  int tempLeft = 0;
+  const auto began = std::chrono::steady_clock::now();
+  for (int round = 0; round < kills; ++round) {
+    // Now and then from no file at all, so that the very first save is cut short too.
+    if (round % 50 == 0) {
+      fs::remove(store);
+      lastSeq = 0;
+    }
+    Writer w = Spawn(store);
+    ASSERT_GT(w.pid, 0) << "cannot start the writer";
+    const bool started = Started(w);
+    if (started) {
+      // Mostly within the first saves, sometimes after hundreds of them.
+      const int micros = (rng() % 4 == 0) ? static_cast<int>(rng() % 20000) : static_cast<int>(rng() % 1500);
+      std::this_thread::sleep_for(std::chrono::microseconds(micros));
+    }
+    ::kill(w.pid, SIGKILL);
+    int status = 0;
+    ::waitpid(w.pid, &status, 0);
+    ::close(w.out);
+    ASSERT_TRUE(started) << "round " << round << ": the writer " << Describe(status)
+                         << " before writing (3: it found the store damaged)";
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "round " << round << ": the writer " << Describe(status) << " before the kill";
+
+    if (fs::exists(store + ".tmp")) ++tempLeft;
+    ASSERT_FALSE(AnyDamagedFile(dir)) << "round " << round << ": a store file was set aside as damaged";
+    int seq = 0;
+    const std::string fault = ReadState(store, seq);
+    ASSERT_EQ(fault, "") << "round " << round << " (last whole state " << lastSeq << ")";
+    ASSERT_GE(seq, lastSeq) << "round " << round << ": the store went back to an older state";
+    if (seq > lastSeq) ++advanced;
+    lastSeq = seq;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  std::cout << "store crash: " << kills << " kills survived in " << seconds << " s; " << advanced
+            << " rounds saved something, " << tempLeft << " left a half-written temporary file\n";
+  // Kills that all land before the first save would prove nothing.
+  EXPECT_GT(advanced, kills / 4);
+  RecordProperty("kills", kills);
+  RecordProperty("interrupted_saves", tempLeft);
+  fs::remove_all(dir);
+}
+
+}  // namespace

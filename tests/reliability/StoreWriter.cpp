@@ -1,0 +1,32 @@
+// Writes the preference store again and again until it is killed: every save holds one sequence
+// number in every key, so a reader can tell a whole state from a mixed or torn one.
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "engine/FilePrefs.h"
+#include "engine/MemoryServices.h"
+#include "reliability/StoreState.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s STORE_FILE\n", argv[0]);
+    return 2;
+  }
+  engine::MemoryLog log;
+  engine::FilePrefs prefs(argv[1], &log);
+  if (!prefs.setAside().empty() || !log.lines().empty()) {
+    std::fprintf(stderr, "the store did not read back whole: %s\n", log.lines().empty() ? "" : log.lines()[0].c_str());
+    return 3;
+  }
+  int seq = prefs.GetInt(reliability::kSeqKey, 0);
+  // One byte tells the test that the store was read and writing begins.
+  if (::write(1, "r", 1) != 1) return 4;
+  for (;;) {
+    ++seq;
+    for (int k = 0; k < reliability::kStoreKeys; ++k) prefs.SetInt(reliability::StoreKey(k), reliability::StoreValue(seq, k));
+    prefs.SetInt(reliability::kSeqKey, seq);
+    prefs.Save();
+    if (prefs.lastSaveFailed()) return 5;
+  }
+}
