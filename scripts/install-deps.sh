@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   clang libclang-rt-dev
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick time
 )
 missing=()
 for p in "${packages[@]}"; do
