@@ -25,6 +25,7 @@ class GameHarness {
     o.start = start;
     o.prefsPath = prefs;
     session = std::make_unique<digitfit::sim::SimSession>(o);
+    session->log().TakeNew();  // the start-up lines; tests read what their own steps write
   }
 
   // Runs protocol lines; every line must be understood. Returns what they printed.

@@ -248,6 +248,18 @@ void Engine::AdvanceMicros(int64_t micros) {
   now_ = target;
 }
 
+void Engine::AdvanceThrough(double seconds, int maxSteps) {
+  const int64_t target = now_ + std::llround(std::max(0.0, seconds) * 1e6);
+  for (int step = 0; step < maxSteps; ++step) {
+    std::optional<int64_t> next;
+    for (const auto& r : routines_)
+      if (!r.ownerLife.expired() && (!next || r.deadline < *next)) next = r.deadline;
+    if (!next || *next > target) break;
+    AdvanceMicros(std::max<int64_t>(0, *next - now_));
+  }
+  AdvanceMicros(std::max<int64_t>(0, target - now_));
+}
+
 std::optional<double> Engine::SecondsToNextRoutine() const {
   std::optional<int64_t> best;
   for (const auto& r : routines_) {

@@ -79,6 +79,10 @@ class Engine {
   // Routines started while this runs wait at least for the next advance.
   void Advance(double seconds);
   void AdvanceMicros(int64_t micros);
+  // Moves the clock on by the span and runs every routine that falls due within it, also those
+  // started on the way, each at its own deadline: as if frames came as often as the routines need.
+  // A span holds at most maxSteps advances, so a routine that keeps restarting itself cannot hang it.
+  void AdvanceThrough(double seconds, int maxSteps = 100000);
   // Seconds until the next routine is due, or nothing.
   std::optional<double> SecondsToNextRoutine() const;
   size_t pendingRoutines() const { return routines_.size(); }

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -50,7 +49,8 @@ TEST_P(SimScript, ReachesTheStatesItExpects) {
   for (int n = 1; std::getline(in, line); ++n) {
     if (n == 1 && line.rfind("#! ", 0) == 0) {
       args = line.substr(3);
-      args = std::regex_replace(args, std::regex("@FIXTURES@"), DIGITFIT_TEST_FIXTURES);
+      for (size_t at; (at = args.find("@FIXTURES@")) != std::string::npos;)
+        args.replace(at, 10, DIGITFIT_TEST_FIXTURES);
     }
     std::istringstream words(line);
     std::string first;

@@ -142,6 +142,28 @@ TEST_F(EngineTest, RoutineStartedWhileRoutinesRunWaitsForALaterAdvance) {
   EXPECT_FALSE(eng.SecondsToNextRoutine().has_value());
 }
 
+TEST_F(EngineTest, AdvanceThroughRunsChainsOfRoutinesAtTheirOwnDeadlines) {
+  Probe* p = nullptr;
+  eng.RunEvent([&] { p = eng.CreateObject("p")->AddComponent<Probe>("p"); });
+  std::vector<double> ran;
+  p->StartRoutine(0.0, [&] {
+    ran.push_back(eng.now());
+    p->StartRoutine(1.0, [&] {
+      ran.push_back(eng.now());
+      p->StartRoutine(0.0, [&] { ran.push_back(eng.now()); });
+    });
+  });
+  eng.AdvanceThrough(4.0);
+  EXPECT_EQ(ran, (std::vector<double>{0.0, 1.0, 1.0}));
+  EXPECT_DOUBLE_EQ(eng.now(), 4.0);
+
+  // A routine that restarts itself at once forever ends the span after the step bound.
+  std::function<void()> again = [&] { p->StartRoutine(0.0, again); };
+  p->StartRoutine(0.0, again);
+  eng.AdvanceThrough(1.0, 50);
+  EXPECT_DOUBLE_EQ(eng.now(), 5.0);
+}
+
 TEST_F(EngineTest, TapGoesToTheTopmostActiveButtonAndABackdropCoversWhatIsBeneath) {
   int under = 0;
   int over = 0;
