@@ -18,9 +18,10 @@
 // so that placing K completes G, and 518 or 558 in K makes G spell another number or none.
 class GameHarness {
  public:
-  explicit GameHarness(uint64_t seed = 1, const std::string& start = "game", const std::string& prefs = "") {
+  explicit GameHarness(uint64_t seed = 1, const std::string& start = "game", const std::string& prefs = "",
+                       const std::string& assets = DIGITFIT_TEST_FIXTURES "/levels") {
     digitfit::sim::Options o;
-    o.assetsDir = DIGITFIT_TEST_FIXTURES "/levels";
+    o.assetsDir = assets;
     o.seed = seed;
     o.start = start;
     o.prefsPath = prefs;

@@ -1,18 +1,14 @@
 #include "ads/AdmobBanner.h"
 
 #include "ads/AdSettings.h"
+#include "engine/Singleton.h"
 
 namespace digitfit {
 
 engine::Ref<AdmobBanner> AdmobBanner::Inst;
 
 void AdmobBanner::Awake() {
-  if (!Inst) {
-    Inst = this;
-    engine().DontDestroyOnLoad(object());
-  } else if (Inst.Get() != this) {
-    engine().Destroy(object());
-  }
+  engine::RegisterSingleton(Inst, this, true);
 }
 
 void AdmobBanner::Start() {

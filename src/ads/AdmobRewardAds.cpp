@@ -4,6 +4,7 @@
 
 #include "ads/AdSettings.h"
 #include "data/Common.h"
+#include "engine/Singleton.h"
 
 namespace digitfit {
 
@@ -21,12 +22,7 @@ std::string DecimalText(double value) {
 }  // namespace
 
 void AdmobRewardAds::Awake() {
-  if (!Inst) {
-    Inst = this;
-    engine().DontDestroyOnLoad(object());
-  } else if (Inst.Get() != this) {
-    engine().Destroy(object());
-  }
+  engine::RegisterSingleton(Inst, this, true);
 }
 
 void AdmobRewardAds::Start() {

@@ -1,6 +1,7 @@
 #include "ads/InterAdsDouble.h"
 
 #include "ads/AdSettings.h"
+#include "engine/Singleton.h"
 
 namespace digitfit {
 
@@ -9,12 +10,7 @@ engine::Ref<InterAdsDouble> InterAdsDouble::Inst;
 InterAdsDouble::InterAdsDouble() : interAdUnitIds{AdSettings::interstitialAdUnitId0, AdSettings::interstitialAdUnitId1} {}
 
 void InterAdsDouble::Awake() {
-  if (!Inst) {
-    Inst = this;
-    engine().DontDestroyOnLoad(object());
-  } else if (Inst.Get() != this) {
-    engine().Destroy(object());
-  }
+  engine::RegisterSingleton(Inst, this, true);
 }
 
 bool InterAdsDouble::IsThisInterAvailable(int slot) const {

@@ -2,6 +2,7 @@
 
 #include "ads/AdSettings.h"
 #include "data/Common.h"
+#include "engine/Singleton.h"
 
 namespace digitfit {
 
@@ -13,12 +14,7 @@ RewardAds::RewardAds()
       placementId(AdSettings::rewardedPlacementId) {}
 
 void RewardAds::Awake() {
-  if (!Inst) {
-    Inst = this;
-    engine().DontDestroyOnLoad(object());
-  } else if (Inst.Get() != this) {
-    engine().Destroy(object());
-  }
+  engine::RegisterSingleton(Inst, this, true);
 }
 
 void RewardAds::Start() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Singleton.h"
 #include "ui/Dialogs.h"
 #include "ui/GameFace.h"
 
@@ -23,11 +24,7 @@ void GameScene::Awake() {
   auto& e = engine();
   e.camera.orthographicSize = static_cast<float>(e.screen().Height()) / 100.0f * 0.5f;
   e.targetFrameRate = 60;
-  if (!Inst) {
-    Inst = this;
-  } else if (Inst.Get() != this) {
-    e.Destroy(object());
-  }
+  engine::RegisterSingleton(Inst, this, false);
 }
 
 int GameScene::GetCurrentLevel() const {
@@ -270,24 +267,22 @@ void GameScene::ScrollPanelToRow(int rowIndex) {
   scroll->horizontalScrollbar->SetValue((x + half) / contentWidth);
 }
 
-void GameScene::HighlightRows(int start, int length, int count) {
+void GameScene::PaintRows(int start, int length, int count, const Color32& background, const Color32& text) {
   const int n = CountRowsOfLength(start, length, count);
   for (int r = start; r < start + n; ++r)
     for (TxtInput* w : PanelRow(r)->rowLst) {
-      if (w->isChosen) continue;
-      w->Background()->SetColor(ToColor(Common::strBgHLColor));
-      w->txt->SetColor(ToColor(Common::strHLColor));
+      if (w->isChosen) continue;  // a placed number keeps its look
+      w->Background()->SetColor(ToColor(background));
+      w->txt->SetColor(ToColor(text));
     }
 }
 
+void GameScene::HighlightRows(int start, int length, int count) {
+  PaintRows(start, length, count, Common::strBgHLColor, Common::strHLColor);
+}
+
 void GameScene::UnhighlightRows(int start, int length, int count) {
-  const int n = CountRowsOfLength(start, length, count);
-  for (int r = start; r < start + n; ++r)
-    for (TxtInput* w : PanelRow(r)->rowLst) {
-      if (w->isChosen) continue;
-      w->Background()->SetColor(ToColor(Common::strBgNormalColor));
-      w->txt->SetColor(ToColor(Common::strNormalColor));
-    }
+  PaintRows(start, length, count, Common::strBgNormalColor, Common::strNormalColor);
 }
 
 // ---------------------------------------------------------------- placement

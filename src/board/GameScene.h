@@ -120,6 +120,7 @@ class GameScene : public engine::Component {
 
  private:
   void RaiseMessage(const char* message, AlertType type);
+  void PaintRows(int start, int length, int count, const Color32& background, const Color32& text);
   void ShowAlert(const std::string& text);
   void BannerCheckRoutine();
   void UndoFillRoutine();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/Common.h"
+#include "engine/Singleton.h"
 #include "scenes/Scenes.h"
 
 namespace digitfit {
@@ -26,12 +27,7 @@ std::shared_ptr<engine::AudioClip> MakeClickClip() {
 }
 
 void AudioPlay::Awake() {
-  if (!Inst) {
-    Inst = this;
-    engine().DontDestroyOnLoad(object());
-  } else if (Inst.Get() != this) {
-    engine().Destroy(object());
-  }
+  engine::RegisterSingleton(Inst, this, true);
 }
 
 void AudioPlay::Start() { myAudio = &engine().audio(); }

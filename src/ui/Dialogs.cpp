@@ -11,6 +11,16 @@ namespace {
 
 GameScene* Scene() { return GameScene::Inst.Get(); }
 
+// The close buttons of the help and Settings dialogs: the banner returns and taps are accepted again.
+void CloseHelpDialog(engine::Component& dialog) {
+  Common::ClickSound();
+  if (GameScene* scene = Scene()) {
+    scene->ShowBanner();
+    scene->touchAllowed = true;
+  }
+  dialog.object()->SetActive(false);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- message dialog
@@ -77,14 +87,7 @@ void Suggestion::SetInfo(const std::string& title, const std::string& content) {
   txtContent->SetText(content);
 }
 
-void Suggestion::CloseOnClick() {
-  Common::ClickSound();
-  if (GameScene* scene = Scene()) {
-    scene->ShowBanner();
-    scene->touchAllowed = true;
-  }
-  object()->SetActive(false);
-}
+void Suggestion::CloseOnClick() { CloseHelpDialog(*this); }
 
 void Suggestion::OkOnClick() {
   GameScene* scene = Scene();
@@ -112,14 +115,7 @@ void Settings::Start() {
   btnRate->AddListener([this] { RateOnClick(); });
 }
 
-void Settings::CloseOnClick() {
-  Common::ClickSound();
-  if (GameScene* scene = Scene()) {
-    scene->ShowBanner();
-    scene->touchAllowed = true;
-  }
-  object()->SetActive(false);
-}
+void Settings::CloseOnClick() { CloseHelpDialog(*this); }
 
 void Settings::ResetGameOnClick() {
   Common::ClickSound();

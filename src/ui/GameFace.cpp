@@ -2,6 +2,7 @@
 
 #include "board/GameScene.h"
 #include "data/Common.h"
+#include "engine/Singleton.h"
 #include "ui/Dialogs.h"
 
 namespace digitfit {
@@ -24,11 +25,7 @@ void Offer(GameFace& face, SuggestionKind kind, const std::string& title, const 
 }  // namespace
 
 void GameFace::Awake() {
-  if (!Inst) {
-    Inst = this;
-  } else if (Inst.Get() != this) {
-    engine().Destroy(object());
-  }
+  engine::RegisterSingleton(Inst, this, false);
 }
 
 void GameFace::Start() {
@@ -38,23 +35,19 @@ void GameFace::Start() {
   btnScan->AddListener([this] { ScanOnClick(); });
 }
 
-void GameFace::HintOnClick() {
+// The hint and scan buttons: accepted only while the gate is open, which they then close.
+void GameFace::RequestHelp(void (GameFace::*request)()) {
   GameScene* scene = Scene();
   if (!scene || !scene->touchAllowed) return;
   Common::ClickSound();
   Common::HideBanner();
   scene->touchAllowed = false;
-  HintRequest();
+  (this->*request)();
 }
 
-void GameFace::ScanOnClick() {
-  GameScene* scene = Scene();
-  if (!scene || !scene->touchAllowed) return;
-  Common::ClickSound();
-  Common::HideBanner();
-  scene->touchAllowed = false;
-  ScanRequest();
-}
+void GameFace::HintOnClick() { RequestHelp(&GameFace::HintRequest); }
+
+void GameFace::ScanOnClick() { RequestHelp(&GameFace::ScanRequest); }
 
 void GameFace::SettingsOnClick() {
   GameScene* scene = Scene();

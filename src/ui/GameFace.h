@@ -28,6 +28,9 @@ class GameFace : public engine::Component {
   void HintRequest();
   void ScanRequest();
   void MoreCoinRequest();
+
+ private:
+  void RequestHelp(void (GameFace::*request)());
 };
 
 }  // namespace digitfit

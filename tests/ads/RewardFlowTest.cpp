@@ -5,7 +5,7 @@
 
 #include "ads/InterAdsDouble.h"
 #include "adsim/SimAdNetworks.h"
-#include "frontend/sim/SimSession.h"
+#include "GameHarness.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -17,34 +17,12 @@ const std::string kFixtureLevels = DIGITFIT_TEST_FIXTURES "/levels";
 // One 6 x 6 level: too small for the banner, so its banner check never passes.
 const std::string kSmallLevel = ADS_TEST_FIXTURES "/small";
 
-class Game {
+class Game : public GameHarness {
  public:
-  explicit Game(uint64_t seed = 1, const std::string& assets = kFixtureLevels, const std::string& start = "game") {
-    digitfit::sim::Options o;
-    o.assetsDir = assets;
-    o.seed = seed;
-    o.start = start;
-    session = std::make_unique<digitfit::sim::SimSession>(o);
-  }
-  // Runs protocol lines, each of which must be understood; returns what they printed.
-  Lines Run(const std::string& script) {
-    std::istringstream in(script);
-    Lines out;
-    for (std::string line; std::getline(in, line);) {
-      auto r = session->Execute(line, ++lineNo);
-      EXPECT_TRUE(r.understood) << line << " -> " << (r.output.empty() ? "" : r.output[0]);
-      out.insert(out.end(), r.output.begin(), r.output.end());
-    }
-    return out;
-  }
-  std::string Refused(const std::string& line) {
-    auto r = session->Execute(line, ++lineNo);
-    EXPECT_FALSE(r.understood) << line;
-    return r.output.empty() ? "" : r.output[0];
-  }
+  explicit Game(uint64_t seed = 1, const std::string& assets = kFixtureLevels, const std::string& start = "game")
+      : GameHarness(seed, start, "", assets) {}
   // The networks initialise, hand the banner to the main thread and load: a few clock steps.
   void Settle() { Run("wait 0\nwait 0\nwait 1"); }
-  json State() { return session->State(); }
   Lines Log() { return session->log().TakeNew(); }
   int Coins() { return State()["prefs"]["TOTAL_COIN"].get<int>(); }
   bool Banner() { return State()["banner_visible"].get<bool>(); }
@@ -73,9 +51,6 @@ class Game {
     }
     FAIL() << "the level did not fill";
   }
-
-  std::unique_ptr<digitfit::sim::SimSession> session;
-  int lineNo = 0;
 };
 
 // ---------------------------------------------------------------- which network plays

@@ -55,6 +55,10 @@ std::optional<double> ToDecimal(const std::string& s) {
   return std::stod(s);
 }
 
+// One answer line. Text from the input (a widget name, a pref key) is echoed in errors and need not
+// be UTF-8: bytes that are not become U+FFFD rather than ending the run.
+std::string Line(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
 json Rgba(const engine::Color& c) {
   Color32 b = ToColor32(c);
   return json::array({b.r, b.g, b.b, b.a});
@@ -196,7 +200,7 @@ SimSession::Result SimSession::Execute(const std::string& rawLine, int lineNo) {
 
   auto fail = [&](const std::string& why) {
     result.understood = false;
-    result.output.push_back(json{{"error", why}, {"line", lineNo}}.dump());
+    result.output.push_back(Line(json{{"error", why}, {"line", lineNo}}));
     return result;
   };
   const std::string& cmd = w[0];
@@ -210,7 +214,7 @@ SimSession::Result SimSession::Execute(const std::string& rawLine, int lineNo) {
     engine::Rect r = engine_->WorldRect(target);
     if (cmd == "where") {
       result.output.push_back(
-          json{{"where", name}, {"rect", {r.x, engine::kCanvasHeight - (r.y + r.h), r.w, r.h}}}.dump());
+          Line(json{{"where", name}, {"rect", {r.x, engine::kCanvasHeight - (r.y + r.h), r.w, r.h}}}));
       return result;
     }
     engine::Vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
@@ -276,11 +280,11 @@ SimSession::Result SimSession::Execute(const std::string& rawLine, int lineNo) {
     return result;
   }
   if (cmd == "state" && w.size() == 1) {
-    result.output.push_back(State().dump());
+    result.output.push_back(Line(State()));
     return result;
   }
   if (cmd == "log" && w.size() == 1) {
-    result.output.push_back(json{{"log", log_.TakeNew()}}.dump());
+    result.output.push_back(Line(json{{"log", log_.TakeNew()}}));
     return result;
   }
   if (cmd == "quit" && w.size() == 1) {
