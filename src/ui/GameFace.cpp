@@ -38,7 +38,8 @@ void GameFace::Start() {
 // The hint and scan buttons: accepted only while the gate is open, which they then close.
 void GameFace::RequestHelp(void (GameFace::*request)()) {
   GameScene* scene = Scene();
-  if (!scene || !scene->touchAllowed) return;
+  // Without a board there is nothing to help with, and nothing to pay for.
+  if (!scene || !scene->touchAllowed || scene->levelFailed) return;
   Common::ClickSound();
   Common::HideBanner();
   scene->touchAllowed = false;

@@ -95,7 +95,10 @@ TEST(Completion, ALevelThatCannotBeLoadedSaysSoAndWritesNothing) {
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back().rfind("Data/lst_2, line 3:", 0), 0u) << log.back();
   EXPECT_EQ(s["prefs"], (json{{"ALERT_TYPE", 0}, {"CURRENT_LEVEL", 2}, {"SUGGESTIONS", 0}, {"TOTAL_COIN", 0}}));
-  g.Run("tap alert.close\nwait 5\ntap hud.settings\ntap settings.reset");
+  g.Run("pref TOTAL_COIN 100\ntap alert.close\ntap hud.scan\ntap hud.hint");
+  EXPECT_FALSE(g.State()["dialogs"]["suggestion"]["visible"]) << "no help is sold without a board";
+  EXPECT_EQ(g.State()["prefs"]["TOTAL_COIN"], 100);
+  g.Run("wait 5\ntap hud.settings\ntap settings.reset");
   EXPECT_EQ(g.State()["dialogs"]["alert"]["text"], "SORRY! LEVEL 3 COULD NOT BE LOADED.");
 }
 
