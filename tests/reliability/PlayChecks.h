@@ -23,6 +23,8 @@ class PlayChecker {
   // videoPlaying tells whether a rewarded video stands over the board (none when not given).
   explicit PlayChecker(engine::Engine& engine, Rules rules = {}, std::function<bool()> videoPlaying = {});
 
+  void SetRules(Rules rules) { rules_ = rules; }
+
   // Takes the store as it stands as the point the wallet and the level move from.
   void Rebase();
 
