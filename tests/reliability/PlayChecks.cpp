@@ -64,7 +64,19 @@ PlayChecker::PlayChecker(engine::Engine& engine, Rules rules, std::function<bool
 
 namespace {
 
-bool WellShaped(const std::vector<NumberEntry>& list) {
+bool WellShaped(const std::vector<NumberEntry>& list, const digitfit::Grid& grid) {
+  // The cells shown from the start are exactly the given number's: the board shows the given
+  // number from them and takes it as placed.
+  std::set<std::pair<int, int>> shown;
+  for (int r = 0; r < grid.rows(); ++r)
+    for (int c = 0; c < grid.cols(); ++c)
+      if (grid(r, c).state == digitfit::EXPOSED_INITIALLY) shown.insert({r, c});
+  for (const NumberEntry& e : list) {
+    if (!e.isFilled) continue;
+    std::set<std::pair<int, int>> cells;
+    for (const auto& c : e.cells) cells.insert({c.row, c.col});
+    if (cells != shown) return false;
+  }
   std::set<std::string> seen;
   std::set<std::tuple<int, int, int>> taken;  // direction, row, col
   for (const NumberEntry& e : list) {
@@ -111,7 +123,7 @@ std::string PlayChecker::CheckBoard() {
   if (scene->levelFailed) return "";
   if (shapeOf_ != scene) {
     shapeOf_ = scene;
-    wellShaped_ = WellShaped(list);
+    wellShaped_ = WellShaped(list, scene->mapInfo);
   }
   if (scene->selectedIdx >= 0 && list[static_cast<size_t>(scene->selectedIdx)].isFilled)
     return "the given number's slot is selected";
@@ -163,6 +175,9 @@ std::string PlayChecker::CheckWalletAndLevel(bool rebaseOnly) {
   if (std::find(std::begin(allowed), std::end(allowed), change) == std::end(allowed))
     return Say("the coin total went from ", before, " to ", coins, completed ? " with a level completed" : "");
   if (before >= 0 && coins < 0) return Say("the coin total went below 0: ", before, " to ", coins);
+  hints_ += change == -Common::COIN_PER_HINT;
+  scans_ += change == -Common::COIN_PER_SCAN;
+  rewards_ += change == Common::COIN_PER_REWARD;
 
   const int from = std::clamp(levelBefore, 0, Common::MAX_LEVEL - 1);
   const int expected = completed ? std::min(from + 1, Common::MAX_LEVEL - 1) : levelBefore;

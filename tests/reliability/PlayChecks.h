@@ -35,6 +35,10 @@ class PlayChecker {
   std::string CheckBoard();
 
   int completions() const { return completions_; }
+  // How often the wallet moved by each amount: a hint, a scan, a reward (completions above).
+  int hints() const { return hints_; }
+  int scans() const { return scans_; }
+  int rewards() const { return rewards_; }
 
  private:
   std::string CheckWalletAndLevel(bool rebaseOnly);
@@ -47,9 +51,12 @@ class PlayChecker {
   int level_ = 0;
   bool successShown_ = false;
   int completions_ = 0;
+  int hints_ = 0;
+  int scans_ = 0;
+  int rewards_ = 0;
   // Whether the scene's level has the shape the shipped levels have (straight slots, one slot per
-  // direction through a cell, no number twice); the board's spelling and the panel's marks are
-  // only defined for those.
+  // direction through a cell, no number twice, the cells shown from the start exactly the given
+  // number's); the board's spelling and the panel's marks are only defined for those.
   const void* shapeOf_ = nullptr;
   bool wellShaped_ = true;
 };

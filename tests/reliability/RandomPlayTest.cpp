@@ -84,6 +84,15 @@ struct Outcome {
   std::string failure;  // "" when every rule held
   size_t failedAt = 0;  // the step that broke one
   int completions = 0;
+  int hints = 0;
+  int scans = 0;
+  int rewards = 0;
+  void Count(const reliability::PlayChecker& c) {
+    completions = c.completions();
+    hints = c.hints();
+    scans = c.scans();
+    rewards = c.rewards();
+  }
 };
 
 std::string Header(const Session& s) {
@@ -124,7 +133,7 @@ Outcome Replay(const Session& s, const std::vector<std::string>& steps) {
       break;
     }
   }
-  out.completions = checker.completions();
+  out.Count(checker);
   return out;
 }
 
@@ -372,19 +381,19 @@ Outcome Play(Session& s, int stepsPerSession, bool ads) {
       out.failure = RunLine(sim, checker, line, ++lineNo);
       if (!out.failure.empty()) {
         out.failedAt = s.steps.size() - 1;
-        out.completions = checker.completions();
+        out.Count(checker);
         return out;
       }
     }
   }
-  out.completions = checker.completions();
+  out.Count(checker);
   return out;
 }
 
 struct ShardFigures {
   long steps = 0;
   int sessions = 0;
-  int completions = 0;
+  Outcome sum;
 };
 
 class RandomPlay : public ::testing::TestWithParam<int> {};
@@ -394,7 +403,7 @@ constexpr int kShards = 6;
 TEST_P(RandomPlay, EveryRuleHoldsUnderRandomTapsAndWaits) {
   const LevelSet& set = Levels();
   ASSERT_FALSE(set.levels.empty()) << "no level found under " << set.dir;
-  const int stepsPerSession = EnvInt("DIGITFIT_PLAY_STEPS", 200);
+  const int stepsPerSession = EnvInt("DIGITFIT_PLAY_STEPS", 400);
   const int rounds = EnvInt("DIGITFIT_PLAY_ROUNDS", 1);
   const bool ads = AdsAvailable();
 
@@ -417,7 +426,10 @@ TEST_P(RandomPlay, EveryRuleHoldsUnderRandomTapsAndWaits) {
 
       const Outcome played = Play(s, stepsPerSession, ads);
       figures.steps += static_cast<long>(s.steps.size());
-      figures.completions += played.completions;
+      figures.sum.completions += played.completions;
+      figures.sum.hints += played.hints;
+      figures.sum.scans += played.scans;
+      figures.sum.rewards += played.rewards;
       ++figures.sessions;
       if (!played.failure.empty()) {
         g_trail.clear();
@@ -437,10 +449,11 @@ TEST_P(RandomPlay, EveryRuleHoldsUnderRandomTapsAndWaits) {
   }
   g_trail.clear();
   std::cout << "random play, shard " << GetParam() << ": " << figures.sessions << " sessions, " << figures.steps
-            << " steps, " << figures.completions << " levels completed, levels from " << set.dir
+            << " steps; " << figures.sum.completions << " levels completed, " << figures.sum.hints << " hints, "
+            << figures.sum.scans << " scans, " << figures.sum.rewards << " rewards; levels from " << set.dir
             << (ads ? ", with ads" : ", without ads") << "\n";
   RecordProperty("steps", static_cast<int>(figures.steps));
-  RecordProperty("completions", figures.completions);
+  RecordProperty("completions", figures.sum.completions);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, RandomPlay, ::testing::Range(0, kShards));
