@@ -52,8 +52,14 @@ const LevelSet& Levels() {
         if (fs::exists(fs::path(dir) / "Data" / ("lst_" + std::to_string(i) + ".txt"))) out.push_back(i);
       return out;
     };
-    LevelSet s{DIGITFIT_TEST_ASSETS, existing(DIGITFIT_TEST_ASSETS)};
-    if (s.levels.empty()) s = {std::string(DIGITFIT_TEST_FIXTURES) + "/levels", existing(s.dir)};
+    // DIGITFIT_PLAY_ASSETS plays another folder of levels, for long runs on a level set of one's own.
+    const char* chosen = std::getenv("DIGITFIT_PLAY_ASSETS");
+    const std::string dir = chosen && *chosen ? chosen : DIGITFIT_TEST_ASSETS;
+    LevelSet s{dir, existing(dir)};
+    if (s.levels.empty()) {
+      const std::string fixture = std::string(DIGITFIT_TEST_FIXTURES) + "/levels";
+      s = {fixture, existing(fixture)};
+    }
     return s;
   }();
   return set;

@@ -1,0 +1,81 @@
+// The store can hand the game any integer as the coin total (a damaged or edited file, a very long
+// player): what the game adds to it must never turn it into a smaller number, nor overflow an int.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <sstream>
+#include <string>
+
+#include "data/Common.h"
+#include "frontend/sim/SimSession.h"
+
+namespace {
+
+using digitfit::Common;
+
+// The fixture level solved, from its first tap to the level-completed dialog.
+const char* kSolveFixture = R"(tap title.play
+tap cell 0 0
+tap number 1456
+tap cell 0 2
+tap number 3789
+tap cell 0 1
+tap number 203
+wait 3.1
+tap cell 3 3
+tap number 6092
+tap cell 4 3
+tap number 2468
+tap cell 6 4
+tap number 812
+tap cell 9 0
+tap number 518
+tap cell 9 5
+tap number 201
+tap cell 11 9
+tap number 558
+wait 5.1)";
+
+// A rewarded video asked for from the Settings dialog and watched to its end.
+const char* kWatchVideo = R"(tap title.play
+wait 1.5
+tap hud.settings
+tap settings.morecoin
+tap suggestion.ok
+wait 6)";
+
+int CoinsAfter(int start, const std::string& script, bool& success) {
+  digitfit::sim::Options o;
+  o.assetsDir = std::string(DIGITFIT_TEST_FIXTURES) + "/levels";
+  digitfit::sim::SimSession sim(o);
+  sim.Execute("pref TOTAL_COIN " + std::to_string(start), 0);
+  std::istringstream lines(script);
+  int n = 0;
+  success = true;
+  for (std::string line; std::getline(lines, line);) success = sim.Execute(line, ++n).understood && success;
+  return Common::GetInt(Common::KEY_TOTAL_COIN);
+}
+
+// Disabled until the game's coin additions stop overflowing: LevelCompleteRoutine and
+// RewardSuccess (board/GameScene.cpp) add 5 and 150 to GetInt's value in plain int arithmetic, so a
+// total within 150 of INT_MAX overflows (undefined behaviour; in practice it wraps to about -2^31
+// and the player's coins are gone). Adding in a wider type and keeping the result at INT_MAX
+// mends it.
+TEST(WalletLimits, DISABLED_AddingCoinsNeverLowersAHugeTotal) {
+  struct Case {
+    const char* what;
+    const char* script;
+    int gain;
+  } cases[] = {{"a completed level", kSolveFixture, Common::COIN_PER_LEVEL_SUCCESS},
+               {"a watched video", kWatchVideo, Common::COIN_PER_REWARD}};
+  for (const auto& c : cases) {
+    bool understood = false;
+    // Far from the top the gain is added as it is, which shows that the script earns it.
+    EXPECT_EQ(CoinsAfter(1000, c.script, understood), 1000 + c.gain) << c.what;
+    EXPECT_TRUE(understood) << c.what;
+    const int top = INT_MAX - c.gain + 1;
+    EXPECT_GE(CoinsAfter(top, c.script, understood), top) << c.what << ": the total went down";
+  }
+}
+
+}  // namespace
