@@ -1,6 +1,6 @@
 // The store must lose nothing to a crash: a writer saves again and again and is killed at random
-// moments; after every kill the file reads back as one whole state, never older than the last one
-// read, and never as a damaged file to set aside.
+// moments; after every kill the file reads back as one whole state, never older than the last save
+// that returned, and never as a damaged file to set aside.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -52,6 +52,24 @@ bool Started(const Writer& w) {
   return ::poll(&p, 1, 20000) == 1 && ::read(w.out, &byte, 1) == 1 && byte == 'r';
 }
 
+// The last state the writer said it saved, 0 when none; reads what the pipe still holds.
+int LastReported(int out) {
+  int last = 0;
+  int seq = 0;
+  size_t got = 0;
+  char* bytes = reinterpret_cast<char*>(&seq);
+  for (;;) {
+    ssize_t n = ::read(out, bytes + got, sizeof seq - got);
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+    if (got == sizeof seq) {
+      last = seq;
+      got = 0;
+    }
+  }
+  return last;
+}
+
 std::string Describe(int status) {
   if (WIFEXITED(status)) return "exited with " + std::to_string(WEXITSTATUS(status));
   if (WIFSIGNALED(status)) return "was killed by signal " + std::to_string(WTERMSIG(status));
@@ -87,7 +105,7 @@ bool AnyDamagedFile(const fs::path& dir) {
   return false;
 }
 
-TEST(StoreCrash, EveryKillLeavesOneWholeStateNoOlderThanTheLast) {
+TEST(StoreCrash, EveryKillLeavesOneWholeStateNoOlderThanTheLastSave) {
   const fs::path dir = fs::current_path() / ("store-crash-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -116,6 +134,7 @@ TEST(StoreCrash, EveryKillLeavesOneWholeStateNoOlderThanTheLast) {
     ::kill(w.pid, SIGKILL);
     int status = 0;
     ::waitpid(w.pid, &status, 0);
+    const int saved = LastReported(w.out);
     ::close(w.out);
     ASSERT_TRUE(started) << "round " << round << ": the writer " << Describe(status)
                          << " before writing (3: it found the store damaged)";
@@ -128,6 +147,10 @@ TEST(StoreCrash, EveryKillLeavesOneWholeStateNoOlderThanTheLast) {
     const std::string fault = ReadState(store, seq);
     ASSERT_EQ(fault, "") << "round " << round << " (last whole state " << lastSeq << ")";
     ASSERT_GE(seq, lastSeq) << "round " << round << ": the store went back to an older state";
+    if (saved > 0) {
+      ASSERT_GE(seq, saved) << "round " << round << ": a save that had returned was lost";
+      ASSERT_LE(seq, saved + 1) << "round " << round << ": the file is ahead of the writer";
+    }
     if (seq > lastSeq) ++advanced;
     lastSeq = seq;
   }

@@ -1,5 +1,6 @@
 // Writes the preference store again and again until it is killed: every save holds one sequence
-// number in every key, so a reader can tell a whole state from a mixed or torn one.
+// number in every key, so a reader can tell a whole state from a mixed or torn one. After each
+// save it writes the number to standard output.
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -28,5 +29,7 @@ int main(int argc, char** argv) {
     prefs.SetInt(reliability::kSeqKey, seq);
     prefs.Save();
     if (prefs.lastSaveFailed()) return 5;
+    // Tells the test which state is now saved for good: a kill from here on must not lose it.
+    if (::write(1, &seq, sizeof seq) != static_cast<ssize_t>(sizeof seq)) return 4;
   }
 }
