@@ -591,7 +591,7 @@ void GameScene::CheckCompletion() {
 
 void GameScene::LevelCompleteRoutine() {
   HideBanner();
-  Common::SetInt(Common::KEY_TOTAL_COIN, Common::GetInt(Common::KEY_TOTAL_COIN) + Common::COIN_PER_LEVEL_SUCCESS);
+  Common::AddCoins(Common::COIN_PER_LEVEL_SUCCESS);
   const int b = GetCurrentLevel();
   if (b < Common::MAX_LEVEL - 1) Common::SetInt(Common::KEY_CURR_LEVEL, b + 1);
   const std::string line =
@@ -622,7 +622,7 @@ void GameScene::Hint() {
     touchAllowed = true;
     return;
   }
-  Common::SetInt(Common::KEY_TOTAL_COIN, Common::GetInt(Common::KEY_TOTAL_COIN) - Common::COIN_PER_HINT);
+  Common::AddCoins(-Common::COIN_PER_HINT);
   const int k = Common::RndInt(0, static_cast<int>(candidates.size()));
   CellInfo& cell = mapInfo.at(candidates[static_cast<size_t>(k)]);
   auto* bg = CellBackground(cell);
@@ -643,7 +643,7 @@ void GameScene::HintFlashRoutine(engine::Object* cellButton, Color32 kept) {
 
 void GameScene::ScanForWrongFillIns() {
   if (GameFace* face = GameFace::Inst.Get(); face && face->canvasSuggestion) face->canvasSuggestion->SetActive(false);
-  Common::SetInt(Common::KEY_TOTAL_COIN, Common::GetInt(Common::KEY_TOTAL_COIN) - Common::COIN_PER_SCAN);
+  Common::AddCoins(-Common::COIN_PER_SCAN);
   wrongIdxLst.clear();
   for (size_t i = 0; i < numberLst.size(); ++i) {
     const auto& e = numberLst[i];
@@ -670,7 +670,7 @@ void GameScene::HideBanner() { Common::HideBanner(); }
 void GameScene::RewardSuccess() {
   if (GameFace* face = GameFace::Inst.Get(); face && face->canvasSuggestion) face->canvasSuggestion->SetActive(false);
   touchAllowed = true;
-  Common::SetInt(Common::KEY_TOTAL_COIN, Common::GetInt(Common::KEY_TOTAL_COIN) + Common::COIN_PER_REWARD);
+  Common::AddCoins(Common::COIN_PER_REWARD);
   ShowBanner();
 }
 

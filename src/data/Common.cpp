@@ -48,6 +48,12 @@ void Common::SetInt(const std::string& key, int value) {
   prefs.Save();
 }
 
+void Common::AddCoins(int amount) {
+  const int64_t sum = static_cast<int64_t>(GetInt(KEY_TOTAL_COIN)) + amount;
+  SetInt(KEY_TOTAL_COIN, static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                               std::numeric_limits<int32_t>::max())));
+}
+
 int Common::RndInt(int min, int max) { return engine::Engine::Get().random().Range(min, max); }
 
 void Common::InitMapInfo(Grid& grid, int rows, int cols) {

@@ -70,6 +70,9 @@ class Common {
   // ---- preference store
   static int GetInt(const std::string& key);
   static void SetInt(const std::string& key, int value);
+  // Every change of the coin total: read, add the wallet's amount, write. The total stops at the
+  // ends of the int range instead of wrapping round.
+  static void AddCoins(int amount);
 
   // ---- levels and number lists
   // Loads the level text at path into grid, rows and cols. Nothing, with the reason in error

@@ -86,6 +86,18 @@ TEST(Store, GetIntReadsZeroWhenAbsentAndSetIntSavesEveryWrite) {
   EXPECT_EQ(env.prefs.saves(), 2);
 }
 
+TEST(Store, AddCoinsStopsAtTheEndsOfTheIntRange) {
+  TestEnv env;
+  Common::AddCoins(150);
+  EXPECT_EQ(Common::GetInt(Common::KEY_TOTAL_COIN), 150);
+  Common::SetInt(Common::KEY_TOTAL_COIN, INT32_MAX - 4);
+  Common::AddCoins(Common::COIN_PER_LEVEL_SUCCESS);
+  EXPECT_EQ(Common::GetInt(Common::KEY_TOTAL_COIN), INT32_MAX);
+  Common::SetInt(Common::KEY_TOTAL_COIN, INT32_MIN + 10);
+  Common::AddCoins(-Common::COIN_PER_SCAN);
+  EXPECT_EQ(Common::GetInt(Common::KEY_TOTAL_COIN), INT32_MIN);
+}
+
 TEST(Colors, TranslucentPanelBackgroundAndExactRoundTrip) {
   EXPECT_EQ(Common::strBgNormalColor.a, 70);
   EXPECT_EQ(Common::strHintColor, Common::hintColor);

@@ -56,12 +56,9 @@ int CoinsAfter(int start, const std::string& script, bool& success) {
   return Common::GetInt(Common::KEY_TOTAL_COIN);
 }
 
-// Disabled until the game's coin additions stop overflowing: LevelCompleteRoutine and
-// RewardSuccess (board/GameScene.cpp) add 5 and 150 to GetInt's value in plain int arithmetic, so a
-// total within 150 of INT_MAX overflows (undefined behaviour; in practice it wraps to about -2^31
-// and the player's coins are gone). Adding in a wider type and keeping the result at INT_MAX
-// mends it.
-TEST(WalletLimits, DISABLED_AddingCoinsNeverLowersAHugeTotal) {
+// Level completion and a watched video add 5 and 150: a total within 150 of INT_MAX once wrapped
+// round to about -2^31 (undefined behaviour) and the player's coins were gone.
+TEST(WalletLimits, AddingCoinsNeverLowersAHugeTotal) {
   struct Case {
     const char* what;
     const char* script;
