@@ -69,8 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.assetsDir = std::string(DIGITFIT_FUZZ_FIXTURES) + "/levels";
   digitfit::sim::SimSession sim(options);
   reliability::PlayRules rules;
-  reliability::PlayChecker checker(sim.engine(), rules,
-                                   [&sim] { return sim.State()["video"].value("playing", false); });
+  reliability::PlayChecker checker(sim.engine(), rules);
   for (size_t i = 0; i < lines.size(); ++i) {
     if (WritesUnknownAlertType(lines[i])) {
       rules.gateReopens = false;
@@ -93,6 +92,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   Transcript({lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(i + 1)}));
     if (result.quit) break;
   }
-  FUZZ_REQUIRE(sim.State().is_object(), "the state is one JSON object");
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "adsim/SimAdNetworks.h"
 #include "board/GameScene.h"
 #include "data/Common.h"
 #include "scenes/Scenes.h"
@@ -57,8 +58,7 @@ bool WritesStore(const std::string& line) {
   return word == "pref";
 }
 
-PlayChecker::PlayChecker(engine::Engine& engine, Rules rules, std::function<bool()> videoPlaying)
-    : engine_(engine), rules_(rules), videoPlaying_(std::move(videoPlaying)) {
+PlayChecker::PlayChecker(engine::Engine& engine, Rules rules) : engine_(engine), rules_(rules) {
   Rebase();
 }
 
@@ -195,7 +195,8 @@ std::string PlayChecker::CheckGate() {
   if (!scene || scene->levelFailed || scene->touchAllowed) return "";
   if (AnyDialogShown() || e.SecondsToNextRoutine()) return "";
   // A playing video stands over the board like a dialog.
-  if (videoPlaying_ && videoPlaying_()) return "";
+  const auto* networks = digitfit::adsim::SimAdNetworks::Of(e);
+  if (networks && networks->VideoNetwork() != digitfit::adsim::SimAdNetworks::Network::None) return "";
   return "taps stay refused with no dialog shown and nothing waiting: the game is locked";
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "engine/Engine.h"
@@ -20,8 +19,7 @@ struct PlayRules {
 class PlayChecker {
  public:
   using Rules = PlayRules;
-  // videoPlaying tells whether a rewarded video stands over the board (none when not given).
-  explicit PlayChecker(engine::Engine& engine, Rules rules = {}, std::function<bool()> videoPlaying = {});
+  explicit PlayChecker(engine::Engine& engine, Rules rules = {});
 
   void SetRules(Rules rules) { rules_ = rules; }
 
@@ -46,7 +44,6 @@ class PlayChecker {
 
   engine::Engine& engine_;
   Rules rules_;
-  std::function<bool()> videoPlaying_;
   int coins_ = 0;
   int level_ = 0;
   bool successShown_ = false;

@@ -112,10 +112,6 @@ SimSession Open(const Session& s) {
   return SimSession(o);
 }
 
-reliability::PlayChecker CheckerFor(SimSession& sim) {
-  return reliability::PlayChecker(sim.engine(), {}, [&sim] { return sim.State()["video"].value("playing", false); });
-}
-
 std::string RunLine(SimSession& sim, reliability::PlayChecker& checker, const std::string& line, int lineNo) {
   try {
     sim.Execute(line, lineNo);
@@ -130,7 +126,7 @@ Outcome Replay(const Session& s, const std::vector<std::string>& steps) {
   SimSession sim = Open(s);
   int lineNo = 0;
   for (const auto& line : s.setup) sim.Execute(line, ++lineNo);
-  reliability::PlayChecker checker = CheckerFor(sim);
+  reliability::PlayChecker checker(sim.engine());
   Outcome out;
   for (size_t i = 0; i < steps.size(); ++i) {
     out.failure = RunLine(sim, checker, steps[i], ++lineNo);
@@ -376,7 +372,7 @@ Outcome Play(Session& s, int stepsPerSession, bool ads) {
     sim.Execute(line, ++lineNo);
     g_trail += line + "\n";
   }
-  reliability::PlayChecker checker = CheckerFor(sim);
+  reliability::PlayChecker checker(sim.engine());
   const double skills[] = {0.0, 0.4, 0.7, 0.9};
   RandomPlayer player(sim, s.seed ^ 0x5eedu, skills[s.seed % 4], ads);
   Outcome out;
