@@ -106,6 +106,8 @@ std::string PlayChecker::AfterStep(const std::string& line) {
   if (std::string why = CheckWalletAndLevel(WritesStore(line)); !why.empty()) return why;
   if (rules_.gateReopens)
     if (std::string why = CheckGate(); !why.empty()) return why;
+  if (rules_.coloursSettle)
+    if (std::string why = CheckColoursAtRest(); !why.empty()) return why;
   return "";
 }
 
@@ -186,6 +188,23 @@ std::string PlayChecker::CheckWalletAndLevel(bool rebaseOnly) {
                completed ? " on a completion" : " with no level completed");
   if (levelBefore >= 0 && levelBefore < Common::MAX_LEVEL && (level < 0 || level >= Common::MAX_LEVEL))
     return Say("the stored level left 0..", Common::MAX_LEVEL - 1, ": ", level);
+  return "";
+}
+
+std::string PlayChecker::CheckColoursAtRest() {
+  engine::Engine& e = engine_;
+  GameScene* scene = StartedScene(e);
+  if (!scene || scene->levelFailed || AnyDialogShown() || e.SecondsToNextRoutine()) return "";
+  const auto& grid = scene->mapInfo;
+  for (int r = 0; r < grid.rows(); ++r)
+    for (int c = 0; c < grid.cols(); ++c) {
+      const engine::Image* bg = GameScene::CellBackground(grid(r, c));
+      if (!bg) continue;
+      const digitfit::Color32 colour = digitfit::ToColor32(bg->color());
+      if (colour == Common::alertColor || colour == Common::combColor32)
+        return Say("cell ", r, " ", c, " stays ", colour == Common::alertColor ? "red" : "orange",
+                   " with nothing on screen and nothing waiting");
+    }
   return "";
 }
 

@@ -8,12 +8,16 @@ namespace reliability {
 
 // What must hold after every step of play, whatever the taps and waits were: indices in range,
 // placed strings that are numbers of the level and that the board spells, struck widgets for
-// exactly the placed numbers, a wallet and a level that move only by the game's own amounts, and a
-// touch gate that opens again once nothing is on screen and nothing waits.
+// exactly the placed numbers, a wallet and a level that move only by the game's own amounts, a
+// touch gate that opens again once nothing is on screen and nothing waits, and then a board in its
+// resting colours.
 struct PlayRules {
   // Off where the store can be written behind the game's back with values it never writes itself
   // (a message type it does not know leaves the gate shut on purpose).
   bool gateReopens = true;
+  // At rest no cell keeps the red or the orange of a routine. Off until a number tap can no longer
+  // land while a flash waits (RestingBoard.ANumberTappedDuringTheHintFlashLeavesNoCellOrange).
+  bool coloursSettle = false;
 };
 
 class PlayChecker {
@@ -41,6 +45,7 @@ class PlayChecker {
  private:
   std::string CheckWalletAndLevel(bool rebaseOnly);
   std::string CheckGate();
+  std::string CheckColoursAtRest();
 
   engine::Engine& engine_;
   Rules rules_;
