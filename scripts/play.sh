@@ -3,9 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DDIGITFIT_BUILD_TESTS=OFF >/dev/null
-cmake --build build -j "$(nproc)"
-if [ -x build/src/frontend/sdl/digitfit ]; then
-  exec build/src/frontend/sdl/digitfit "$@"
-fi
-exec build/src/frontend/sim/digitfit-sim --start game "$@"
+# A build of its own, so that playing and testing do not rebuild each other's.
+build=build-play
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DDIGITFIT_BUILD_TESTS=OFF -DDIGITFIT_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target digitfit
+exec "$build/src/frontend/sdl/digitfit" "$@"
