@@ -147,6 +147,29 @@ std::string PlayChecker::CheckBoard() {
       return Say(slot, " holds '", e.filledStr, "' but its cells read '", spelled, "'");
     if (const TxtInput* w = scene->FindNumberWidget(e.filledStr)) struck.insert(w);
   }
+  // A cell shows a digit exactly when it is no longer hidden.
+  for (int r = 0; r < scene->mapInfo.rows(); ++r)
+    for (int c = 0; c < scene->mapInfo.cols(); ++c) {
+      const digitfit::CellInfo& cell = scene->mapInfo(r, c);
+      const engine::Text* label = GameScene::CellLabel(cell);
+      if (cell.digit < 0 || !label) continue;
+      if (label->text().empty() != (cell.state == digitfit::HIDDEN))
+        return Say("cell ", r, " ", c, " has state ", cell.state, " and shows '", label->text(), "'");
+    }
+  // The numbers still to place of the selected slot's length stand out; placed ones never do.
+  const size_t lit = scene->selectedIdx >= 0 ? list[static_cast<size_t>(scene->selectedIdx)].cells.size() : 0;
+  for (int r = 0; r < scene->PanelRowCount(); ++r)
+    for (const TxtInput* w : scene->PanelRow(r)->rowLst) {
+      if (!w->object()->activeSelf()) continue;
+      const auto bg = digitfit::ToColor32(w->Background()->color());
+      const auto fg = digitfit::ToColor32(w->txt->color());
+      const bool shouldStandOut = !w->isChosen && w->originalStr.size() == lit;
+      const bool standsOut = bg == Common::strBgHLColor && fg == Common::strHLColor;
+      const bool plain = bg == Common::strBgNormalColor && fg == Common::strNormalColor;
+      if (shouldStandOut ? !standsOut : !plain)
+        return Say("panel widget '", w->originalStr, "' (row ", r, ") is ", standsOut ? "highlighted" : "not highlighted",
+                   plain ? "" : " nor plain", " with slot ", scene->selectedIdx, " selected");
+    }
   for (int r = 0; wellShaped_ && r < scene->PanelRowCount(); ++r) {
     for (const TxtInput* w : scene->PanelRow(r)->rowLst) {
       const bool marked = w->lineMark && w->lineMark->activeSelf();
