@@ -123,7 +123,8 @@ std::string PlayChecker::CheckBoard() {
   for (int w : scene->wrongIdxLst)
     if (w < 0 || w >= n) return Say("wrongIdxLst holds ", w, ", outside 0..", n - 1);
   if (scene->levelFailed) return "";
-  if (shapeOf_ != scene) {
+  // A handle, not an address: a new scene can take the place of the old one.
+  if (shapeOf_.Get() != scene) {
     shapeOf_ = scene;
     wellShaped_ = WellShaped(list, scene->mapInfo);
   }

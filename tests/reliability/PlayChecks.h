@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/GameScene.h"
 #include "engine/Engine.h"
 
 namespace reliability {
@@ -59,7 +60,7 @@ class PlayChecker {
   // Whether the scene's level has the shape the shipped levels have (straight slots, one slot per
   // direction through a cell, no number twice, the cells shown from the start exactly the given
   // number's); the board's spelling and the panel's marks are only defined for those.
-  const void* shapeOf_ = nullptr;
+  engine::Ref<digitfit::GameScene> shapeOf_;
   bool wellShaped_ = true;
 };
 
