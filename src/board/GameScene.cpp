@@ -301,7 +301,7 @@ void GameScene::RaiseMessage(const char* message, AlertType type) {
 
 void GameScene::NumberOnClick(TxtInput* widget) {
   // An undo or a clearing must find the board as it left it.
-  if (boardRoutinePending || levelFailed) return;
+  if (boardRoutinesWaiting > 0 || levelFailed) return;
   if (widget->isChosen) {
     RaiseMessage(Common::FILLED_ALREADY, AlertType::PureAlert);
     return;
@@ -477,7 +477,7 @@ void GameScene::AutoFillCrossing(std::vector<NumberEntry>& numbers, Grid& grid, 
 
 void GameScene::CombinationFlashRoutine(double seconds, const std::vector<Coord>& cells,
                                         const std::vector<Color32>& colours) {
-  StartRoutine(seconds, [this, cells, colours] {
+  StartBoardRoutine(seconds, [this, cells, colours] {
     RestoreCellColors(mapInfo, cells, colours);
     touchAllowed = true;
   });
@@ -485,18 +485,23 @@ void GameScene::CombinationFlashRoutine(double seconds, const std::vector<Coord>
 
 // ---------------------------------------------------------------- undo and clearing
 
+void GameScene::StartBoardRoutine(double seconds, std::function<void()> body) {
+  ++boardRoutinesWaiting;
+  StartRoutine(seconds, [this, body = std::move(body)] {
+    --boardRoutinesWaiting;
+    body();
+  });
+}
+
 void GameScene::StopLastFill() {
-  boardRoutinePending = true;
-  StartRoutine(3.0, [this] { UndoFillRoutine(); });
+  StartBoardRoutine(3.0, [this] { UndoFillRoutine(); });
 }
 
 void GameScene::ClearThemAll() {
-  boardRoutinePending = true;
-  StartRoutine(1.0, [this] { ClearWrongRoutine(); });
+  StartBoardRoutine(1.0, [this] { ClearWrongRoutine(); });
 }
 
 void GameScene::UndoFillRoutine() {
-  boardRoutinePending = false;
   const int count = static_cast<int>(numberLst.size());
   if (lastFilledIdx >= 0 && lastFilledIdx < count && rejectedIdx >= 0 && rejectedIdx < count) {
     RestoreCellColors(mapInfo, numberLst[static_cast<size_t>(lastFilledIdx)].cells, lastFilledColors);
@@ -542,7 +547,6 @@ void GameScene::RestoreCellColors(Grid& grid, const std::vector<Coord>& cells, c
 }
 
 void GameScene::ClearWrongRoutine() {
-  boardRoutinePending = false;
   const int count = static_cast<int>(numberLst.size());
   for (int w : wrongIdxLst) {
     if (w < 0 || w >= count) continue;
@@ -586,7 +590,7 @@ void GameScene::CheckCompletion() {
     if (!SameDigits(e.digits, e.filledStr)) engine().Log("Wrong at matching !!");
   engine().Log("finished level.");
   touchAllowed = false;
-  StartRoutine(2.0, [this] { LevelCompleteRoutine(); });
+  StartBoardRoutine(2.0, [this] { LevelCompleteRoutine(); });
 }
 
 void GameScene::LevelCompleteRoutine() {
@@ -633,7 +637,7 @@ void GameScene::Hint() {
   label->SetColor(ToColor(Common::hintColor));
   cell.state = EXPOSED_BY_HINT;
   engine::Object* button = cell.cellBtn;
-  StartRoutine(2.5, [this, button, kept] { HintFlashRoutine(button, kept); });
+  StartBoardRoutine(2.5, [this, button, kept] { HintFlashRoutine(button, kept); });
 }
 
 void GameScene::HintFlashRoutine(engine::Object* cellButton, Color32 kept) {

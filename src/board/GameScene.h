@@ -41,8 +41,10 @@ class GameScene : public engine::Component {
   // The slot that received the rejected number, kept for its undo: the selection can move while
   // the undo waits (a flash that ends reopens the gate).
   int rejectedIdx = -1;
-  // An undo or a clearing waits: number taps are refused so the routine finds the board it expects.
-  bool boardRoutinePending = false;
+  // How many of the board's timed routines (flashes, undo, clearing, completion) wait. Number taps
+  // are refused meanwhile, so each routine resumes on the board it left: an undo takes back exactly
+  // the rejected placement, and no flash saves another flash's colour as the one to return to.
+  int boardRoutinesWaiting = 0;
   // Set when the level text could not be loaded: the scene has no board.
   bool levelFailed = false;
 
@@ -120,6 +122,7 @@ class GameScene : public engine::Component {
 
  private:
   void RaiseMessage(const char* message, AlertType type);
+  void StartBoardRoutine(double seconds, std::function<void()> body);
   void PaintRows(int start, int length, int count, const Color32& background, const Color32& text);
   void ShowAlert(const std::string& text);
   void BannerCheckRoutine();

@@ -89,6 +89,8 @@ TEST(Placement, ACompletedCrossingThatSpellsAnUnplacedNumberIsPlacedAndFlashes) 
   EXPECT_EQ(g.Cell(1, 1)["bg"], kOrange);
   EXPECT_EQ(s["last_filled_idx"], -1);
   EXPECT_FALSE(s["dialogs"]["alert"]["visible"]);
+  g.Run("tap number 518");
+  EXPECT_EQ(g.Entry("538").filledStr, "538") << "number taps wait for the flash";
   g.Run("wait 2.9");
   EXPECT_FALSE(g.State()["touch_allowed"]);
   g.Run("wait 0.1");

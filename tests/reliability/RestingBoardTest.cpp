@@ -26,13 +26,10 @@ json RunOnBlockLevel(const std::string& script, uint64_t seed) {
   return sim.State();
 }
 
-// Disabled until a number tap can no longer land while a flash waits. Here a hint flashes cell
-// (1, 1) orange; during the 2.5 s a tap on 298 (number taps pass the touch gate) completes row 496,
-// whose flash keeps the backgrounds it found, the hint's orange among them. The hint's flash ends
-// first, then row 496's puts the orange back for good. Refusing number taps while a
-// CombinationFlashRoutine or HintFlashRoutine waits, as NumberOnClick already does during an undo
-// or a clearing, mends it (random play then keeps every colour rule over 1.2 million steps).
-TEST(RestingBoard, DISABLED_ANumberTappedDuringTheHintFlashLeavesNoCellOrange) {
+// A hint flashes cell (1, 1) orange; a tap on 298 during the 2.5 s (number taps pass the touch gate)
+// once completed row 496, whose flash kept the backgrounds it found, the hint's orange among them,
+// and put it back for good after the hint's flash had ended. Number taps now wait for the flash.
+TEST(RestingBoard, ANumberTappedDuringTheHintFlashLeavesNoCellOrange) {
   const std::string setup =
       "pref TOTAL_COIN 100\ntap title.play\n"
       "tap cell 0 0\ntap number 145\ntap cell 0 2\ntap number 367\ntap cell 2 1\ntap number 587\n"
