@@ -1,6 +1,8 @@
 #include "reliability/PlayChecks.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <sstream>
@@ -196,14 +198,19 @@ std::string PlayChecker::CheckWalletAndLevel(bool rebaseOnly) {
   if (completed) ++completions_;
   if (rebaseOnly) return "";
 
-  const int change = coins - before - (completed ? Common::COIN_PER_LEVEL_SUCCESS : 0);
+  // One step pays at most one of the table's amounts, besides a completion; the total stops at
+  // the ends of the int range.
   const int allowed[] = {0, -Common::COIN_PER_HINT, -Common::COIN_PER_SCAN, Common::COIN_PER_REWARD};
-  if (std::find(std::begin(allowed), std::end(allowed), change) == std::end(allowed))
+  const int64_t base = int64_t{before} + (completed ? Common::COIN_PER_LEVEL_SUCCESS : 0);
+  const int* paid = std::find_if(std::begin(allowed), std::end(allowed), [&](int amount) {
+    return std::clamp<int64_t>(base + amount, INT_MIN, INT_MAX) == coins;
+  });
+  if (paid == std::end(allowed))
     return Say("the coin total went from ", before, " to ", coins, completed ? " with a level completed" : "");
   if (before >= 0 && coins < 0) return Say("the coin total went below 0: ", before, " to ", coins);
-  hints_ += change == -Common::COIN_PER_HINT;
-  scans_ += change == -Common::COIN_PER_SCAN;
-  rewards_ += change == Common::COIN_PER_REWARD;
+  hints_ += *paid == -Common::COIN_PER_HINT;
+  scans_ += *paid == -Common::COIN_PER_SCAN;
+  rewards_ += *paid == Common::COIN_PER_REWARD;
 
   const int from = std::clamp(levelBefore, 0, Common::MAX_LEVEL - 1);
   const int expected = completed ? std::min(from + 1, Common::MAX_LEVEL - 1) : levelBefore;
