@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes the level loader and digitfit-sim's command reader with libFuzzer (clang, with
-# AddressSanitizer and UndefinedBehaviorSanitizer) for a bounded time per target, then replays
-# every kept input in the ordinary build. A finding fails the script; its input is copied into
+# Fuzzes the level loader, digitfit-sim's command reader and the store's file reader with
+# libFuzzer (clang, with AddressSanitizer and UndefinedBehaviorSanitizer) for a bounded time per
+# target, then replays every kept input in the ordinary build. A finding fails the script; its input is copied into
 # tests/fuzz/regressions/<target>/ so that it is replayed from then on, and printed, because a CI
 # checkout does not outlive the run.
 #
@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 fuzz_build=${FUZZ_BUILD_DIR:-build-fuzz}
 build=${BUILD_DIR:-build}
-targets=(level_text sim_commands)
+targets=(level_text sim_commands store_file)
 
 replay() {
   echo "== replay of the seed corpus and the kept regressions (${build})"
