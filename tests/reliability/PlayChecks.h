@@ -16,9 +16,8 @@ struct PlayRules {
   // Off where the store can be written behind the game's back with values it never writes itself
   // (a message type it does not know leaves the gate shut on purpose).
   bool gateReopens = true;
-  // At rest no cell keeps the red or the orange of a routine. Off until a number tap can no longer
-  // land while a flash waits (RestingBoard.ANumberTappedDuringTheHintFlashLeavesNoCellOrange).
-  bool coloursSettle = false;
+  // At rest no cell keeps the red or the orange of a routine.
+  bool coloursSettle = true;
 };
 
 class PlayChecker {

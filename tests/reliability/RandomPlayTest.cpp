@@ -112,13 +112,6 @@ SimSession Open(const Session& s) {
   return SimSession(o);
 }
 
-// DIGITFIT_PLAY_COLOURS=1 also holds the board to its resting colours.
-reliability::PlayRules Rules() {
-  reliability::PlayRules rules;
-  if (const char* v = std::getenv("DIGITFIT_PLAY_COLOURS"); v && *v) rules.coloursSettle = std::string(v) == "1";
-  return rules;
-}
-
 std::string RunLine(SimSession& sim, reliability::PlayChecker& checker, const std::string& line, int lineNo) {
   try {
     sim.Execute(line, lineNo);
@@ -133,7 +126,7 @@ Outcome Replay(const Session& s, const std::vector<std::string>& steps) {
   SimSession sim = Open(s);
   int lineNo = 0;
   for (const auto& line : s.setup) sim.Execute(line, ++lineNo);
-  reliability::PlayChecker checker(sim.engine(), Rules());
+  reliability::PlayChecker checker(sim.engine());
   Outcome out;
   for (size_t i = 0; i < steps.size(); ++i) {
     out.failure = RunLine(sim, checker, steps[i], ++lineNo);
@@ -379,7 +372,7 @@ Outcome Play(Session& s, int stepsPerSession, bool ads) {
     sim.Execute(line, ++lineNo);
     g_trail += line + "\n";
   }
-  reliability::PlayChecker checker(sim.engine(), Rules());
+  reliability::PlayChecker checker(sim.engine());
   const double skills[] = {0.0, 0.4, 0.7, 0.9};
   RandomPlayer player(sim, s.seed ^ 0x5eedu, skills[s.seed % 4], ads);
   Outcome out;
