@@ -460,12 +460,10 @@ void GameScene::PaintCells(Grid& grid, const std::vector<Coord>& cells, const Co
 
 void GameScene::AutoFillCrossing(std::vector<NumberEntry>& numbers, Grid& grid, int index, const std::string& text) {
   NumberEntry& e = numbers[static_cast<size_t>(index)];
-  std::vector<Color32> colours;
-  for (const auto& c : e.cells) {
-    auto* bg = CellBackground(grid.at(c));
-    colours.push_back(bg ? ToColor32(bg->color()) : Common::oriCellColor);
-    if (bg) bg->SetColor(ToColor(Common::combColor32));
-  }
+  // All colours are read before any is painted: a broken level can list a cell twice in one slot,
+  // and the flash must not save its own orange as the colour to return to.
+  const std::vector<Color32> colours = ReadCellColors(grid, e.cells);
+  PaintCells(grid, e.cells, Common::combColor32);
   e.filledStr = text;
   MarkExposedByPlayer(grid, e.cells);
   if (TxtInput* w = FindNumberWidget(text))
