@@ -235,6 +235,14 @@ std::string PlayChecker::CheckColoursAtRest() {
       if (colour == Common::alertColor || colour == Common::combColor32)
         return Say("cell ", r, " ", c, " stays ", colour == Common::alertColor ? "red" : "orange",
                    " with nothing on screen and nothing waiting");
+      if (rules_.selectionShows && grid(r, c).digit >= 0) {
+        const bool selected = scene->selectedIdx >= 0 &&
+            GameScene::ContainsCell(scene->numberLst[static_cast<size_t>(scene->selectedIdx)].cells, r, c);
+        const bool green = colour == Common::hlCellColor;
+        if (selected != green)
+          return Say("cell ", r, " ", c,
+                     selected ? " of the selected slot is not green" : " is green outside the selected slot");
+      }
     }
   return "";
 }

@@ -13,9 +13,10 @@ namespace {
 
 using nlohmann::json;
 
-// A three by three block under the given 123 (columns 145, 298, 367; rows 496, 587) and one more
-// number, 701, that keeps the level open.
-json RunOnBlockLevel(const std::string& script, uint64_t seed) {
+// Level 0: a three by three block under the given 123 (columns 145, 298, 367; rows 496, 587) and
+// one more number, 701, that keeps the level open. Level 1: the same with 291 besides, a wrong
+// number for the middle column that completes row 496 and breaks row 587.
+json RunOnBlockLevel(const std::string& script, uint64_t seed = 1) {
   digitfit::sim::Options o;
   o.assetsDir = std::string(DIGITFIT_RELIABILITY_LEVELS);
   o.seed = seed;
@@ -43,6 +44,26 @@ TEST(RestingBoard, ANumberTappedDuringTheHintFlashLeavesNoCellOrange) {
   ASSERT_TRUE(rested["touch_allowed"]);
   EXPECT_EQ(rested["board"]["cells"][1][1]["bg"], json::array({0, 255, 0, 255}))
       << "the cell lies in the selected slot 298, so it rests green";
+}
+
+// Disabled until the undo paints by the selection as it is when the undo runs. 291 in the middle
+// column fills row 496 (a flash) and breaks row 587 (red, with the message). The flash's end reopens
+// the touch gate while the undo still waits, so a tap can select row 587 meanwhile; the undo then
+// puts back the backgrounds row 587 had at the rejection, white but for the cell it shares with
+// the column selected then, and the selected row shows white cells. UndoFillRoutine painting the
+// red slot's cells green where they lie in the selected slot and white elsewhere (as
+// ClearWrongRoutine does) mends it; so would keeping the gate shut until the undo has run.
+TEST(RestingBoard, DISABLED_TheSlotSelectedWhileAnUndoWaitsShowsGreenAfterIt) {
+  json rested = RunOnBlockLevel(
+      "pref CURRENT_LEVEL 1\ntap title.play\n"
+      "tap cell 0 0\ntap number 145\ntap cell 0 2\ntap number 367\ntap cell 0 1\ntap number 291\n"
+      "wait 3.1\ntap alert.close\ntap cell 2 0\nwait 3.1");
+  ASSERT_TRUE(rested["touch_allowed"]);
+  ASSERT_EQ(rested["numbers"][rested["selected_idx"].get<int>()]["digits"], "587");
+  for (int col = 0; col < 3; ++col)
+    EXPECT_EQ(rested["board"]["cells"][2][col]["bg"], json::array({0, 255, 0, 255})) << "cell 2 " << col;
+  EXPECT_EQ(rested["board"]["cells"][1][1]["bg"], json::array({255, 255, 255, 255}))
+      << "the column that lost the selection rests white";
 }
 
 }  // namespace
