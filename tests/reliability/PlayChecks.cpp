@@ -226,6 +226,9 @@ std::string PlayChecker::CheckColoursAtRest() {
   engine::Engine& e = engine_;
   GameScene* scene = StartedScene(e);
   if (!scene || scene->levelFailed || AnyDialogShown() || e.SecondsToNextRoutine()) return "";
+  // A cell listed twice in one number is saved and restored twice by a flash: only the shipped
+  // shape of level says what the resting colours are.
+  if (!wellShaped_) return "";
   const auto& grid = scene->mapInfo;
   for (int r = 0; r < grid.rows(); ++r)
     for (int c = 0; c < grid.cols(); ++c) {

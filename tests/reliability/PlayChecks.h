@@ -61,7 +61,8 @@ class PlayChecker {
   int rewards_ = 0;
   // Whether the scene's level has the shape the shipped levels have (straight slots, one slot per
   // direction through a cell, no number twice, the cells shown from the start exactly the given
-  // number's); the board's spelling and the panel's marks are only defined for those.
+  // number's); the board's spelling, the panel's marks and the resting colours are only defined
+  // for those.
   engine::Ref<digitfit::GameScene> shapeOf_;
   bool wellShaped_ = true;
 };
