@@ -212,8 +212,10 @@ std::string PlayChecker::CheckWalletAndLevel(bool rebaseOnly) {
   scans_ += *paid == -Common::COIN_PER_SCAN;
   rewards_ += *paid == Common::COIN_PER_REWARD;
 
+  // The level played is the stored one brought into range; after the last one the store is left
+  // as it was.
   const int from = std::clamp(levelBefore, 0, Common::MAX_LEVEL - 1);
-  const int expected = completed ? std::min(from + 1, Common::MAX_LEVEL - 1) : levelBefore;
+  const int expected = completed && from < Common::MAX_LEVEL - 1 ? from + 1 : levelBefore;
   if (level != expected)
     return Say("the stored level went from ", levelBefore, " to ", level,
                completed ? " on a completion" : " with no level completed");
