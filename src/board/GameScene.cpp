@@ -502,7 +502,17 @@ void GameScene::ClearThemAll() {
 void GameScene::UndoFillRoutine() {
   const int count = static_cast<int>(numberLst.size());
   if (lastFilledIdx >= 0 && lastFilledIdx < count && rejectedIdx >= 0 && rejectedIdx < count) {
-    RestoreCellColors(mapInfo, numberLst[static_cast<size_t>(lastFilledIdx)].cells, lastFilledColors);
+    const std::vector<Coord>& red = numberLst[static_cast<size_t>(lastFilledIdx)].cells;
+    RestoreCellColors(mapInfo, red, lastFilledColors);
+    // A flash that ended during the wait reopens the gate, so the selection may have moved: the
+    // restored cells show the selection as it is now, not as it was at the rejection.
+    for (size_t i = 0; i < red.size() && i < lastFilledColors.size(); ++i) {
+      const bool selected = selectedIdx >= 0 && ContainsCoord(numberLst[static_cast<size_t>(selectedIdx)].cells, red[i]);
+      if (selected)
+        PaintCell(red[i], Common::hlCellColor);
+      else if (lastFilledColors[i] == Common::hlCellColor)
+        PaintCell(red[i], Common::oriCellColor);
+    }
     NumberEntry& s = numberLst[static_cast<size_t>(rejectedIdx)];
     const std::string r = s.filledStr;
     s.filledStr = "";

@@ -46,14 +46,11 @@ TEST(RestingBoard, ANumberTappedDuringTheHintFlashLeavesNoCellOrange) {
       << "the cell lies in the selected slot 298, so it rests green";
 }
 
-// Disabled until the undo paints by the selection as it is when the undo runs. 291 in the middle
-// column fills row 496 (a flash) and breaks row 587 (red, with the message). The flash's end reopens
-// the touch gate while the undo still waits, so a tap can select row 587 meanwhile; the undo then
-// puts back the backgrounds row 587 had at the rejection, white but for the cell it shares with
-// the column selected then, and the selected row shows white cells. UndoFillRoutine painting the
-// red slot's cells green where they lie in the selected slot and white elsewhere (as
-// ClearWrongRoutine does) mends it; so would keeping the gate shut until the undo has run.
-TEST(RestingBoard, DISABLED_TheSlotSelectedWhileAnUndoWaitsShowsGreenAfterIt) {
+// 291 in the middle column fills row 496 (a flash) and breaks row 587 (red, with the message). The
+// flash's end reopens the touch gate while the undo still waits, so a tap can select row 587
+// meanwhile; the undo once put back the backgrounds row 587 had at the rejection, and the selected
+// row showed white cells.
+TEST(RestingBoard, TheSlotSelectedWhileAnUndoWaitsShowsGreenAfterIt) {
   json rested = RunOnBlockLevel(
       "pref CURRENT_LEVEL 1\ntap title.play\n"
       "tap cell 0 0\ntap number 145\ntap cell 0 2\ntap number 367\ntap cell 0 1\ntap number 291\n"
