@@ -18,9 +18,8 @@ struct PlayRules {
   bool gateReopens = true;
   // At rest no cell keeps the red or the orange of a routine.
   bool coloursSettle = true;
-  // At rest the cells of the selected slot, and only they, are green. Off until an undo paints by
-  // the selection of its own time (RestingBoard.TheSlotSelectedWhileAnUndoWaitsShowsGreenAfterIt).
-  bool selectionShows = false;
+  // At rest the cells of the selected slot, and only they, are green.
+  bool selectionShows = true;
 };
 
 class PlayChecker {
