@@ -5,17 +5,11 @@
 #include <sstream>
 #include <string>
 
+#include "FixtureLevel.h"
 #include "board/GameScene.h"
 #include "frontend/sim/SimSession.h"
 
-// The whole game on the fixture levels, driven by protocol lines, for end-to-end tests.
-//
-// The fixture level (tests/fixtures/levels/Data/lst_0.txt, 12 x 12) holds, given first:
-//   A 1234 row 0 cols 0-3 (given)   B 1456 col 0 rows 0-3   C 3789 col 2 rows 0-3
-//   G 203  col 1 rows 0-2           M 407  row 1 cols 0-2   K 538  row 2 cols 0-2
-//   D 6092 row 3 cols 0-3           E 2468 col 3 rows 3-6   F 812  row 6 cols 3-5
-//   N 518  row 9 cols 0-2           Q 201  row 9 cols 5-7   S 558  row 11 cols 9-11
-// so that placing K completes G, and 518 or 558 in K makes G spell another number or none.
+// The whole game on the fixture levels (FixtureLevel.h), driven by protocol lines, for end-to-end tests.
 class GameHarness {
  public:
   explicit GameHarness(uint64_t seed = 1, const std::string& start = "game", const std::string& prefs = "",

@@ -4,19 +4,7 @@ using nlohmann::json;
 
 namespace {
 
-// Places every number of the fixture in its own slot; the columns first, so G fills itself.
-const char* kSolve =
-    "tap cell 0 0\ntap number 1456\n"
-    "tap cell 0 2\ntap number 3789\n"
-    "tap cell 1 1\ntap number 407\n"
-    "tap cell 2 1\ntap number 538\n"
-    "wait 3\n"
-    "tap cell 3 1\ntap number 6092\n"
-    "tap cell 4 3\ntap number 2468\n"
-    "tap cell 6 4\ntap number 812\n"
-    "tap cell 9 6\ntap number 201\n"
-    "tap cell 9 1\ntap number 518\n"
-    "tap cell 11 10\ntap number 558";
+const std::string& kSolve = kSolveFixture;
 
 TEST(Completion, AFullBoardAddsCoinsAdvancesAndShowsTheDialog) {
   GameHarness g;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "FixtureLevel.h"
 #include "data/Common.h"
 #include "frontend/sim/SimSession.h"
 
@@ -14,27 +15,7 @@ namespace {
 using digitfit::Common;
 
 // The fixture level solved, from its first tap to the level-completed dialog.
-const char* kSolveFixture = R"(tap title.play
-tap cell 0 0
-tap number 1456
-tap cell 0 2
-tap number 3789
-tap cell 0 1
-tap number 203
-wait 3.1
-tap cell 3 3
-tap number 6092
-tap cell 4 3
-tap number 2468
-tap cell 6 4
-tap number 812
-tap cell 9 0
-tap number 518
-tap cell 9 5
-tap number 201
-tap cell 11 9
-tap number 558
-wait 5.1)";
+const std::string kSolveFromTitle = "tap title.play\n" + kSolveFixture + "\nwait 5.1";
 
 // A rewarded video asked for from the Settings dialog and watched to its end.
 const char* kWatchVideo = R"(tap title.play
@@ -61,9 +42,9 @@ int CoinsAfter(int start, const std::string& script, bool& success) {
 TEST(WalletLimits, AddingCoinsNeverLowersAHugeTotal) {
   struct Case {
     const char* what;
-    const char* script;
+    std::string script;
     int gain;
-  } cases[] = {{"a completed level", kSolveFixture, Common::COIN_PER_LEVEL_SUCCESS},
+  } cases[] = {{"a completed level", kSolveFromTitle, Common::COIN_PER_LEVEL_SUCCESS},
                {"a watched video", kWatchVideo, Common::COIN_PER_REWARD}};
   for (const auto& c : cases) {
     bool understood = false;
