@@ -1,5 +1,5 @@
 // The desktop front end's parts that need no window: the command line, gestures, the canvas's
-// placement in the window and the screenshot files.
+// placement in the window, the loop's clock and the screenshot files.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "frontend/sdl/Gesture.h"
+#include "TestEnv.h"
 #include "frontend/sdl/ImageFile.h"
+#include "frontend/sdl/LoopClock.h"
 #include "frontend/sdl/Options.h"
 
 using digitfit::sdl::CanvasMap;
@@ -237,6 +239,39 @@ TEST(ImageFile, BmpRowsArePaddedAndStoredBottomUp) {
   EXPECT_NE(error.find("/nonexistent-folder/x.png"), std::string::npos);
   EXPECT_FALSE(digitfit::sdl::WriteImageFile("x.gif", img, error));
   EXPECT_FALSE(digitfit::sdl::WriteImageFile("x.png", RgbaImage{}, error));
+}
+
+// After a quiet spell the engine's clock is behind: an event is handled at the moment it arrived, so
+// the routine it starts runs its whole time, and routines due during the spell ran at their deadlines.
+TEST(LoopClock, AnEventAfterAQuietSpellIsHandledAtTheTimeItArrived) {
+  int64_t real = 5'000'000;  // any origin
+  digitfit::sdl::LoopClock clock([&] { return real; });
+  TestEnv env;
+  auto* owner = env.engine.CreateObject("Owner")->AddComponent<engine::Component>();
+  std::vector<double> ran;
+  owner->StartRoutine(4.0, [&] { ran.push_back(env.engine.now()); });  // due during the spell
+
+  clock.CatchUp(env.engine);
+  EXPECT_EQ(env.engine.nowMicros(), 0);
+  real += 8'000'000;  // eight quiet seconds; the event arrived just before the loop woke
+  clock.CatchUpTo(env.engine, 7'990'000);
+  EXPECT_EQ(env.engine.nowMicros(), 7'990'000);
+  EXPECT_EQ(ran, std::vector<double>{4.0}) << "the routine due in the spell ran at its own time";
+  env.engine.RunEvent([&] { owner->StartRoutine(2.0, [&] { ran.push_back(env.engine.now()); }); });
+
+  real += 600'000;
+  clock.CatchUp(env.engine);
+  EXPECT_EQ(ran.size(), 1u) << "0.6 s after the event its 2 s routine still waits";
+  real += 1'400'000;
+  clock.CatchUp(env.engine);
+  ASSERT_EQ(ran.size(), 2u);
+  EXPECT_DOUBLE_EQ(ran[1], 9.99);
+
+  // An arrival stamped later than now (clocks of other grain) is taken as now; the clock never goes back.
+  clock.CatchUpTo(env.engine, 60'000'000);
+  EXPECT_EQ(env.engine.nowMicros(), 10'000'000);
+  clock.CatchUpTo(env.engine, 1'000'000);
+  EXPECT_EQ(env.engine.nowMicros(), 10'000'000);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Plays the desktop game in a real window (run under xvfb-run): the title, a tap on PLAY, a tap on
 # a cell, a tap on a number, the settings dialog and the back key, each checked by the window's
-# pixels. Usage: play_test.sh DIGITFIT PLAN_TOOL ASSETS_DIR
+# pixels; then timed effects after a quiet spell. Usage: play_test.sh DIGITFIT PLAN_TOOL ASSETS_DIR SIM FIXTURES
 set -euo pipefail
 game=$1
 plan_tool=$2
 assets=$3
+sim=$4
+fixtures=$5
 work=$(mktemp -d)
 pid=""
 cleanup() {
@@ -144,5 +146,86 @@ wait_colour Scrollbar 0.01 0.5 "$handle" "the mouse wheel did not scroll the pan
 kill -TERM "$pid"
 wait "$pid" || fail "the game exited with $? on SIGTERM"
 pid=""
+
+# 6. Timed effects after a quiet spell: an event is handled at the time it arrived, not at the time
+# the engine's clock last moved, so eight idle seconds do not cut a 2 s or 2.5 s effect short.
+small="$fixtures/two_numbers"
+# Plans a widget on the small level: the sim plays the lines, the last one a `where`.
+plan() { # NAME LINE...
+  local name=$1
+  shift
+  echo "$name $(printf '%s\n' "$@" | "$sim" --assets "$small" --start game |
+    sed -n 's/.*"rect":\[\([^]]*\)\].*/\1/p' | tail -1 | tr ',' ' ')" >>"$work/plan"
+}
+plan q.cell "where cell 1 0"
+plan q.other "where cell 2 0"
+plan q.number "tap cell 1 0" "where number 145"
+plan q.success "where success"
+plan q.hint "where hud.hint"
+plan q.ok "tap cell 1 0" "pref TOTAL_COIN 100" "tap hud.hint" "where suggestion.ok"
+window="246 247 252"
+orange="255 157 0"
+start_small() {
+  "$game" --prefs "$work/prefs.txt" --window 375x667 --seed "$seed" --assets "$small" --start game 2>"$work/game.log" &
+  pid=$!
+  wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Digit Fit$' | head -1) || fail "no window appeared"
+}
+is_colour() { # WIDGET FX FY "R G B": on the last screenshot
+  near "$(pixel "$work/shot.png" $(point "$1" "$2" "$3"))" "$4"
+}
+# Seconds since the given $EPOCHREALTIME.
+since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f", b - a }'; }
+stop_game() {
+  kill -TERM "$pid"
+  wait "$pid" || fail "the game exited with $? on SIGTERM"
+  pid=""
+}
+
+printf '# digitfit preferences\n' >"$work/prefs.txt"
+start_small
+sleep 0.5
+tap q.cell
+wait_colour q.cell 0.1 0.1 "$selected" "the small level's cell did not turn green"
+sleep 8
+p=$(point q.number 0.5 0.5)
+xdotool mousemove --window "$wid" $p click 1
+clicked=$EPOCHREALTIME
+sleep 0.6
+shoot
+is_colour q.success 0.03 0.03 "$window" && fail "the level's dialog showed $(since "$clicked") s after the last number, not after 2 s"
+shown=""
+while [ "$(since "$clicked" | cut -d. -f1)" -lt 3 ]; do
+  shoot
+  if is_colour q.success 0.03 0.03 "$window"; then shown=$(since "$clicked"); break; fi
+  sleep 0.1
+done
+[ -n "$shown" ] || fail "the level's dialog did not show within 3 s of the last number"
+echo "after a quiet spell, the level's dialog showed $shown s after the last number"
+stop_game
+
+printf '# digitfit preferences\nTOTAL_COIN=100\n' >"$work/prefs.txt"
+start_small
+sleep 0.5
+tap q.cell
+wait_colour q.cell 0.1 0.1 "$selected" "the small level's cell did not turn green"
+tap q.hint
+wait_colour q.ok 0.1 0.1 "$primary" "the hint offer did not open"
+sleep 8
+p=$(point q.ok 0.5 0.5)
+xdotool mousemove --window "$wid" $p click 1
+clicked=$EPOCHREALTIME
+sleep 0.6
+shoot
+is_colour q.cell 0.1 0.1 "$orange" || is_colour q.other 0.1 0.1 "$orange" ||
+  fail "no hint flash $(since "$clicked") s after OK"
+gone=""
+while [ "$(since "$clicked" | cut -d. -f1)" -lt 5 ]; do
+  shoot
+  if ! is_colour q.cell 0.1 0.1 "$orange" && ! is_colour q.other 0.1 0.1 "$orange"; then gone=$(since "$clicked"); break; fi
+  sleep 0.1
+done
+[ -n "$gone" ] || fail "the hint flash did not end within 5 s"
+echo "after a quiet spell, the hint flash lasted until $gone s after OK"
+stop_game
 
 echo "desktop play test: 1 passed, 0 failed"

@@ -367,7 +367,11 @@ void App::RunRedrawBenchmark() {
 int App::Run() {
   if (!Init()) return 1;
   clockFrequency_ = SDL_GetPerformanceFrequency();
-  clockStart_ = SDL_GetPerformanceCounter();
+  clock_ = std::make_unique<LoopClock>([this] {
+    return static_cast<int64_t>(static_cast<double>(SDL_GetPerformanceCounter()) * 1e6 /
+                                static_cast<double>(clockFrequency_));
+  });
+  ticksStart_ = SDL_GetTicks();
 
   digitfit::InstallGame(*engine_);
   engine_->LoadScene(options_.start == "game" ? digitfit::kGameScene : digitfit::kTitleScene);
@@ -375,10 +379,7 @@ int App::Run() {
   const bool screenshot = !options_.screenshotPath.empty();
   int status = 0;
   while (running_) {
-    // The engine's clock follows real time, counted from the start so that rounding never adds up.
-    auto elapsed = static_cast<int64_t>(static_cast<double>(SDL_GetPerformanceCounter() - clockStart_) * 1e6 /
-                                        static_cast<double>(clockFrequency_));
-    if (elapsed > engine_->nowMicros()) engine_->AdvanceMicros(elapsed - engine_->nowMicros());
+    clock_->CatchUp(*engine_);
 
     if (screenshot && exposed_ && engine_->now() >= options_.screenshotAfter) {
       Draw();
@@ -413,9 +414,10 @@ int App::Run() {
     }
     SDL_Event event;
     bool got = timeout < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeout) != 0;
-    if (got) {
+    // Each event at the time it arrived: after a quiet spell the engine's clock is seconds behind.
+    for (; got && running_; got = SDL_PollEvent(&event) != 0) {
+      clock_->CatchUpTo(*engine_, (static_cast<int64_t>(event.common.timestamp) - ticksStart_) * 1000);
       HandleEvent(event);
-      while (running_ && SDL_PollEvent(&event)) HandleEvent(event);
     }
   }
   engine_->prefs().Save();

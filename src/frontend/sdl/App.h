@@ -11,6 +11,7 @@
 #include "engine/FilePrefs.h"
 #include "engine/MemoryServices.h"
 #include "frontend/sdl/Gesture.h"
+#include "frontend/sdl/LoopClock.h"
 #include "frontend/sdl/Options.h"
 #include "frontend/sdl/Platform.h"
 #include "frontend/sdl/SceneDrawer.h"
@@ -69,8 +70,9 @@ class App {
   bool presented_ = false;
   bool exposed_ = false;  // the window is on screen, so its pixels can be read back
   uint64_t drawnChanges_ = 0;
-  uint64_t clockStart_ = 0;
   uint64_t clockFrequency_ = 1;
+  std::unique_ptr<LoopClock> clock_;
+  int64_t ticksStart_ = 0;  // SDL's tick count at the clock's start, which event timestamps count in
 
   // Canvas units that a press may wander and still be a tap.
   Gesture gesture_{14.0f};
