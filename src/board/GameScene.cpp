@@ -44,7 +44,9 @@ void GameScene::Start() {
     levelFailed = true;
     engine().Log(error, engine::LogLevel::Error);
     touchAllowed = false;
-    ShowAlert("SORRY! LEVEL " + std::to_string(n + 1) + " COULD NOT BE LOADED.");
+    if (face && face->canvasAlert)
+      face->canvasAlert->GetComponent<Alert>()->ShowNotice("SORRY! LEVEL " + std::to_string(n + 1) +
+                                                           " COULD NOT BE LOADED.");
     return;
   }
   Common::MessLst(*list, 0.5f);
@@ -264,7 +266,14 @@ void GameScene::ScrollPanelToRow(int rowIndex) {
   const float w = row->size().x;
   const float contentWidth = scrviewContent->size().x;
   const volatile float half = w * -0.5f;  // rounded to single precision before the addition
-  scroll->horizontalScrollbar->SetValue((x + half) / contentWidth);
+  float value = (x + half) / contentWidth;
+  // The formula's value drifts on wide panels until the row is cut at the viewport's edge, and a cut
+  // number reads as another: keep the value as near the formula as leaves the row wholly in view.
+  const float left = x - w * 0.5f;
+  const float view = engine().WorldRect(scroll->viewport).w;
+  const float travel = contentWidth - view;
+  if (travel > 0.0f) value = std::min(std::max(value, (left + w - view) / travel), left / travel);
+  scroll->horizontalScrollbar->SetValue(value);
 }
 
 void GameScene::PaintRows(int start, int length, int count, const Color32& background, const Color32& text) {

@@ -41,6 +41,18 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 const Rect kCanvas{0.0f, 0.0f, kCanvasWidth, kCanvasHeight};
 
+// Inside, give or take the rounding of a layout.
+bool WhollyInside(const Rect& r, const Rect& clip) {
+  constexpr float e = 0.01f;
+  return r.x >= clip.x - e && r.y >= clip.y - e && r.x + r.w <= clip.x + clip.w + e && r.y + r.h <= clip.y + clip.h + e;
+}
+
+// The content whose items a scroll view on this object shows only whole, or nothing.
+const Object* WholeItemsContent(const Object& object) {
+  const auto* scroll = object.GetComponent<ScrollRect>();
+  return scroll && scroll->wholeItemsOnly ? scroll->content : nullptr;
+}
+
 void CallOnDestroy(Object& object) {
   for (const auto& child : object.children()) CallOnDestroy(*child);
   for (const auto& component : object.components()) component->OnDestroy();
@@ -385,16 +397,37 @@ Vec2 Engine::ScreenPosition(const Object* object) {
   return {off.x + s * (r.x + object->rect_.pivot.x * r.w), off.y + s * (r.y + object->rect_.pivot.y * r.h)};
 }
 
-void Engine::Visit(Object& object, Rect clip, const std::function<void(Object&, const Rect&)>& visit) {
+void Engine::Visit(Object& object, Rect clip, const Object* wholeItemsOf,
+                   const std::function<void(Object&, const Rect&)>& visit) {
   if (!object.active_ || object.destroyed_) return;
   visit(object, clip);
   if (object.GetComponent<Clip>()) clip = Intersect(clip, object.world_);
-  for (size_t i = 0; i < object.children_.size(); ++i) Visit(*object.children_[i], clip, visit);
+  if (const Object* content = WholeItemsContent(object)) wholeItemsOf = content;
+  const bool wholeOnly = &object == wholeItemsOf;
+  for (size_t i = 0; i < object.children_.size(); ++i) {
+    Object& child = *object.children_[i];
+    if (wholeOnly && !WhollyInside(child.world_, clip)) continue;
+    Visit(child, clip, wholeItemsOf, visit);
+  }
 }
 
 void Engine::VisitDrawOrder(const std::function<void(Object&, const Rect& clip)>& visit) {
   Layout();
-  for (Object* root : RootsInDrawOrder()) Visit(*root, kCanvas, visit);
+  for (Object* root : RootsInDrawOrder()) Visit(*root, kCanvas, nullptr, visit);
+}
+
+bool Engine::IsShown(const Object* object) {
+  if (object == nullptr || !object->activeInHierarchy() || DestroyedInHierarchy(object)) return false;
+  const Rect r = WorldRect(object);
+  if (!ClipRect(object).Contains({r.x + r.w * 0.5f, r.y + r.h * 0.5f})) return false;
+  for (const Object* item = object; item->parent_ != nullptr; item = item->parent_) {
+    const Object* content = item->parent_;
+    const Object* holder = content->parent_;
+    for (; holder != nullptr; holder = holder->parent_)
+      if (WholeItemsContent(*holder) == content) break;
+    if (holder != nullptr && !WhollyInside(item->world_, ClipRect(item))) return false;
+  }
+  return true;
 }
 
 Object* Engine::TopmostTargetAt(Vec2 p) {

@@ -105,6 +105,9 @@ class Engine {
   Rect WorldRect(const Object* object);
   // The clip rectangle that applies to the object's drawing (the canvas when none).
   Rect ClipRect(const Object* object);
+  // Whether the object is on screen: active, living, its centre inside its clip, and not an item that
+  // a scroll view hides because it is cut.
+  bool IsShown(const Object* object);
   // A widget's position as a screen-space canvas reports it: pixels, origin bottom left.
   Vec2 ScreenPosition(const Object* object);
   float CanvasScale() const;
@@ -144,7 +147,8 @@ class Engine {
   void DoLoadScene(const std::string& name);
   void LayoutObject(Object& object, const Rect& parentRect);
   void FitSizes(Object& object);
-  void Visit(Object& object, Rect clip, const std::function<void(Object&, const Rect&)>& visit);
+  void Visit(Object& object, Rect clip, const Object* wholeItemsOf,
+             const std::function<void(Object&, const Rect&)>& visit);
 
   static Engine* current_;
   Engine* previous_ = nullptr;

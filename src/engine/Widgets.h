@@ -97,6 +97,9 @@ class ScrollRect final : public Component {
   Object* viewport = nullptr;
   Object* content = nullptr;
   Scrollbar* horizontalScrollbar = nullptr;
+  // The content's items (its children) are drawn and tapped only while wholly inside the clip that
+  // applies to them: a list never shows a cut item, which could read as another one.
+  bool wholeItemsOnly = false;
 };
 
 // Lays the active children out in rows of constraintCount, left to right, top to bottom,

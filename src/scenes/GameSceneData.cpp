@@ -46,11 +46,19 @@ engine::Object* MakePanelRow(engine::Object* parent) {
   return row;
 }
 
-// A modal dialog: a backdrop over the whole screen that takes every tap, and a window on it.
-engine::Object* MakeDialog(const std::string& name, float top, float height, engine::Object** window) {
+// A modal dialog: a backdrop over the whole screen that takes every tap, and a window on it. With
+// clearAbove, the backdrop leaves the screen above that line undimmed.
+engine::Object* MakeDialog(const std::string& name, float top, float height, engine::Object** window,
+                           float clearAbove = 0.0f) {
   engine::Object* root = Box(nullptr, name, Stretch());
   root->sortOrder = 10;
-  AddImage(root, palette::kBackdrop);
+  if (clearAbove > 0.0f) {
+    AddImage(root, Color32{0, 0, 0, 0});
+    AddImage(Box(root, "Shade", TopLeft(0, clearAbove, engine::kCanvasWidth, engine::kCanvasHeight - clearAbove)),
+             palette::kBackdrop, false);
+  } else {
+    AddImage(root, palette::kBackdrop);
+  }
   *window = Box(root, "Window", TopLeft(55, top, 640, height));
   AddImage(*window, palette::kWindow);
   root->SetActive(false);
@@ -74,6 +82,7 @@ void BuildGameScene(engine::Engine& e) {
   engine::Object* panel = Box(canvas, "Panel", TopLeft(15, 866, 720, 250));
   AddImage(panel, palette::kPanel);
   auto* scroll = panel->AddComponent<engine::ScrollRect>();
+  scroll->wholeItemsOnly = true;
   engine::RectTransform viewportRect = Stretch();
   viewportRect.anchorMin = {0, 0};
   viewportRect.anchorMax = {1, 1};
@@ -135,10 +144,13 @@ void BuildGameScene(engine::Engine& e) {
   success->btnNext = AddButton(window, "Next", TopLeft(40, 320, 560, 100), "NEXT LEVEL", palette::kPrimary, palette::kTitle, 42);
   success->btnRate = AddButton(window, "Rate", TopLeft(40, 430, 560, 70), "RATE US", palette::kScan, palette::kInk, 32);
 
-  engine::Object* alertRoot = MakeDialog("AlertDialog", 470, 400, &window);
+  // The message dialog talks about cells on the board (the red ones of a rejection or a scan): it
+  // stands below the board, over the panel and the heads-up display, and leaves the board undimmed,
+  // while its backdrop still takes every tap.
+  engine::Object* alertRoot = MakeDialog("AlertDialog", 860, 362, &window, 852);
   auto* alert = alertRoot->AddComponent<Alert>();
-  alert->txtAlert = AddLabel(window, "Message", TopLeft(30, 30, 580, 230), "", 34, palette::kInk, true);
-  alert->btnClose = AddButton(window, "Close", TopLeft(190, 280, 260, 96), "CLOSE", palette::kClose, palette::kTitle, 40);
+  alert->txtAlert = AddLabel(window, "Message", TopLeft(30, 20, 580, 210), "", 34, palette::kInk, true);
+  alert->btnClose = AddButton(window, "Close", TopLeft(190, 244, 260, 96), "CLOSE", palette::kClose, palette::kTitle, 40);
 
   engine::Object* faceObject = e.CreateObject("GameFace");
   auto* face = faceObject->AddComponent<GameFace>();

@@ -30,20 +30,22 @@ void Alert::Start() {
 }
 
 void Alert::ShowAlert(const std::string& text) {
+  notice_ = false;
   txtAlert->SetText(text);
   object()->SetActive(true);
+}
+
+void Alert::ShowNotice(const std::string& text) {
+  ShowAlert(text);
+  notice_ = true;
 }
 
 void Alert::CloseOnClick() {
   Common::ClickSound();
   GameScene* scene = Scene();
-  switch (Common::GetInt(Common::KEY_ALERT_TYPE)) {
-    case static_cast<int>(AlertType::PureAlert):
-      if (scene) {
-        scene->touchAllowed = true;
-        scene->ShowBanner();
-      }
-      break;
+  const int type = notice_ ? static_cast<int>(AlertType::PureAlert) : Common::GetInt(Common::KEY_ALERT_TYPE);
+  notice_ = false;
+  switch (type) {
     case static_cast<int>(AlertType::WrongCombAlert):
       if (scene) scene->StopLastFill();
       break;
@@ -51,6 +53,12 @@ void Alert::CloseOnClick() {
       if (scene) scene->ClearThemAll();
       break;
     default:
+      // A plain message; so is a stored type the game does not know, which must not leave the
+      // board refusing every tap for good.
+      if (scene) {
+        scene->touchAllowed = true;
+        scene->ShowBanner();
+      }
       break;
   }
   object()->SetActive(false);

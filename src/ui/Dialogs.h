@@ -17,7 +17,13 @@ class Alert : public engine::Component {
   engine::Button* btnClose = nullptr;
   void Start() override;
   void ShowAlert(const std::string& text);
+  // A message that closes as a plain one whatever the store holds: the game's own notices, raised
+  // without a type of their own (a level that could not be loaded).
+  void ShowNotice(const std::string& text);
   void CloseOnClick();
+
+ private:
+  bool notice_ = false;
 };
 
 // The level-completed dialog.

@@ -90,4 +90,18 @@ TEST(Completion, ALevelThatCannotBeLoadedSaysSoAndWritesNothing) {
   EXPECT_EQ(g.State()["dialogs"]["alert"]["text"], "SORRY! LEVEL 3 COULD NOT BE LOADED.");
 }
 
+// The notice that a level could not be loaded has no type of its own: closing it opens the heads-up
+// display again, whatever the store holds from before (a rejection, a scan, a value the game does not know).
+TEST(Completion, TheCouldNotBeLoadedNoticeClosesAsAPlainMessage) {
+  for (const std::string stored : {"", "0", "1", "2", "5", "-1"}) {
+    GameHarness g(1, "title");
+    g.Run("pref CURRENT_LEVEL 2" + (stored.empty() ? "" : "\npref ALERT_TYPE " + stored) + "\ntap title.play");
+    ASSERT_EQ(g.State()["dialogs"]["alert"]["text"], "SORRY! LEVEL 3 COULD NOT BE LOADED.");
+    g.Run("tap alert.close");
+    EXPECT_TRUE(g.State()["touch_allowed"]) << "ALERT_TYPE " << stored;
+    g.Run("tap hud.settings");
+    EXPECT_TRUE(g.State()["dialogs"]["settings"]["visible"]) << "ALERT_TYPE " << stored;
+  }
+}
+
 }  // namespace

@@ -86,13 +86,47 @@ TEST(Scan, OnACleanBoardCongratulatesAndStillCharges) {
   EXPECT_TRUE(g.State()["touch_allowed"]);
 }
 
-TEST(Alert, AnUnknownStoredTypeOnlyHidesTheDialog) {
-  GameHarness g;
-  g.Run("tap number 407\npref ALERT_TYPE 7\ntap alert.close");
-  json s = g.State();
-  EXPECT_FALSE(s["dialogs"]["alert"]["visible"]);
-  EXPECT_FALSE(s["touch_allowed"]);
-  EXPECT_EQ(s["clicks"], 1);
+// A stored type the game does not know closes as a plain message: the board must not refuse taps for good.
+TEST(Alert, AnUnknownStoredTypeClosesAsAPlainMessage) {
+  for (const char* stored : {"7", "-1"}) {
+    GameHarness g;
+    g.Run(std::string("tap number 407\npref ALERT_TYPE ") + stored + "\ntap alert.close");
+    json s = g.State();
+    EXPECT_FALSE(s["dialogs"]["alert"]["visible"]) << stored;
+    EXPECT_TRUE(s["touch_allowed"]) << stored;
+    EXPECT_EQ(s["clicks"], 1) << stored;
+  }
+}
+
+// The message dialog talks about the red cells: it must leave them in sight, after a scan and after a
+// rejected crossing alike.
+TEST(Alert, StandsClearOfTheRedCellsItTalksAbout) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"scan", "tap cell 9 0\ntap number 558\ntap cell 11 9\ntap number 518\npref TOTAL_COIN 100\n"
+               "tap hud.scan\ntap suggestion.ok"},
+      {"rejection", "tap cell 0 0\ntap number 1456\ntap cell 0 2\ntap number 3789\n"
+                    "tap cell 1 1\ntap number 407\ntap cell 2 1\ntap number 558"}};
+  for (const auto& [name, steps] : cases) {
+    GameHarness g;
+    g.Run(steps);
+    json s = g.State();
+    ASSERT_TRUE(s["dialogs"]["alert"]["visible"]) << name;
+    const json box = json::parse(g.Run("where alert").at(0))["rect"];
+    int red = 0;
+    for (int r = 0; r < 12; ++r)
+      for (int c = 0; c < 12; ++c) {
+        if (s["board"]["cells"][r][c]["bg"] != Rgba(255, 0, 0)) continue;
+        ++red;
+        const json cell =
+            json::parse(g.Run("where cell " + std::to_string(r) + " " + std::to_string(c)).at(0))["rect"];
+        const bool apart = cell[1].get<double>() + cell[3].get<double>() <= box[1].get<double>() ||
+                           cell[1].get<double>() >= box[1].get<double>() + box[3].get<double>() ||
+                           cell[0].get<double>() + cell[2].get<double>() <= box[0].get<double>() ||
+                           cell[0].get<double>() >= box[0].get<double>() + box[2].get<double>();
+        EXPECT_TRUE(apart) << name << ": cell " << r << " " << c << " " << cell << " under the dialog " << box;
+      }
+    EXPECT_GT(red, 0) << name;
+  }
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "GameHarness.h"
 
 using nlohmann::json;
@@ -126,6 +128,58 @@ TEST(Selection, CellTapsAreRefusedWhileTheGateIsClosed) {
   EXPECT_EQ(g.State()["selected_idx"], -1);
   EXPECT_EQ(g.Scene().touchedCoord, digitfit::Coord(-1, -1));
   EXPECT_TRUE(g.TakeLog().empty());
+}
+
+// Rects as `where` prints them: [x, y, w, h] from the canvas' top left.
+bool WhollyInside(const json& r, const json& view) {
+  const double e = 0.01;
+  return r[0].get<double>() >= view[0].get<double>() - e && r[1].get<double>() >= view[1].get<double>() - e &&
+         r[0].get<double>() + r[2].get<double>() <= view[0].get<double>() + view[2].get<double>() + e &&
+         r[1].get<double>() + r[3].get<double>() <= view[1].get<double>() + view[3].get<double>() + e;
+}
+
+json Where(GameHarness& g, const std::string& widget) { return json::parse(g.Run("where " + widget).at(0))["rect"]; }
+
+// Wide panels (36 numbers) drift under the scroll formula until the selected length's first column
+// is cut at the viewport's edge, where "47776" reads "7776". Selecting a slot of any length shows
+// that column whole, and no column is ever drawn or tapped cut.
+TEST(Selection, TheSelectedLengthsFirstNumberShowsWhole) {
+  for (int level : {0, 149, 299}) {
+    GameHarness g(1, "title", "", DIGITFIT_TEST_ASSETS);
+    g.Run("pref CURRENT_LEVEL " + std::to_string(level) + "\ntap title.play");
+    const json numbers = g.State()["numbers"];
+    const json view = Where(g, "panel");
+    std::set<size_t> lengths;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+      const std::string digits = numbers[i]["digits"];
+      if (numbers[i]["given"] == true || !lengths.insert(digits.size()).second) continue;
+      // A cell of the slot selects it, or its crossing first and the slot on a second tap.
+      const json& cell = numbers[i]["cells"][0];
+      const std::string tap = "tap cell " + std::to_string(int(cell[0])) + " " + std::to_string(int(cell[1]));
+      g.Run(tap);
+      if (g.State()["selected_idx"] != static_cast<int>(i)) g.Run(tap);
+      ASSERT_EQ(g.State()["selected_idx"], static_cast<int>(i)) << "level " << level + 1 << ", " << digits;
+      const json panel = g.Panel();
+      size_t row = 0;
+      while (row < panel.size() && panel[row][0]["text"].get<std::string>().size() != digits.size()) ++row;
+      ASSERT_LT(row, panel.size());
+      const json r = Where(g, "numberat " + std::to_string(row) + " 0");
+      EXPECT_TRUE(WhollyInside(r, view)) << "level " << level + 1 << ", length " << digits.size() << ": " << r
+                                         << " outside " << view;
+    }
+    for (const char* value : {"0.13", "0.5", "0.77"}) {
+      g.Run(std::string("scroll ") + value);
+      const json panel = g.Panel();
+      for (size_t row = 0; row < panel.size(); ++row) {
+        const std::string widget = "numberat " + std::to_string(row) + " 0";
+        std::string error;
+        engine::Object* o = g.session->ResolveWidget({"numberat", std::to_string(row), "0"}, 0, error);
+        ASSERT_NE(o, nullptr) << error;
+        EXPECT_EQ(g.session->engine().IsShown(o), WhollyInside(Where(g, widget), view))
+            << "level " << level + 1 << ", scroll " << value << ", row " << row;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -191,6 +191,21 @@ engine::Object* SimSession::ResolveWidget(const std::vector<std::string>& w, siz
   return none();
 }
 
+engine::Object* SimSession::ResolveArea(const std::vector<std::string>& w, size_t first) {
+  GameScene* scene = GameScene::Inst.Get();
+  GameFace* face = GameFace::Inst.Get();
+  if (w.size() != first + 1 || engine_->sceneName() != kGameScene || !scene || !face) return nullptr;
+  const std::string& name = w[first];
+  if (name == "panel") return scene->scrView->GetComponent<engine::ScrollRect>()->viewport;
+  // A dialog's body: the window on its backdrop.
+  engine::Object* dialog = name == "alert"        ? face->canvasAlert
+                           : name == "suggestion" ? face->canvasSuggestion
+                           : name == "settings"   ? face->canvasSettings
+                           : name == "success"    ? face->canvasSS
+                                                  : nullptr;
+  return dialog ? dialog->Find("Window") : nullptr;
+}
+
 SimSession::Result SimSession::Execute(const std::string& rawLine, int lineNo) {
   Result result;
   std::string line = rawLine;
@@ -208,7 +223,8 @@ SimSession::Result SimSession::Execute(const std::string& rawLine, int lineNo) {
   if (cmd == "tap" || cmd == "where") {
     if (w.size() < 2) return fail(cmd + " needs a widget");
     std::string error;
-    engine::Object* target = ResolveWidget(w, 1, error);
+    engine::Object* target = cmd == "where" ? ResolveArea(w, 1) : nullptr;
+    if (!target) target = ResolveWidget(w, 1, error);
     if (!target) return fail(error);
     const std::string name = Join(w, 1);
     engine::Rect r = engine_->WorldRect(target);
@@ -218,8 +234,7 @@ SimSession::Result SimSession::Execute(const std::string& rawLine, int lineNo) {
       return result;
     }
     engine::Vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
-    if (!target->activeInHierarchy() || target->destroyed() || !engine_->ClipRect(target).Contains(centre))
-      return fail(name + " is not shown");
+    if (!engine_->IsShown(target)) return fail(name + " is not shown");
     engine_->Tap(centre);
     return result;
   }

@@ -42,6 +42,8 @@ class SimSession {
 
   // The widget a protocol name refers to, or nothing with the reason.
   engine::Object* ResolveWidget(const std::vector<std::string>& words, size_t first, std::string& error);
+  // An area that `where` reports beside the widgets: the panel's viewport, a dialog's body.
+  engine::Object* ResolveArea(const std::vector<std::string>& words, size_t first);
 
  private:
   std::unique_ptr<engine::IPrefs> prefs_;
