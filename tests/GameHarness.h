@@ -20,6 +20,7 @@ class GameHarness {
     o.start = start;
     o.prefsPath = prefs;
     session = std::make_unique<digitfit::sim::SimSession>(o);
+    scope = std::make_unique<engine::Engine::Scope>(session->engine());
     session->log().TakeNew();  // the start-up lines; tests read what their own steps write
   }
 
@@ -63,6 +64,9 @@ class GameHarness {
   void Place(const std::string& cellTaps, const std::string& number) { Run(cellTaps + "\ntap number " + number); }
 
   std::unique_ptr<digitfit::sim::SimSession> session;
+  // The game's static operations (the registered instances, the store) reach this session between
+  // its commands too.
+  std::unique_ptr<engine::Engine::Scope> scope;
   int lineNo = 0;
 };
 

@@ -3,18 +3,10 @@
 #include "engine/Engine.h"
 #include "engine/MemoryServices.h"
 
-// An engine with in-memory services, for tests.
-struct TestEnv {
-  explicit TestEnv(uint64_t seed = 1) : random(seed), engine(Services()) {}
-  engine::Services Services() {
-    return {&prefs, &log, &random, &resources, &audio, &urls, &screen};
-  }
-  engine::MemoryPrefs prefs;
-  engine::MemoryLog log;
-  engine::Pcg32 random;
-  engine::MemoryResources resources;
-  engine::RecordingAudio audio;
-  engine::RecordingUrlOpener urls;
-  engine::FixedScreen screen;
+// An engine with in-memory services, for tests; its scope is entered for the test's life, so that
+// the game's static operations reach it between events too.
+struct TestEnv : engine::MemoryServiceSet {
+  explicit TestEnv(uint64_t seed = 1) : engine::MemoryServiceSet(seed), engine(services()), scope(engine) {}
   engine::Engine engine;
+  engine::Engine::Scope scope;
 };

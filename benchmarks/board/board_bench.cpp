@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "adsim/SimAdNetworks.h"
 #include "board/GameScene.h"
 #include "engine/Engine.h"
 #include "engine/MemoryServices.h"
@@ -24,20 +25,17 @@ std::string ReadLevel(int index) {
 }
 
 struct World {
-  explicit World(int level) : engine({&prefs, &log, &random, &resources, &audio, &urls, &screen}) {
-    resources.Put("Data/lst_" + std::to_string(level), ReadLevel(level));
-    prefs.SetInt(Common::KEY_CURR_LEVEL, level);
-    InstallGame(engine);
+  explicit World(int level) : services(7), engine(services.services()), scope(engine) {
+    services.resources.Put("Data/lst_" + std::to_string(level), ReadLevel(level));
+    services.prefs.SetInt(Common::KEY_CURR_LEVEL, level);
+    networks = adsim::SimAdNetworks::Create(engine, "rewardedVideo");
+    InstallGame(engine, networks->first(), networks->second());
     engine.LoadScene(kGameScene);
   }
-  engine::MemoryPrefs prefs;
-  engine::MemoryLog log;
-  engine::Pcg32 random{7};
-  engine::MemoryResources resources;
-  engine::RecordingAudio audio;
-  engine::RecordingUrlOpener urls;
-  engine::FixedScreen screen;
+  engine::MemoryServiceSet services;
   engine::Engine engine;
+  engine::Engine::Scope scope;
+  adsim::SimAdNetworks* networks = nullptr;
 };
 
 // Levels picked by size: the smallest, some between and the largest by cells plus numbers.

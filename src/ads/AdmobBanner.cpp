@@ -5,8 +5,6 @@
 
 namespace digitfit {
 
-engine::Ref<AdmobBanner> AdmobBanner::Inst;
-
 void AdmobBanner::Awake() {
   engine::RegisterSingleton(Inst, this, true);
 }

@@ -4,6 +4,7 @@
 
 #include "ads/FirstNetworkSdk.h"
 #include "engine/Engine.h"
+#include "engine/Singleton.h"
 
 namespace digitfit {
 
@@ -11,7 +12,7 @@ namespace digitfit {
 // banner requested once and kept hidden until the game scene asks for it.
 class AdmobBanner : public engine::Component {
  public:
-  static engine::Ref<AdmobBanner> Inst;
+  static constexpr engine::Instance<AdmobBanner> Inst{};
 
   std::shared_ptr<ads::BannerView> bannerView;
   // The network, set where the object is made.

@@ -3,12 +3,11 @@
 #include <charconv>
 
 #include "ads/AdSettings.h"
+#include "ads/Ads.h"
 #include "data/Common.h"
 #include "engine/Singleton.h"
 
 namespace digitfit {
-
-engine::Ref<AdmobRewardAds> AdmobRewardAds::Inst;
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "ads/FirstNetworkSdk.h"
 #include "engine/Engine.h"
+#include "engine/Singleton.h"
 
 namespace digitfit {
 
@@ -11,7 +12,7 @@ namespace digitfit {
 // shown on request; the reward and a failure to show go to reward dispatch.
 class AdmobRewardAds : public engine::Component {
  public:
-  static engine::Ref<AdmobRewardAds> Inst;
+  static constexpr engine::Instance<AdmobRewardAds> Inst{};
 
   std::shared_ptr<ads::RewardedAd> rewardedAd;
   // The network, set where the object is made.

@@ -4,8 +4,6 @@
 #include "ads/AdmobRewardAds.h"
 #include "ads/InterAdsDouble.h"
 #include "ads/RewardAds.h"
-#include "adsim/SimAdNetworks.h"
-#include "board/GameScene.h"
 #include "data/Common.h"
 
 // Reward dispatch and the game's calls into the first network. A wrapper that is missing (scene
@@ -27,9 +25,8 @@ bool SecondReady() {
 }  // namespace
 
 bool IsBannerVisible() {
-  engine::Engine* e = engine::Engine::Current();
-  adsim::SimAdNetworks* networks = e ? adsim::SimAdNetworks::Of(*e) : nullptr;
-  return networks && networks->BannerVisible();
+  AdmobBanner* banner = AdmobBanner::Inst.Get();
+  return banner && banner->bannerView && banner->bannerView->IsShowing();
 }
 
 void CreateAdWrappers(engine::Engine& e, ads::FirstNetworkSdk& first, ads::SecondNetworkSdk& second) {
@@ -67,7 +64,7 @@ void Common::CheckRewards() {
 }
 
 void Common::RewardSuccess() {
-  if (GameScene* scene = GameScene::Inst.Get()) scene->RewardSuccess();
+  if (const auto& granted = engine::Engine::Get().Local<RewardHandler>().granted) granted();
 }
 
 void Common::RewardFail() { engine::Engine::Get().Log("Reward Failed"); }

@@ -54,6 +54,8 @@ class BannerView {
   virtual void Show() = 0;
   virtual void Hide() = 0;
   virtual void Destroy() = 0;
+  // Whether the banner is on the screen now: loaded, not hidden and not destroyed.
+  virtual bool IsShowing() const = 0;
 };
 
 class InterstitialAd {

@@ -5,8 +5,6 @@
 
 namespace digitfit {
 
-engine::Ref<InterAdsDouble> InterAdsDouble::Inst;
-
 InterAdsDouble::InterAdsDouble() : interAdUnitIds{AdSettings::interstitialAdUnitId0, AdSettings::interstitialAdUnitId1} {}
 
 void InterAdsDouble::Awake() {

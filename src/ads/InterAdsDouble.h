@@ -7,6 +7,7 @@
 #include "ads/EventList.h"
 #include "ads/FirstNetworkSdk.h"
 #include "engine/Engine.h"
+#include "engine/Singleton.h"
 
 namespace digitfit {
 
@@ -14,7 +15,7 @@ namespace digitfit {
 // passed on, without their arguments, to event lists that scene data may listen to.
 class InterAdsDouble : public engine::Component {
  public:
-  static engine::Ref<InterAdsDouble> Inst;
+  static constexpr engine::Instance<InterAdsDouble> Inst{};
 
   InterAdsDouble();
 

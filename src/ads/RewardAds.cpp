@@ -1,12 +1,11 @@
 #include "ads/RewardAds.h"
 
 #include "ads/AdSettings.h"
+#include "ads/Ads.h"
 #include "data/Common.h"
 #include "engine/Singleton.h"
 
 namespace digitfit {
-
-engine::Ref<RewardAds> RewardAds::Inst;
 
 RewardAds::RewardAds()
     : storeGameId(AdSettings::secondNetworkGameId),

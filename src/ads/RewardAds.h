@@ -4,6 +4,7 @@
 
 #include "ads/SecondNetworkSdk.h"
 #include "engine/Engine.h"
+#include "engine/Singleton.h"
 
 namespace digitfit {
 
@@ -11,7 +12,7 @@ namespace digitfit {
 // each finished video into a reward or a failure.
 class RewardAds : public engine::Component, public ads::SecondNetworkListener {
  public:
-  static engine::Ref<RewardAds> Inst;
+  static constexpr engine::Instance<RewardAds> Inst{};
 
   RewardAds();
 

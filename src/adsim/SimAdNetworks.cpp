@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "scenes/Widgets.h"
+#include "engine/WidgetBuilders.h"
 
 namespace digitfit::adsim {
 
@@ -17,12 +17,15 @@ constexpr const char* kNoFill = "No fill.";
 constexpr float kBannerTop = 1234.0f;
 constexpr float kBannerHeight = 100.0f;
 
-constexpr Color32 kAdWhite{250, 250, 250, 255};
-constexpr Color32 kAdInk{60, 64, 67, 255};
-constexpr Color32 kAdBadge{251, 188, 4, 255};
-constexpr Color32 kVideoBackdrop{12, 12, 16, 255};
-constexpr Color32 kVideoSubtle{190, 190, 200, 255};
-constexpr Color32 kVideoClose{90, 90, 100, 255};
+constexpr engine::Color Rgb(int r, int g, int b) {
+  return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f};
+}
+constexpr engine::Color kAdWhite = Rgb(250, 250, 250);
+constexpr engine::Color kAdInk = Rgb(60, 64, 67);
+constexpr engine::Color kAdBadge = Rgb(251, 188, 4);
+constexpr engine::Color kVideoBackdrop = Rgb(12, 12, 16);
+constexpr engine::Color kVideoSubtle = Rgb(190, 190, 200);
+constexpr engine::Color kVideoClose = Rgb(90, 90, 100);
 
 // Events of a destroyed or dropped ad are not raised: the owner has let go of it.
 template <class Ad>
@@ -64,6 +67,7 @@ class SimBanner : public ads::BannerView, public std::enable_shared_from_this<Si
     destroyed = true;
     if (engine::Object* strip = strip_.Get()) strip->engine().Destroy(strip);
   }
+  bool IsShowing() const override { return loaded_ && !hidden_ && !destroyed; }
 
   bool destroyed = false;
 
@@ -78,14 +82,14 @@ class SimBanner : public ads::BannerView, public std::enable_shared_from_this<Si
   }
   engine::Object* MakeStrip() {
     engine::Engine& e = network_.host().engine();
-    engine::Object* strip = ui::Box(nullptr, kBannerName, ui::TopLeft(0, kBannerTop, engine::kCanvasWidth, kBannerHeight));
+    engine::Object* strip = engine::Box(nullptr, kBannerName, engine::TopLeft(0, kBannerTop, engine::kCanvasWidth, kBannerHeight));
     strip->sortOrder = kBannerSortOrder;
     e.DontDestroyOnLoad(strip);
-    ui::AddImage(strip, kAdWhite);
-    engine::Object* badge = ui::Box(strip, "Badge", ui::TopLeft(12, 12, 64, 40));
-    ui::AddImage(badge, kAdBadge, false);
-    ui::AddLabel(badge, "Label", ui::Stretch(), "AD", 28, kAdInk, true);
-    ui::AddLabel(strip, "Text", ui::TopLeft(90, 10, 640, 80), "Test Ad: this is a test banner.", 30, kAdInk);
+    engine::AddImage(strip, kAdWhite);
+    engine::Object* badge = engine::Box(strip, "Badge", engine::TopLeft(12, 12, 64, 40));
+    engine::AddImage(badge, kAdBadge, false);
+    engine::AddLabel(badge, "Label", engine::Stretch(), "AD", 28, kAdInk, true);
+    engine::AddLabel(strip, "Text", engine::TopLeft(90, 10, 640, 80), "Test Ad: this is a test banner.", 30, kAdInk);
     strip_ = strip;
     return strip;
   }
@@ -306,7 +310,7 @@ engine::Button* SimAdNetworks::VideoCloseButton() const { return overlay_ ? clos
 void SimAdNetworks::After(double seconds, std::function<void()> body) { StartRoutine(seconds, std::move(body)); }
 
 void SimAdNetworks::PlayVideo(Network network, std::function<void()> finished, std::function<void()> closedEarly) {
-  using namespace ui;
+  using namespace engine;
   engine::Engine& e = engine();
   playing_ = network;
   const uint64_t id = ++videoId_;

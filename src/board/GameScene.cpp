@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "ads/Ads.h"
 #include "engine/Singleton.h"
+#include "ui/AudioPlay.h"
 #include "ui/Dialogs.h"
 #include "ui/GameFace.h"
 
 namespace digitfit {
-
-engine::Ref<GameScene> GameScene::Inst;
 
 engine::Image* GameScene::CellBackground(const CellInfo& cell) {
   return cell.cellBtn ? cell.cellBtn->GetComponentInChildren<engine::Image>() : nullptr;

@@ -8,6 +8,7 @@
 #include "data/Common.h"
 #include "data/Records.h"
 #include "engine/Engine.h"
+#include "engine/Singleton.h"
 
 namespace digitfit {
 
@@ -17,7 +18,7 @@ using Template = std::function<engine::Object*(engine::Object* parent)>;
 // The controller of the game scene: the board, the number panel and every rule of play.
 class GameScene : public engine::Component {
  public:
-  static engine::Ref<GameScene> Inst;
+  static constexpr engine::Instance<GameScene> Inst{};
 
   // ---- set in the scene
   engine::Object* scrView = nullptr;

@@ -23,87 +23,72 @@ struct Color32 {
 engine::Color ToColor(const Color32& c);
 Color32 ToColor32(const engine::Color& c);
 
-// The game's static class: shared constants and stateless operations. The operations are defined
-// beside the subsystem they belong to (data, ui, ads).
-class Common {
- public:
+// The game's shared constants and stateless operations. This header holds what the data layer
+// defines; the layers above add their own operations to the namespace (ui/AudioPlay.h the sound and
+// the store page, ads/Ads.h the rewards and ads), so each is declared where it is defined.
+namespace Common {
   // ---- colours
-  static constexpr Color32 alertColor{255, 0, 0, 255};
-  static constexpr Color32 combColor32{255, 157, 0, 255};
-  static constexpr Color32 blackColor{0, 0, 0, 255};
-  static constexpr Color32 hlCellColor{0, 255, 0, 255};
-  static constexpr Color32 oriCellColor{255, 255, 255, 255};
-  static constexpr Color32 hintColor{0, 0, 255, 255};
-  static constexpr Color32 initColor{136, 24, 183, 255};
-  static constexpr Color32 strHLColor{0, 0, 0, 255};
-  static constexpr Color32 strNormalColor{255, 255, 255, 255};
-  static constexpr Color32 strBgNormalColor{195, 195, 195, 70};
-  static constexpr Color32 strBgHLColor{255, 255, 255, 255};
-  static constexpr Color32 strHintColor{0, 0, 255, 255};
-  static constexpr std::array<uint8_t, 4> combColorArr{255, 69, 0, 255};
-  static constexpr std::array<uint8_t, 4> strBgRgbaNormal{195, 195, 195, 70};
-  static constexpr std::array<uint8_t, 4> strBgRgbaHL{255, 255, 255, 255};
+  inline constexpr Color32 alertColor{255, 0, 0, 255};
+  inline constexpr Color32 combColor32{255, 157, 0, 255};
+  inline constexpr Color32 blackColor{0, 0, 0, 255};
+  inline constexpr Color32 hlCellColor{0, 255, 0, 255};
+  inline constexpr Color32 oriCellColor{255, 255, 255, 255};
+  inline constexpr Color32 hintColor{0, 0, 255, 255};
+  inline constexpr Color32 initColor{136, 24, 183, 255};
+  inline constexpr Color32 strHLColor{0, 0, 0, 255};
+  inline constexpr Color32 strNormalColor{255, 255, 255, 255};
+  inline constexpr Color32 strBgNormalColor{195, 195, 195, 70};
+  inline constexpr Color32 strBgHLColor{255, 255, 255, 255};
+  inline constexpr Color32 strHintColor{0, 0, 255, 255};
+  inline constexpr std::array<uint8_t, 4> combColorArr{255, 69, 0, 255};
+  inline constexpr std::array<uint8_t, 4> strBgRgbaNormal{195, 195, 195, 70};
+  inline constexpr std::array<uint8_t, 4> strBgRgbaHL{255, 255, 255, 255};
 
   // ---- numbers, keys, prices
-  static constexpr int NUM_FRAME_ROW = 4;
-  static constexpr int MAX_LEVEL = 300;
-  static constexpr const char* KEY_CURR_LEVEL = "CURRENT_LEVEL";
-  static constexpr const char* KEY_ALERT_TYPE = "ALERT_TYPE";
-  static constexpr const char* KEY_TOTAL_COIN = "TOTAL_COIN";
-  static constexpr const char* KEY_SUGGESTION = "SUGGESTIONS";
-  static constexpr int COIN_PER_HINT = 50;
-  static constexpr int COIN_PER_SCAN = 100;
-  static constexpr int COIN_PER_REWARD = 150;
-  static constexpr int COIN_PER_LEVEL_SUCCESS = 5;
+  inline constexpr int NUM_FRAME_ROW = 4;
+  inline constexpr int MAX_LEVEL = 300;
+  inline constexpr const char* KEY_CURR_LEVEL = "CURRENT_LEVEL";
+  inline constexpr const char* KEY_ALERT_TYPE = "ALERT_TYPE";
+  inline constexpr const char* KEY_TOTAL_COIN = "TOTAL_COIN";
+  inline constexpr const char* KEY_SUGGESTION = "SUGGESTIONS";
+  inline constexpr int COIN_PER_HINT = 50;
+  inline constexpr int COIN_PER_SCAN = 100;
+  inline constexpr int COIN_PER_REWARD = 150;
+  inline constexpr int COIN_PER_LEVEL_SUCCESS = 5;
   // The game's page in the app store; a build setting.
-  static const std::string aUrl;
+  extern const std::string aUrl;
 
   // ---- texts of the message dialog
-  static constexpr const char* HL_FIRST = "PLEASE HIGHLIGHT A SEQUENCE OF CELLS FIRST!";
-  static constexpr const char* NOT_FIT = "SORRY! THIS NUMBER IS NOT FIT HERE.";
-  static constexpr const char* FILLED_ALREADY = "THIS NUMBER WAS FILLED ALREADY. LET CHOOSE ANOTHER NUMBER.";
-  static constexpr const char* WRONG_COMBINATION =
+  inline constexpr const char* HL_FIRST = "PLEASE HIGHLIGHT A SEQUENCE OF CELLS FIRST!";
+  inline constexpr const char* NOT_FIT = "SORRY! THIS NUMBER IS NOT FIT HERE.";
+  inline constexpr const char* FILLED_ALREADY = "THIS NUMBER WAS FILLED ALREADY. LET CHOOSE ANOTHER NUMBER.";
+  inline constexpr const char* WRONG_COMBINATION =
       "CANNOT COMPLETE THIS CAUSE IT MAKE NUMBERS (IN RED) THAT DO/DOES NOT EXIST IN THE LEVEL.";
-  static constexpr const char* WRONG_COMBINATION_STR_FILLED =
+  inline constexpr const char* WRONG_COMBINATION_STR_FILLED =
       "CANNOT COMPLETE THIS CAUSE IT MAKE NUMBERS (IN RED) THAT FILLED ALREADY!";
 
   // ---- preference store
-  static int GetInt(const std::string& key);
-  static void SetInt(const std::string& key, int value);
+  int GetInt(const std::string& key);
+  void SetInt(const std::string& key, int value);
   // Every change of the coin total: read, add the wallet's amount, write. The total stops at the
   // ends of the int range instead of wrapping round.
-  static void AddCoins(int amount);
+  void AddCoins(int amount);
 
   // ---- levels and number lists
   // Loads the level text at path into grid, rows and cols. Nothing, with the reason in error
   // (naming the resource and the line), when the text is missing or breaks the format.
-  static std::optional<std::vector<NumberEntry>> GetLevelInfo(const std::string& path, Grid& grid, int& rows,
-                                                              int& cols, std::string* error = nullptr);
+  std::optional<std::vector<NumberEntry>> GetLevelInfo(const std::string& path, Grid& grid, int& rows,
+                                                       int& cols, std::string* error = nullptr);
   // The same on a text already in hand; name is used in the error.
-  static std::optional<std::vector<NumberEntry>> ParseLevelText(const std::string& text, const std::string& name,
-                                                                Grid& grid, int& rows, int& cols,
-                                                                std::string* error = nullptr);
-  static void InitMapInfo(Grid& grid, int rows, int cols);
-  static void MessLst(std::vector<NumberEntry>& list, float fraction);
-  static std::vector<NumberEntry> GetLstInOrder(const std::vector<NumberEntry>& list);
-  static std::vector<std::string> GetStrsByLength(const std::vector<NumberEntry>& list, int length);
-  static int RndInt(int min, int max);
-
-  // ---- sound and the store page
-  static void ClickSound();
-  static void CellTouchSound();
-  static void Rate();
-
-  // ---- rewards and ads
-  static void CallReward();
-  static void CheckRewards();
-  static void RewardSuccess();
-  static void RewardFail();
-  static void ShowBanner();
-  static void HideBanner();
-  static void CreateAds();
-  static void ShowAds();
-};
+  std::optional<std::vector<NumberEntry>> ParseLevelText(const std::string& text, const std::string& name,
+                                                         Grid& grid, int& rows, int& cols,
+                                                         std::string* error = nullptr);
+  void InitMapInfo(Grid& grid, int rows, int cols);
+  void MessLst(std::vector<NumberEntry>& list, float fraction);
+  std::vector<NumberEntry> GetLstInOrder(const std::vector<NumberEntry>& list);
+  std::vector<std::string> GetStrsByLength(const std::vector<NumberEntry>& list, int length);
+  int RndInt(int min, int max);
+}  // namespace Common
 
 // Digit strings compare case-insensitively: both sides lowered, then compared.
 bool SameDigits(const std::string& a, const std::string& b);

@@ -6,9 +6,9 @@
 
 namespace engine {
 
-Engine* Engine::current_ = nullptr;
-
 namespace {
+
+thread_local Engine* current = nullptr;
 
 bool DestroyedInHierarchy(const Object* object) {
   for (const Object* o = object; o != nullptr; o = o->parent())
@@ -64,19 +64,24 @@ Engine::Engine(Services services) : services_(services) {
   if (!services_.prefs || !services_.log || !services_.random || !services_.resources || !services_.audio ||
       !services_.urls || !services_.screen)
     throw std::invalid_argument("every engine service must be given");
-  previous_ = current_;
-  current_ = this;
 }
 
 Engine::~Engine() {
+  Scope scope(*this);
   routines_.clear();
   roots_.clear();
-  if (current_ == this) current_ = previous_;
+  locals_.clear();
 }
 
+Engine::Scope::Scope(Engine& engine) : previous_(current) { current = &engine; }
+
+Engine::Scope::~Scope() { current = previous_; }
+
+Engine* Engine::Current() { return current; }
+
 Engine& Engine::Get() {
-  if (current_ == nullptr) throw std::logic_error("no engine is running");
-  return *current_;
+  if (current == nullptr) throw std::logic_error("no engine's event is running");
+  return *current;
 }
 
 Object* Engine::CreateObject(const std::string& name, Object* parent) {
@@ -184,6 +189,7 @@ void Engine::FlushDestroyed() {
 }
 
 void Engine::EndEvent() {
+  Scope scope(*this);
   ++eventDepth_;
   for (int guard = 0; guard < 64; ++guard) {
     bool started = RunPendingStarts();
@@ -202,6 +208,7 @@ void Engine::EndEvent() {
 }
 
 void Engine::RunEvent(const std::function<void()>& work) {
+  Scope scope(*this);
   ++eventDepth_;
   try {
     work();
@@ -238,6 +245,7 @@ void Engine::StartRoutine(Component* owner, double seconds, std::function<void()
 void Engine::Advance(double seconds) { AdvanceMicros(std::llround(std::max(0.0, seconds) * 1e6)); }
 
 void Engine::AdvanceMicros(int64_t micros) {
+  Scope scope(*this);
   const int64_t target = now_ + std::max<int64_t>(0, micros);
   const uint64_t eligibleBelow = nextSeq_;
   for (;;) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/Object.h"
@@ -37,9 +38,30 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine that the game's static operations use: the most recently created one.
+  // The engine whose event runs: the one that the game's static operations (the store, the random
+  // generator, the registered instances) use. A scope is entered by every event, advance and scene
+  // load, and by a front end or test that reads the game between events; scopes nest.
+  class Scope {
+   public:
+    explicit Scope(Engine& engine);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    Engine* previous_;
+  };
+  // Throws when no engine's scope is entered.
   static Engine& Get();
-  static Engine* Current() { return current_; }
+  static Engine* Current();
+
+  // State kept per engine, made on first use: two engines in one process share nothing.
+  template <class T>
+  T& Local() {
+    auto& slot = locals_[typeid(T)];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
 
   IPrefs& prefs() const { return *services_.prefs; }
   ILog& log() const { return *services_.log; }
@@ -150,9 +172,8 @@ class Engine {
   void Visit(Object& object, Rect clip, const Object* wholeItemsOf,
              const std::function<void(Object&, const Rect&)>& visit);
 
-  static Engine* current_;
-  Engine* previous_ = nullptr;
   Services services_;
+  std::map<std::type_index, std::shared_ptr<void>> locals_;
   std::vector<std::unique_ptr<Object>> roots_;
   std::vector<Pending> pendingAwake_;
   std::vector<Pending> pendingStart_;

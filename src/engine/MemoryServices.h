@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Services.h"
 
 // In-memory versions of the services, for tests and the headless game.
@@ -115,6 +116,24 @@ class FixedScreen : public IScreen {
   int w_;
   int h_;
   float dpi_;
+};
+
+// Every service in memory, for tests, benchmarks and the headless game: one call builds the set.
+// A caller that needs its own version of a service replaces that pointer in services().
+struct MemoryServiceSet {
+  explicit MemoryServiceSet(uint64_t seed = 1) : random(seed) {}
+  MemoryServiceSet(const MemoryServiceSet&) = delete;
+  MemoryServiceSet& operator=(const MemoryServiceSet&) = delete;
+
+  Services services() { return {&prefs, &log, &random, &resources, &audio, &urls, &screen}; }
+
+  MemoryPrefs prefs;
+  MemoryLog log;
+  Pcg32 random;
+  MemoryResources resources;
+  RecordingAudio audio;
+  RecordingUrlOpener urls;
+  FixedScreen screen;
 };
 
 }  // namespace engine

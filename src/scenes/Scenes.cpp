@@ -1,8 +1,7 @@
 #include "scenes/Scenes.h"
 
-#include "ads/AdSettings.h"
 #include "ads/Ads.h"
-#include "adsim/SimAdNetworks.h"
+#include "board/GameScene.h"
 #include "scenes/SceneData.h"
 #include "ui/AudioPlay.h"
 #include "ui/Dialogs.h"
@@ -15,22 +14,24 @@ void CreateSoundPlayer(engine::Engine& e) {
   player->clickClip = MakeClickClip();
 }
 
-void InstallGame(engine::Engine& e) {
+void InstallRewardHandler(engine::Engine& e) {
+  e.Local<RewardHandler>().granted = [] {
+    if (GameScene* scene = GameScene::Inst.Get()) scene->RewardSuccess();
+  };
+}
+
+void InstallGame(engine::Engine& e, ads::FirstNetworkSdk& first, ads::SecondNetworkSdk& second) {
   e.RegisterScene(kTitleScene, BuildTitleScene);
   e.RegisterScene(kGameScene, BuildGameScene);
+  InstallRewardHandler(e);
   e.RunEvent([&] {
     CreateSoundPlayer(e);
-    // Our simulated networks stand in for the vendors' SDKs in every build.
-    adsim::SimAdNetworks* networks = adsim::SimAdNetworks::Create(e, AdSettings::rewardedPlacementId);
-    CreateAdWrappers(e, networks->first(), networks->second());
+    CreateAdWrappers(e, first, second);
   });
 }
 
 engine::Button* BackButton(engine::Engine& e) {
-  // A video covers everything, dialogs included.
-  if (adsim::SimAdNetworks* networks = adsim::SimAdNetworks::Of(e))
-    if (engine::Button* close = networks->VideoCloseButton()) return close;
-  GameFace* face = GameFace::Inst.Get();
+  GameFace* face = GameFace::Inst.In(e);
   if (!face) return nullptr;
   // The topmost dialog first: the message dialog can stand over the others.
   if (face->canvasAlert && face->canvasAlert->activeInHierarchy()) return face->canvasAlert->GetComponent<Alert>()->btnClose;

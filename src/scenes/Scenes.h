@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ads/FirstNetworkSdk.h"
+#include "ads/SecondNetworkSdk.h"
 #include "engine/Engine.h"
 
 namespace digitfit {
@@ -8,11 +10,15 @@ inline constexpr const char* kTitleScene = "Title";
 inline constexpr const char* kGameScene = "GameScene";
 
 // Registers the title scene and "GameScene" and creates the objects that live across scene loads
-// (the sound player, the ad wrappers). Load a scene afterwards to start.
-void InstallGame(engine::Engine& engine);
+// (the sound player, the wrappers of the ad networks that the front end chose and keeps alive).
+// Load a scene afterwards to start.
+void InstallGame(engine::Engine& engine, ads::FirstNetworkSdk& first, ads::SecondNetworkSdk& second);
+
+// A granted reward goes to the game scene's RewardSuccess (InstallGame does this).
+void InstallRewardHandler(engine::Engine& engine);
 
 // The close button of the topmost dialog on screen, which a back key presses; nothing when no
-// dialog with one is shown.
+// dialog with one is shown. A front end asks its ad networks first: a video covers everything.
 engine::Button* BackButton(engine::Engine& engine);
 
 }  // namespace digitfit

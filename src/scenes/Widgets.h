@@ -4,23 +4,28 @@
 
 #include "data/Common.h"
 #include "engine/Engine.h"
+#include "engine/WidgetBuilders.h"
 
-// Small builders for the scene data: placing objects and making the common widgets.
+// The engine's builders, with the game's byte colours.
 namespace digitfit::ui {
 
-// A rectangle at (x, y) from the parent's top left, w by h, in canvas units.
-engine::RectTransform TopLeft(float x, float y, float w, float h);
-// Fills the parent, less an inset on each side.
-engine::RectTransform Stretch(float inset = 0.0f);
+using engine::Box;
+using engine::Stretch;
+using engine::TopLeft;
 
-engine::Object* Box(engine::Object* parent, const std::string& name, const engine::RectTransform& rect);
-engine::Image* AddImage(engine::Object* object, Color32 colour, bool raycastTarget = true);
-engine::Text* AddLabel(engine::Object* parent, const std::string& name, const engine::RectTransform& rect,
-                       const std::string& text, float fontSize, Color32 colour, bool bold = false,
-                       engine::TextAlign align = engine::TextAlign::Center);
-// A coloured button with a centred caption.
-engine::Button* AddButton(engine::Object* parent, const std::string& name, const engine::RectTransform& rect,
-                          const std::string& caption, Color32 background, Color32 captionColour, float fontSize = 36.0f);
+inline engine::Image* AddImage(engine::Object* object, Color32 colour, bool raycastTarget = true) {
+  return engine::AddImage(object, ToColor(colour), raycastTarget);
+}
+inline engine::Text* AddLabel(engine::Object* parent, const std::string& name, const engine::RectTransform& rect,
+                              const std::string& text, float fontSize, Color32 colour, bool bold = false,
+                              engine::TextAlign align = engine::TextAlign::Center) {
+  return engine::AddLabel(parent, name, rect, text, fontSize, ToColor(colour), bold, align);
+}
+inline engine::Button* AddButton(engine::Object* parent, const std::string& name, const engine::RectTransform& rect,
+                                 const std::string& caption, Color32 background, Color32 captionColour,
+                                 float fontSize = 36.0f) {
+  return engine::AddButton(parent, name, rect, caption, ToColor(background), ToColor(captionColour), fontSize);
+}
 
 // The look of the game.
 namespace palette {

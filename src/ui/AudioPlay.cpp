@@ -8,8 +8,6 @@
 
 namespace digitfit {
 
-engine::Ref<AudioPlay> AudioPlay::Inst;
-
 std::shared_ptr<engine::AudioClip> MakeClickClip() {
   // 25 ms: a falling 2.2 kHz tone with a fast decay, loud enough to hear, soft enough to repeat.
   auto clip = std::make_shared<engine::AudioClip>();

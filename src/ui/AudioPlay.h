@@ -3,13 +3,21 @@
 #include <memory>
 
 #include "engine/Engine.h"
+#include "engine/Singleton.h"
 
 namespace digitfit {
+
+// The sound and store-page operations of the game's shared namespace.
+namespace Common {
+void ClickSound();
+void CellTouchSound();
+void Rate();
+}  // namespace Common
 
 // The one sound player of the run; it survives scene loads.
 class AudioPlay : public engine::Component {
  public:
-  static engine::Ref<AudioPlay> Inst;
+  static constexpr engine::Instance<AudioPlay> Inst{};
 
   std::shared_ptr<engine::AudioClip> clickClip;
   std::shared_ptr<engine::AudioClip> cellTouchClip;

@@ -1,8 +1,10 @@
 #include "ui/Dialogs.h"
 
+#include "ads/Ads.h"
 #include "board/GameScene.h"
 #include "data/Common.h"
 #include "scenes/Scenes.h"
+#include "ui/AudioPlay.h"
 #include "ui/GameFace.h"
 
 namespace digitfit {

@@ -1,13 +1,13 @@
 #include "ui/GameFace.h"
 
+#include "ads/Ads.h"
 #include "board/GameScene.h"
 #include "data/Common.h"
 #include "engine/Singleton.h"
+#include "ui/AudioPlay.h"
 #include "ui/Dialogs.h"
 
 namespace digitfit {
-
-engine::Ref<GameFace> GameFace::Inst;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "engine/Singleton.h"
 
 namespace digitfit {
 
@@ -8,7 +9,7 @@ namespace digitfit {
 // and the four dialogs.
 class GameFace : public engine::Component {
  public:
-  static engine::Ref<GameFace> Inst;
+  static constexpr engine::Instance<GameFace> Inst{};
 
   engine::Object* canvasAlert = nullptr;
   engine::Object* canvasSettings = nullptr;

@@ -9,12 +9,13 @@
 #include "ads/RewardAds.h"
 #include "board/GameScene.h"
 #include "data/Common.h"
+#include "scenes/Scenes.h"
 #include "AdsEnv.h"
 #include "FakeNetworks.h"
 
 using digitfit::AdmobBanner;
 using digitfit::AdmobRewardAds;
-using digitfit::Common;
+namespace Common = digitfit::Common;
 using digitfit::InterAdsDouble;
 using digitfit::RewardAds;
 using digitfit::ads::ShowResult;
@@ -26,6 +27,7 @@ class Wrappers : public ::testing::Test {
  protected:
   // The wrappers are made and started as the game's installation does.
   void Install() {
+    digitfit::InstallRewardHandler(env.engine);
     env.engine.RunEvent([&] { digitfit::CreateAdWrappers(env.engine, first, second); });
   }
   fakes::FakeRewarded& Rewarded() { return *first.rewarded.back(); }

@@ -43,16 +43,18 @@ class ScriptedRandom : public engine::IRandom {
   engine::Pcg32 fallback{7};
 };
 
-struct AdsEnv {
-  AdsEnv() : engine({&prefs, &log, &random, &resources, &audio, &urls, &screen}) {}
-  engine::MemoryPrefs prefs;
+struct AdsEnv : engine::MemoryServiceSet {
+  AdsEnv() : engine(Services()), scope(engine) {}
+  engine::Services Services() {
+    engine::Services s = services();
+    s.log = &log;
+    s.random = &random;
+    return s;
+  }
   LevelLog log;
   ScriptedRandom random;
-  engine::MemoryResources resources;
-  engine::RecordingAudio audio;
-  engine::RecordingUrlOpener urls;
-  engine::FixedScreen screen;
   engine::Engine engine;
+  engine::Engine::Scope scope;
 };
 
 }  // namespace adstest

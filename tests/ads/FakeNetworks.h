@@ -18,11 +18,19 @@ using Journal = std::vector<std::string>;
 struct FakeBanner : digitfit::ads::BannerView {
   explicit FakeBanner(Journal& j, int n) : journal(j), id(n) {}
   void LoadAd(const digitfit::ads::AdRequest&) override { journal.push_back("banner" + std::to_string(id) + ".load"); }
-  void Show() override { journal.push_back("banner" + std::to_string(id) + ".show"); }
-  void Hide() override { journal.push_back("banner" + std::to_string(id) + ".hide"); }
+  void Show() override {
+    showing = true;
+    journal.push_back("banner" + std::to_string(id) + ".show");
+  }
+  void Hide() override {
+    showing = false;
+    journal.push_back("banner" + std::to_string(id) + ".hide");
+  }
   void Destroy() override { journal.push_back("banner" + std::to_string(id) + ".destroy"); }
+  bool IsShowing() const override { return showing; }
   Journal& journal;
   int id;
+  bool showing = false;
 };
 
 struct FakeInterstitial : digitfit::ads::InterstitialAd {

@@ -309,13 +309,13 @@ TEST(RewardFlow, VideoClose_IsTheBackKeyWhileAVideoPlays) {
   // Taps on what lies below reach nothing; the back key closes the video, not the dialog.
   g.Run("tap suggestion.close");
   EXPECT_TRUE(g.HelpOpen());
-  engine::Button* back = digitfit::BackButton(g.session->engine());
+  engine::Button* back = g.session->BackButton();
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back, digitfit::adsim::SimAdNetworks::Of(g.session->engine())->VideoCloseButton());
   g.session->engine().RunEvent([&] { back->Click(); });
   EXPECT_EQ(g.State()["video"], (json{{"playing", false}, {"network", ""}}));
   EXPECT_TRUE(g.HelpOpen());
-  EXPECT_NE(digitfit::BackButton(g.session->engine()), back);
+  EXPECT_NE(g.session->BackButton(), back);
 }
 
 TEST(RewardFlow, AdsCommand_RejectsWhatItDoesNotKnow) {

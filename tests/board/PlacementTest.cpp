@@ -1,6 +1,6 @@
 #include "GameHarness.h"
 
-using digitfit::Common;
+namespace Common = digitfit::Common;
 using digitfit::Existence;
 using nlohmann::json;
 

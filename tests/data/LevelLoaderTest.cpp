@@ -3,7 +3,7 @@
 #include "TestEnv.h"
 #include "data/Common.h"
 
-using digitfit::Common;
+namespace Common = digitfit::Common;
 using digitfit::Coord;
 using digitfit::Grid;
 using digitfit::NumberEntry;

@@ -3,7 +3,7 @@
 #include "TestEnv.h"
 #include "data/Common.h"
 
-using digitfit::Common;
+namespace Common = digitfit::Common;
 using digitfit::NumberEntry;
 
 namespace {
@@ -26,9 +26,10 @@ struct CountingRandom : engine::IRandom {
 TEST(Lists, MessLstSwapsHalfTheCountRoundedDown) {
   TestEnv env;
   CountingRandom counting;
-  auto services = env.Services();
+  auto services = env.services();
   services.random = &counting;
   engine::Engine eng(services);
+  engine::Engine::Scope scope(eng);
   for (auto [count, swaps] : {std::pair{0, 0}, {1, 0}, {2, 1}, {3, 1}, {13, 6}}) {
     std::vector<NumberEntry> list;
     for (int i = 0; i < count; ++i) list.push_back(Entry(std::to_string(100 + i)));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "TestEnv.h"
+#include "adsim/SimAdNetworks.h"
 #include "board/GameScene.h"
 #include "data/Common.h"
 #include "fuzz/FuzzCheck.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-using digitfit::Common;
+namespace Common = digitfit::Common;
 using digitfit::GameFace;
 using digitfit::GameScene;
 using digitfit::Grid;
@@ -107,7 +108,8 @@ class LevelPlay {
   explicit LevelPlay(const std::string& text) : text_(text) {
     env_.resources.Put("Data/lst_0", text);
     env_.prefs.SetInt(Common::KEY_TOTAL_COIN, 1000);
-    digitfit::InstallGame(env_.engine);
+    auto* networks = digitfit::adsim::SimAdNetworks::Create(env_.engine, "rewardedVideo");
+    digitfit::InstallGame(env_.engine, networks->first(), networks->second());
     env_.engine.LoadScene(digitfit::kGameScene);
     checker_.Rebase();
   }

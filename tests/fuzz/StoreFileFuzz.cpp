@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/FilePrefs.h"
+#include "platform/FilePrefs.h"
 #include "engine/MemoryServices.h"
 #include "frontend/sim/SimSession.h"
 #include "fuzz/FuzzCheck.h"
@@ -81,15 +81,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::map<std::string, int> parsed;
   std::string why;
-  const bool parses = engine::FilePrefs::Parse(text, parsed, why);
+  const bool parses = platform::FilePrefs::Parse(text, parsed, why);
   FUZZ_REQUIRE(parses || !why.empty(), "a store text that does not parse must say why");
   if (parses) {
     for (const auto& [key, value] : parsed) FUZZ_REQUIRE(engine::IsValidPrefKey(key), "a parsed key cannot be stored");
     std::map<std::string, int> again;
-    FUZZ_REQUIRE(engine::FilePrefs::Parse(engine::FilePrefs::Format(parsed), again, why) && again == parsed,
+    FUZZ_REQUIRE(platform::FilePrefs::Parse(platform::FilePrefs::Format(parsed), again, why) && again == parsed,
                  "the store does not read back what it writes");
   }
-  std::string header = engine::FilePrefs::Format({});
+  std::string header = platform::FilePrefs::Format({});
   header.pop_back();
   const bool whole = parses && text.rfind(header, 0) == 0;
 
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ofstream(store, std::ios::binary) << text;
   {
     engine::MemoryLog log;
-    engine::FilePrefs prefs(store.string(), &log);
+    platform::FilePrefs prefs(store.string(), &log);
     if (whole) {
       FUZZ_REQUIRE(prefs.setAside().empty() && log.lines().empty(), "a store file that reads was set aside");
       for (const auto& [key, value] : parsed)

@@ -16,7 +16,7 @@
 
 namespace reliability {
 
-using digitfit::Common;
+namespace Common = digitfit::Common;
 using digitfit::GameFace;
 using digitfit::GameScene;
 using digitfit::NumberEntry;
@@ -98,12 +98,14 @@ bool WellShaped(const std::vector<NumberEntry>& list, const digitfit::Grid& grid
 }  // namespace
 
 void PlayChecker::Rebase() {
+  engine::Engine::Scope scope(engine_);
   coins_ = Common::GetInt(Common::KEY_TOTAL_COIN);
   level_ = Common::GetInt(Common::KEY_CURR_LEVEL);
   successShown_ = SuccessShown();
 }
 
 std::string PlayChecker::AfterStep(const std::string& line) {
+  engine::Engine::Scope scope(engine_);
   if (std::string why = CheckBoard(); !why.empty()) return why;
   if (std::string why = CheckWalletAndLevel(WritesStore(line)); !why.empty()) return why;
   if (rules_.gateReopens)
@@ -114,6 +116,7 @@ std::string PlayChecker::AfterStep(const std::string& line) {
 }
 
 std::string PlayChecker::CheckBoard() {
+  engine::Engine::Scope scope(engine_);
   GameScene* scene = StartedScene(engine_);
   if (!scene) return "";
   const auto& list = scene->numberLst;

@@ -25,7 +25,7 @@ extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribu
 namespace {
 
 namespace fs = std::filesystem;
-using digitfit::Common;
+namespace Common = digitfit::Common;
 using digitfit::GameFace;
 using digitfit::GameScene;
 using digitfit::sim::SimSession;
@@ -170,6 +170,7 @@ class RandomPlayer {
 
   std::vector<std::string> Next() {
     engine::Engine& e = sim_.engine();
+    engine::Engine::Scope scope(e);
     GameScene* scene = GameScene::Inst.Get();
     if (e.sceneName() != digitfit::kGameScene || !scene) {
       int r = Pick(100);

@@ -18,7 +18,7 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/FilePrefs.h"
+#include "platform/FilePrefs.h"
 #include "reliability/StoreState.h"
 
 namespace {
@@ -86,7 +86,7 @@ std::string ReadState(const std::string& path, int& seq) {
   std::map<std::string, int> values;
   std::string why;
   if (text.str().rfind("# digitfit preferences\n", 0) != 0) return "the file lost its header";
-  if (!engine::FilePrefs::Parse(text.str(), values, why)) return "the file does not parse: " + why;
+  if (!platform::FilePrefs::Parse(text.str(), values, why)) return "the file does not parse: " + why;
   if (!values.count(kSeqKey)) return "the file has no " + std::string(kSeqKey);
   seq = values[kSeqKey];
   if (values.size() != static_cast<size_t>(kStoreKeys) + 1)

@@ -5,7 +5,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/FilePrefs.h"
+#include "platform/FilePrefs.h"
 #include "engine/MemoryServices.h"
 #include "reliability/StoreState.h"
 
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::MemoryLog log;
-  engine::FilePrefs prefs(argv[1], &log);
+  platform::FilePrefs prefs(argv[1], &log);
   if (!prefs.setAside().empty() || !log.lines().empty()) {
     std::fprintf(stderr, "the store did not read back whole: %s\n", log.lines().empty() ? "" : log.lines()[0].c_str());
     return 3;

@@ -12,7 +12,7 @@
 
 namespace {
 
-using digitfit::Common;
+namespace Common = digitfit::Common;
 
 // The fixture level solved, from its first tap to the level-completed dialog.
 const std::string kSolveFromTitle = "tap title.play\n" + kSolveFixture + "\nwait 5.1";
@@ -34,7 +34,7 @@ int CoinsAfter(int start, const std::string& script, bool& success) {
   int n = 0;
   success = true;
   for (std::string line; std::getline(lines, line);) success = sim.Execute(line, ++n).understood && success;
-  return Common::GetInt(Common::KEY_TOTAL_COIN);
+  return sim.State()["prefs"][Common::KEY_TOTAL_COIN].get<int>();
 }
 
 // Level completion and a watched video add 5 and 150: a total within 150 of INT_MAX once wrapped

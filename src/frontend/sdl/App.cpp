@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <random>
 
+#include "ads/AdSettings.h"
 #include "frontend/sdl/ImageFile.h"
 #include "scenes/Scenes.h"
 
@@ -135,7 +136,7 @@ bool App::Init() {
   }
   drawer_ = std::make_unique<SceneDrawer>(renderer_, *texts_);
 
-  prefs_ = std::make_unique<engine::FilePrefs>(prefsPath, &log_);
+  prefs_ = std::make_unique<platform::FilePrefs>(prefsPath, &log_);
   random_ = std::make_unique<engine::Pcg32>(options_.seed.value_or(SeedFromTime()));
   resources_ = std::make_unique<engine::DirResources>(assets);
   audio_ = std::make_unique<MixerAudio>(log_);
@@ -239,7 +240,9 @@ void App::Wheel(float dx, float dy) {
 
 void App::Back() {
   engine_->RunEvent([&] {
-    if (engine::Button* close = digitfit::BackButton(*engine_)) {
+    engine::Button* close = networks_->VideoCloseButton();
+    if (close == nullptr) close = digitfit::BackButton(*engine_);
+    if (close != nullptr) {
       close->Click();
     } else if (engine_->sceneName() == digitfit::kTitleScene) {
       running_ = false;
@@ -373,7 +376,9 @@ int App::Run() {
   });
   ticksStart_ = SDL_GetTicks();
 
-  digitfit::InstallGame(*engine_);
+  // Our simulated networks stand in for the vendors' SDKs.
+  networks_ = adsim::SimAdNetworks::Create(*engine_, AdSettings::rewardedPlacementId);
+  digitfit::InstallGame(*engine_, networks_->first(), networks_->second());
   engine_->LoadScene(options_.start == "game" ? digitfit::kGameScene : digitfit::kTitleScene);
 
   const bool screenshot = !options_.screenshotPath.empty();

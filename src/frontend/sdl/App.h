@@ -7,8 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "adsim/SimAdNetworks.h"
 #include "engine/Engine.h"
-#include "engine/FilePrefs.h"
+#include "platform/FilePrefs.h"
 #include "engine/MemoryServices.h"
 #include "frontend/sdl/Gesture.h"
 #include "frontend/sdl/LoopClock.h"
@@ -55,13 +56,14 @@ class App {
   bool ttfStarted_ = false;
 
   StderrLog log_;
-  std::unique_ptr<engine::FilePrefs> prefs_;
+  std::unique_ptr<platform::FilePrefs> prefs_;
   std::unique_ptr<engine::Pcg32> random_;
   std::unique_ptr<engine::DirResources> resources_;
   std::unique_ptr<MixerAudio> audio_;
   std::unique_ptr<BrowserUrlOpener> urls_;
   WindowScreen screen_;
   std::unique_ptr<engine::Engine> engine_;
+  adsim::SimAdNetworks* networks_ = nullptr;
   std::unique_ptr<TextCache> texts_;
   std::unique_ptr<SceneDrawer> drawer_;
 

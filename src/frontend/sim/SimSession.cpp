@@ -4,11 +4,12 @@
 #include <cmath>
 #include <sstream>
 
+#include "ads/AdSettings.h"
 #include "ads/Ads.h"
 #include "adsim/SimAdNetworks.h"
 #include "board/GameScene.h"
 #include "data/Common.h"
-#include "engine/FilePrefs.h"
+#include "platform/FilePrefs.h"
 #include "scenes/Scenes.h"
 #include "ui/Dialogs.h"
 #include "ui/GameFace.h"
@@ -113,21 +114,30 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args, std::stri
   return o;
 }
 
-SimSession::SimSession(const Options& options) : random_(options.seed) {
-  if (options.prefsPath.empty())
-    prefs_ = std::make_unique<engine::MemoryPrefs>();
-  else
-    prefs_ = std::make_unique<engine::FilePrefs>(options.prefsPath, &log_);
+SimSession::SimSession(const Options& options) : services_(options.seed) {
+  services_.screen.Set(750, 1334, 160.0f);
+  engine::Services services = services_.services();
+  if (!options.prefsPath.empty()) {
+    filePrefs_ = std::make_unique<platform::FilePrefs>(options.prefsPath, &services_.log);
+    services.prefs = filePrefs_.get();
+  }
   resources_ = std::make_unique<engine::DirResources>(options.assetsDir);
-  engine_ = std::make_unique<engine::Engine>(
-      engine::Services{prefs_.get(), &log_, &random_, resources_.get(), &audio_, &urls_, &screen_});
-  InstallGame(*engine_);
+  services.resources = resources_.get();
+  engine_ = std::make_unique<engine::Engine>(services);
+  networks_ = adsim::SimAdNetworks::Create(*engine_, AdSettings::rewardedPlacementId);
+  InstallGame(*engine_, networks_->first(), networks_->second());
   engine_->LoadScene(options.start == "game" ? kGameScene : kTitleScene);
+}
+
+engine::Button* SimSession::BackButton() {
+  if (engine::Button* close = networks_->VideoCloseButton()) return close;
+  return digitfit::BackButton(*engine_);
 }
 
 SimSession::~SimSession() = default;
 
 engine::Object* SimSession::ResolveWidget(const std::vector<std::string>& w, size_t first, std::string& error) {
+  engine::Engine::Scope scope(*engine_);
   const size_t n = w.size() - first;
   const std::string name = n ? w[first] : "";
   error.clear();
@@ -167,8 +177,7 @@ engine::Object* SimSession::ResolveWidget(const std::vector<std::string>& w, siz
     return scene->PanelRow(*r)->rowLst.at(static_cast<size_t>(*p))->object();
   }
   if (name == "video.close" && n == 1) {
-    adsim::SimAdNetworks* networks = adsim::SimAdNetworks::Of(*engine_);
-    engine::Button* close = networks ? networks->VideoCloseButton() : nullptr;
+    engine::Button* close = networks_->VideoCloseButton();
     if (!close) error = "video.close is not shown: no video is playing";
     return close ? close->object() : none();
   }
@@ -207,6 +216,7 @@ engine::Object* SimSession::ResolveArea(const std::vector<std::string>& w, size_
 }
 
 SimSession::Result SimSession::Execute(const std::string& rawLine, int lineNo) {
+  engine::Engine::Scope scope(*engine_);
   Result result;
   std::string line = rawLine;
   if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -277,8 +287,7 @@ SimSession::Result SimSession::Execute(const std::string& rawLine, int lineNo) {
     return result;
   }
   if (cmd == "ads") {
-    adsim::SimAdNetworks* networks = adsim::SimAdNetworks::Of(*engine_);
-    if (!networks) return fail("the simulated ad networks are not installed");
+    adsim::SimAdNetworks* networks = networks_;
     const std::string setting = Join(w, 1);
     if (setting == "first fill" || setting == "first nofill") {
       networks->first().fill = setting == "first fill";
@@ -299,7 +308,7 @@ SimSession::Result SimSession::Execute(const std::string& rawLine, int lineNo) {
     return result;
   }
   if (cmd == "log" && w.size() == 1) {
-    result.output.push_back(Line(json{{"log", log_.TakeNew()}}));
+    result.output.push_back(Line(json{{"log", services_.log.TakeNew()}}));
     return result;
   }
   if (cmd == "quit" && w.size() == 1) {
@@ -310,6 +319,7 @@ SimSession::Result SimSession::Execute(const std::string& rawLine, int lineNo) {
 }
 
 json SimSession::State() {
+  engine::Engine::Scope scope(*engine_);
   json s;
   s["scene"] = engine_->sceneName();
   s["time"] = engine_->now();
@@ -387,15 +397,14 @@ json SimSession::State() {
   }
   s["banner_visible"] = IsBannerVisible();
   {
-    adsim::SimAdNetworks* networks = adsim::SimAdNetworks::Of(*engine_);
-    const auto playing = networks ? networks->VideoNetwork() : adsim::SimAdNetworks::Network::None;
+    const auto playing = networks_->VideoNetwork();
     s["video"] = {{"playing", playing != adsim::SimAdNetworks::Network::None},
                   {"network", playing == adsim::SimAdNetworks::Network::First    ? "first"
                               : playing == adsim::SimAdNetworks::Network::Second ? "second"
                                                                                  : ""}};
   }
-  s["opened_urls"] = urls_.opened();
-  s["clicks"] = audio_.CountOf("click");
+  s["opened_urls"] = services_.urls.opened();
+  s["clicks"] = services_.audio.CountOf("click");
   return s;
 }
 

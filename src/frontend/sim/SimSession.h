@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
+#include "adsim/SimAdNetworks.h"
 #include "engine/MemoryServices.h"
 
 namespace digitfit::sim {
@@ -38,22 +39,21 @@ class SimSession {
 
   nlohmann::json State();
   engine::Engine& engine() { return *engine_; }
-  engine::MemoryLog& log() { return log_; }
+  engine::MemoryLog& log() { return services_.log; }
 
   // The widget a protocol name refers to, or nothing with the reason.
   engine::Object* ResolveWidget(const std::vector<std::string>& words, size_t first, std::string& error);
+  // The close button that the back key presses: a playing video's, else the shown dialog's.
+  engine::Button* BackButton();
   // An area that `where` reports beside the widgets: the panel's viewport, a dialog's body.
   engine::Object* ResolveArea(const std::vector<std::string>& words, size_t first);
 
  private:
-  std::unique_ptr<engine::IPrefs> prefs_;
-  engine::MemoryLog log_;
-  engine::Pcg32 random_;
+  engine::MemoryServiceSet services_;
+  std::unique_ptr<engine::IPrefs> filePrefs_;
   std::unique_ptr<engine::IResources> resources_;
-  engine::RecordingAudio audio_;
-  engine::RecordingUrlOpener urls_;
-  engine::FixedScreen screen_{750, 1334, 160.0f};
   std::unique_ptr<engine::Engine> engine_;
+  adsim::SimAdNetworks* networks_ = nullptr;
 };
 
 }  // namespace digitfit::sim

@@ -1,4 +1,4 @@
-#include "engine/FilePrefs.h"
+#include "platform/FilePrefs.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,7 +13,9 @@
 
 #include "engine/MemoryServices.h"
 
-namespace engine {
+namespace platform {
+
+using engine::IsValidPrefKey;
 
 namespace {
 
@@ -155,4 +157,4 @@ void FilePrefs::Save() {
   }
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/FilePrefs.h"
+#include "platform/FilePrefs.h"
 #include "engine/MemoryServices.h"
 
 namespace fs = std::filesystem;
@@ -35,14 +35,14 @@ class FilePrefsTest : public ::testing::Test {
 
 TEST_F(FilePrefsTest, ValuesSurviveAReopen) {
   {
-    engine::FilePrefs prefs(path, &log);
+    platform::FilePrefs prefs(path, &log);
     EXPECT_FALSE(prefs.HasKey("TOTAL_COIN"));
     EXPECT_EQ(prefs.GetInt("TOTAL_COIN", 0), 0);
     prefs.SetInt("TOTAL_COIN", 190);
     prefs.SetInt("CURRENT_LEVEL", -7);
     prefs.Save();
   }
-  engine::FilePrefs again(path, &log);
+  platform::FilePrefs again(path, &log);
   EXPECT_EQ(again.GetInt("TOTAL_COIN", 0), 190);
   EXPECT_EQ(again.GetInt("CURRENT_LEVEL", 0), -7);
   EXPECT_TRUE(log.lines().empty());
@@ -50,7 +50,7 @@ TEST_F(FilePrefsTest, ValuesSurviveAReopen) {
 }
 
 TEST_F(FilePrefsTest, KeysThatCannotBeWrittenAreRefused) {
-  engine::FilePrefs prefs(path, &log);
+  platform::FilePrefs prefs(path, &log);
   for (const char* bad : {"", "A B", "A=B", "A\nB"}) EXPECT_FALSE(prefs.SetInt(bad, 1)) << bad;
   EXPECT_TRUE(prefs.SetInt("ALERT_TYPE", 2));
 }
@@ -61,32 +61,32 @@ TEST_F(FilePrefsTest, DamagedFileIsKeptAsideAndTheGameStartsAfresh) {
         std::string("# digitfit preferences\nTOTAL_COIN=99999999999\n"), std::string("")}) {
     Write(path, damaged);
     log.Clear();
-    engine::FilePrefs prefs(path, &log);
+    platform::FilePrefs prefs(path, &log);
     EXPECT_FALSE(prefs.HasKey("TOTAL_COIN")) << damaged;
     ASSERT_FALSE(prefs.setAside().empty()) << damaged;
     EXPECT_EQ(Read(prefs.setAside()), damaged) << "the damaged bytes are kept as they were";
     EXPECT_EQ(log.lines().size(), 1u);
     prefs.SetInt("TOTAL_COIN", 5);
     prefs.Save();
-    EXPECT_EQ(engine::FilePrefs(path, &log).GetInt("TOTAL_COIN", 0), 5);
+    EXPECT_EQ(platform::FilePrefs(path, &log).GetInt("TOTAL_COIN", 0), 5);
     fs::remove(prefs.setAside());
   }
 }
 
 TEST_F(FilePrefsTest, AStrayTemporaryFileIsIgnored) {
   {
-    engine::FilePrefs prefs(path, &log);
+    platform::FilePrefs prefs(path, &log);
     prefs.SetInt("CURRENT_LEVEL", 4);
     prefs.Save();
   }
   Write(path + ".tmp", "# digitfit preferences\nCURRENT_LEVEL=250\n");  // a save cut short before its rename
-  engine::FilePrefs prefs(path, &log);
+  platform::FilePrefs prefs(path, &log);
   EXPECT_EQ(prefs.GetInt("CURRENT_LEVEL", 0), 4);
   EXPECT_FALSE(fs::exists(path + ".tmp"));
 }
 
 TEST_F(FilePrefsTest, AFailedSaveIsLoggedOnceAndKeepsTheValues) {
-  engine::FilePrefs prefs((dir / "missing-folder" / "prefs.txt").string(), &log);
+  platform::FilePrefs prefs((dir / "missing-folder" / "prefs.txt").string(), &log);
   prefs.SetInt("TOTAL_COIN", 3);
   prefs.Save();
   prefs.Save();

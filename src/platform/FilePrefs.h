@@ -5,7 +5,11 @@
 
 #include "engine/Services.h"
 
-namespace engine {
+namespace platform {
+
+using engine::ILog;
+using engine::IPrefs;
+using engine::LogLevel;
 
 // The preference store as one small text file of KEY=VALUE lines. Every save writes a temporary
 // file in the same folder, syncs it and renames it over the old one, so a crash at any moment
@@ -40,4 +44,4 @@ class FilePrefs : public IPrefs {
   bool lastSaveFailed_ = false;
 };
 
-}  // namespace engine
+}  // namespace platform

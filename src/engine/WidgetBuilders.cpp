@@ -1,0 +1,57 @@
+#include "engine/WidgetBuilders.h"
+
+namespace engine {
+
+RectTransform TopLeft(float x, float y, float w, float h) {
+  RectTransform rt;
+  rt.anchorMin = rt.anchorMax = {0.0f, 1.0f};
+  rt.pivot = {0.0f, 1.0f};
+  rt.anchoredPosition = {x, -y};
+  rt.sizeDelta = {w, h};
+  return rt;
+}
+
+RectTransform Stretch(float inset) {
+  RectTransform rt;
+  rt.anchorMin = {0.0f, 0.0f};
+  rt.anchorMax = {1.0f, 1.0f};
+  rt.sizeDelta = {-2.0f * inset, -2.0f * inset};
+  return rt;
+}
+
+Object* Box(Object* parent, const std::string& name, const RectTransform& rect) {
+  Engine& e = parent ? parent->engine() : Engine::Get();
+  Object* o = e.CreateObject(name, parent);
+  o->SetRect(rect);
+  return o;
+}
+
+Image* AddImage(Object* object, const Color& colour, bool raycastTarget) {
+  auto* image = object->AddComponent<Image>();
+  image->SetColor(colour);
+  image->raycastTarget = raycastTarget;
+  return image;
+}
+
+Text* AddLabel(Object* parent, const std::string& name, const RectTransform& rect, const std::string& text,
+               float fontSize, const Color& colour, bool bold, TextAlign align) {
+  Object* o = Box(parent, name, rect);
+  auto* label = o->AddComponent<Text>();
+  label->SetText(text);
+  label->SetColor(colour);
+  label->fontSize = fontSize;
+  label->bold = bold;
+  label->align = align;
+  return label;
+}
+
+Button* AddButton(Object* parent, const std::string& name, const RectTransform& rect, const std::string& caption,
+                  const Color& background, const Color& captionColour, float fontSize) {
+  Object* o = Box(parent, name, rect);
+  AddImage(o, background);
+  auto* button = o->AddComponent<Button>();
+  AddLabel(o, "Caption", Stretch(), caption, fontSize, captionColour, true);
+  return button;
+}
+
+}  // namespace engine
