@@ -40,6 +40,7 @@ class SimSession {
   nlohmann::json State();
   engine::Engine& engine() { return *engine_; }
   engine::MemoryLog& log() { return services_.log; }
+  adsim::SimAdNetworks& networks() { return *networks_; }
 
   // The widget a protocol name refers to, or nothing with the reason.
   engine::Object* ResolveWidget(const std::vector<std::string>& words, size_t first, std::string& error);
