@@ -58,7 +58,7 @@ TEST(Options, EveryMistakeIsNamed) {
   } cases[] = {
       {"--frobnicate", "unknown argument '--frobnicate'"},
       {"game", "unknown argument 'game'"},
-      {"--prefs", "--prefs needs a value"},
+      {"--prefs", "--prefs: 1 required FILE missing"},  // CLI11's own words
       {"--window 375", "--window wants"},
       {"--window 375x", "--window wants"},
       {"--window 10x10", "--window wants"},
@@ -78,6 +78,19 @@ TEST(Options, EveryMistakeIsNamed) {
     auto p = ParseOptions(Words(c.line));
     EXPECT_EQ(p.error.rfind(c.says, 0), 0u) << c.line << " gave: " << p.error;
   }
+}
+
+TEST(Options, HelpNamesEveryOption) {
+  const std::string help = digitfit::sdl::HelpText("digitfit");
+  for (const char* name : {"--help", "--version", "--prefs", "--assets", "--window", "--start", "--seed",
+                           "--screenshot", "--after", "--bench-first-frame", "--bench-redraw"}) {
+    const std::string n = name;
+    EXPECT_TRUE(help.find("\n  " + n + " ") != std::string::npos || help.find("," + n + " ") != std::string::npos)
+        << name << " has no line in:\n" << help;
+    EXPECT_NE(digitfit::sdl::UsageLine("digitfit").find(std::string("[") + name), std::string::npos) << name;
+  }
+  EXPECT_TRUE(ParseOptions({"-h"}).options.help);
+  EXPECT_TRUE(ParseOptions({"--help"}).options.help);
 }
 
 TEST(Gesture, PressAndReleaseNearbyIsATapAndAStrayIsADragForGood) {
