@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <sstream>
 #include <string_view>
 
@@ -14,10 +15,6 @@
 #include "scenes/Scenes.h"
 #include "ui/Dialogs.h"
 #include "ui/GameFace.h"
-
-#ifndef DIGITFIT_ASSETS_DIR
-#define DIGITFIT_ASSETS_DIR "assets"
-#endif
 
 namespace digitfit::sim {
 
@@ -76,49 +73,8 @@ std::string Join(const std::vector<std::string>& words, size_t first) {
 
 }  // namespace
 
-std::optional<Options> ParseArgs(const std::vector<std::string>& args, std::string& error) {
-  Options o;
-  o.assetsDir = DIGITFIT_ASSETS_DIR;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--assets") {
-      if (!value(o.assetsDir)) return std::nullopt;
-    } else if (a == "--prefs") {
-      if (!value(o.prefsPath)) return std::nullopt;
-    } else if (a == "--seed") {
-      if (!value(v)) return std::nullopt;
-      uint64_t seed = 0;
-      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
-      if (ec != std::errc() || end != v.data() + v.size()) {
-        error = "--seed needs a whole number, not '" + v + "'";
-        return std::nullopt;
-      }
-      o.seed = seed;
-    } else if (a == "--start") {
-      if (!value(o.start)) return std::nullopt;
-      if (o.start != "title" && o.start != "game") {
-        error = "--start takes title or game, not '" + o.start + "'";
-        return std::nullopt;
-      }
-    } else {
-      error = "unknown argument '" + a + "'";
-      return std::nullopt;
-    }
-  }
-  return o;
-}
-
 SimSession::SimSession(const Options& options) : services_(options.seed) {
-  services_.screen.Set(750, 1334, 160.0f);
+  services_.screen.Set(options.screenWidth, options.screenHeight, 160.0f);
   engine::Services services = services_.services();
   if (!options.prefsPath.empty()) {
     filePrefs_ = std::make_unique<platform::FilePrefs>(options.prefsPath, &services_.log);
