@@ -240,7 +240,7 @@ SimSession::Result SimSession::Execute(const std::string& rawLine, int lineNo) {
     engine::Rect r = engine_->WorldRect(target);
     if (cmd == "where") {
       result.output.push_back(
-          Line(json{{"where", name}, {"rect", {r.x, engine::kCanvasHeight - (r.y + r.h), r.w, r.h}}}));
+          Line(json{{"where", name}, {"rect", {r.x, engine_->CanvasHeight() - (r.y + r.h), r.w, r.h}}}));
       return result;
     }
     engine::Vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
@@ -253,7 +253,7 @@ SimSession::Result SimSession::Execute(const std::string& rawLine, int lineNo) {
     auto x = ToDecimal(w[1]);
     auto y = ToDecimal(w[2]);
     if (!x || !y) return fail("press needs two numbers");
-    engine_->Tap({static_cast<float>(*x), engine::kCanvasHeight - static_cast<float>(*y)});
+    engine_->Tap({static_cast<float>(*x), engine_->CanvasHeight() - static_cast<float>(*y)});
     return result;
   }
   if (cmd == "wait") {
