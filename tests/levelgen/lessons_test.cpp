@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "levelgen/check.h"
 #include "levelgen/lessons.h"
 #include "picture.h"
 
@@ -68,6 +69,26 @@ TEST(LessonFaults, NameTheLessonMissingAndTheOneTooEarly) {
   EXPECT_EQ(first[0], "shows " + LessonName(Lesson::AutoFill) + " (step 4) before the level that teaches it");
   EXPECT_TRUE(LessonFaults(2, l).empty());
   EXPECT_EQ(LessonFaults(3, l), std::vector<std::string>{"never shows " + LessonName(Lesson::Crossings)});
+}
+
+TEST(CheckShippedLevel, HoldsALevelToItsScoreBandAndItsLessons) {
+  // The staircase on a board of the shipped size: sound, but as level 1 it shows two
+  // lessons too early, and as level 3 it scores 5 where the curve asks for more.
+  const Puzzle p = FromPicture(kStaircase, kStaircaseGiven.row, kStaircaseGiven.col);
+  Level level;
+  level.rows = 12;
+  level.cols = 12;
+  level.slots = p.slots;
+  level.digits = p.numbers;
+  level.given = p.givenSlot;
+  const std::string text = FormatLevel(level);
+  ASSERT_TRUE(CheckLevelText(text).ok);
+  const LevelCheck asFirst = CheckShippedLevel(text, 0);
+  EXPECT_FALSE(asFirst.ok);
+  EXPECT_EQ(asFirst.faults.size(), 3u) << "a score below the aim and two lessons too early";
+  const LevelCheck asThird = CheckShippedLevel(text, 2);
+  ASSERT_EQ(asThird.faults.size(), 1u);
+  EXPECT_NE(asThird.faults[0].find("scores 5, outside"), std::string::npos) << asThird.faults[0];
 }
 
 }  // namespace
