@@ -1,5 +1,5 @@
-// The desktop front end's parts that need no window: the command line, gestures, the canvas's
-// placement in the window, the loop's clock and the screenshot files.
+// The desktop front end's parts that need no window: the command line, the canvas's placement in
+// the window, the loop's clock and the screenshot files.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -9,14 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "frontend/sdl/Gesture.h"
+#include "frontend/sdl/CanvasMap.h"
 #include "TestEnv.h"
 #include "frontend/sdl/ImageFile.h"
 #include "frontend/sdl/LoopClock.h"
 #include "frontend/sdl/Options.h"
 
 using digitfit::sdl::CanvasMap;
-using digitfit::sdl::Gesture;
 using digitfit::sdl::ParseOptions;
 using digitfit::sdl::RgbaImage;
 
@@ -94,26 +93,6 @@ TEST(Options, HelpNamesEveryOption) {
   }
   EXPECT_TRUE(ParseOptions({"-h"}).options.help);
   EXPECT_TRUE(ParseOptions({"--help"}).options.help);
-}
-
-TEST(Gesture, PressAndReleaseNearbyIsATapAndAStrayIsADragForGood) {
-  Gesture g(10.0f);
-  g.Press({100, 100});
-  EXPECT_FALSE(g.Move({106, 104}));
-  EXPECT_TRUE(g.Release({107, 100}));
-  EXPECT_FALSE(g.down());
-
-  g.Press({100, 100});
-  EXPECT_TRUE(g.Move({80, 100}));
-  EXPECT_TRUE(g.Move({100, 100}));  // back where it started: still a drag
-  EXPECT_FALSE(g.Release({100, 100}));
-
-  // A release far away with no motion in between (a fast flick) is no tap either.
-  g.Press({0, 0});
-  EXPECT_FALSE(g.Release({0, 30}));
-  // Nothing pressed: nothing happens.
-  EXPECT_FALSE(g.Release({0, 0}));
-  EXPECT_FALSE(g.Move({50, 50}));
 }
 
 TEST(CanvasMap, WindowPointsMapToCanvasWithTheOriginAtTheBottomLeft) {

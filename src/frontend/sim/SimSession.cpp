@@ -179,15 +179,17 @@ namespace {
 using Result = SimSession::Result;
 
 // The protocol's canvas has its origin at the top left, the engine's at the bottom left.
-engine::Vec2 FromTop(float x, float y) { return {x, engine::kCanvasHeight - y}; }
-engine::Rect FromTop(const engine::Rect& r) { return {r.x, engine::kCanvasHeight - (r.y + r.h), r.w, r.h}; }
+engine::Vec2 FromTop(const engine::Engine& e, float x, float y) { return {x, e.CanvasHeight() - y}; }
+engine::Rect FromTop(const engine::Engine& e, const engine::Rect& r) {
+  return {r.x, e.CanvasHeight() - (r.y + r.h), r.w, r.h};
+}
 
 // The canvas point of the protocol's X and Y, or nothing when they are not two numbers.
-std::optional<engine::Vec2> CanvasPoint(const std::string& x, const std::string& y) {
+std::optional<engine::Vec2> CanvasPoint(const engine::Engine& e, const std::string& x, const std::string& y) {
   auto px = ToDecimal(x);
   auto py = ToDecimal(y);
   if (!px || !py) return std::nullopt;
-  return FromTop(static_cast<float>(*px), static_cast<float>(*py));
+  return FromTop(e, static_cast<float>(*px), static_cast<float>(*py));
 }
 
 // A command's handler gets the line's words, the command's name first, in the number its shape
@@ -204,7 +206,7 @@ std::string Tap(SimSession& sim, const Words& w, Result&) {
 }
 
 std::string Press(SimSession& sim, const Words& w, Result&) {
-  auto point = CanvasPoint(w[1], w[2]);
+  auto point = CanvasPoint(sim.engine(), w[1], w[2]);
   if (!point) return "press needs two numbers";
   sim.engine().Tap(*point);
   return {};
@@ -271,7 +273,7 @@ std::string Where(SimSession& sim, const Words& w, Result& result) {
   engine::Object* target = sim.ResolveArea(w, 1);
   if (!target) target = sim.ResolveWidget(w, 1, error);
   if (!target) return error;
-  const engine::Rect r = FromTop(sim.engine().WorldRect(target));
+  const engine::Rect r = FromTop(sim.engine(), sim.engine().WorldRect(target));
   result.output.push_back(Line(json{{"where", Join(w, 1)}, {"rect", {r.x, r.y, r.w, r.h}}}));
   return {};
 }
