@@ -34,6 +34,20 @@ TEST(SimOptions, ValuesAreReadInBothSpellingsAndTheScreenReachesTheEngine) {
   EXPECT_EQ(ParseOptions({"--screen=1080X2400"}).options.screenHeight, 2400);
 }
 
+// 390 x 844 lays out a canvas 750 x 1623: `where` reports the heads-up display, which keeps to the
+// bottom, 289 units lower than on the default screen.
+TEST(SimOptions, WhereUsesTheCanvasOfTheScreen) {
+  auto hintTop = [](const std::string& screen) {
+    auto p = ParseOptions({"--assets", DIGITFIT_TEST_FIXTURES "/levels", "--start", "game", "--screen", screen});
+    EXPECT_EQ(p.error, "");
+    digitfit::sim::SimSession session(p.options);
+    auto result = session.Execute("where hud.hint", 1);
+    EXPECT_TRUE(result.understood);
+    return nlohmann::json::parse(result.output.at(0))["rect"][1].get<double>();
+  };
+  EXPECT_DOUBLE_EQ(hintTop("390x844") - hintTop("750x1334"), 1623.0 - 1334.0);
+}
+
 TEST(SimOptions, EveryMistakeIsNamed) {
   const struct {
     std::vector<std::string> args;
