@@ -52,7 +52,7 @@ class GameScene : public engine::Component {
   void Awake() override;
   void Start() override;
 
-  // ---- start-up and board (scene start)
+  // ---- start-up, board and panel (GameScene.cpp)
   int GetCurrentLevel() const;
   std::string InitBoard(engine::Object* frame, const Template& cellTemplate, Grid& grid, int rows, int cols);
   void BuildNumberPanel(engine::Object* content, const Template& rowTemplate, std::vector<NumberEntry>& numbers,
@@ -67,7 +67,7 @@ class GameScene : public engine::Component {
   bool GetTouchAllowedState() const { return touchAllowed; }
   InputRow* PanelRow(int index) const;
 
-  // ---- selection
+  // ---- selection (Selection.cpp)
   void CellOnClick(int row, int col);
   void SelectSlotAt(int row, int col);
   static int FindSlot(const std::vector<NumberEntry>& numbers, const Coord& coord, int direction);
@@ -77,7 +77,7 @@ class GameScene : public engine::Component {
   void HighlightRows(int start, int length, int count);
   void UnhighlightRows(int start, int length, int count);
 
-  // ---- placement
+  // ---- placement and crossings (Placement.cpp)
   void NumberOnClick(TxtInput* widget);
   void PlaceNumber(engine::Object* widgetObject, TxtInput* widget);
   std::string BuildFitPattern(const std::vector<NumberEntry>& numbers, const Grid& grid, const std::vector<Coord>& cells,
@@ -96,7 +96,7 @@ class GameScene : public engine::Component {
   void AutoFillCrossing(std::vector<NumberEntry>& numbers, Grid& grid, int index, const std::string& text);
   void CombinationFlashRoutine(double seconds, const std::vector<Coord>& cells, const std::vector<Color32>& colours);
 
-  // ---- undo and clearing
+  // ---- undo and clearing (UndoClear.cpp)
   void StopLastFill();
   void ClearThemAll();
   void ClearUnheldCells(std::vector<NumberEntry>& numbers, Grid& grid, const std::vector<Coord>& cells, int direction,
@@ -104,20 +104,20 @@ class GameScene : public engine::Component {
   static void ClearPlayerCell(Grid& grid, int row, int col);
   static void RestoreCellColors(Grid& grid, const std::vector<Coord>& cells, const std::vector<Color32>& colours);
 
-  // ---- completion
+  // ---- completion (Completion.cpp)
   void CheckCompletion();
 
-  // ---- hint and scan
+  // ---- hint and scan (HintScan.cpp)
   void Hint();
   void ScanForWrongFillIns();
   std::vector<Coord> CollectHintCandidates(const Grid& grid) const;
 
-  // ---- banner and reward
+  // ---- banner and reward (GameScene.cpp)
   void ShowBanner();
   void HideBanner();
   void RewardSuccess();
 
-  // ---- cell widgets
+  // ---- cell widgets (GameScene.cpp)
   static engine::Image* CellBackground(const CellInfo& cell);
   static engine::Text* CellLabel(const CellInfo& cell);
 

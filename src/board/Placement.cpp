@@ -1,0 +1,197 @@
+// A tap on a number: whether it fits the selected slot, and what the crossings it completes make of it.
+
+#include "board/GameScene.h"
+
+#include <algorithm>
+
+namespace digitfit {
+
+void GameScene::RaiseMessage(const char* message, AlertType type) {
+  touchAllowed = false;
+  Common::SetInt(Common::KEY_ALERT_TYPE, static_cast<int>(type));
+  ShowAlert(message);
+}
+
+void GameScene::NumberOnClick(TxtInput* widget) {
+  // An undo or a clearing must find the board as it left it.
+  if (boardRoutinesWaiting > 0 || levelFailed) return;
+  if (widget->isChosen) {
+    RaiseMessage(Common::FILLED_ALREADY, AlertType::PureAlert);
+    return;
+  }
+  if (selectedIdx >= 0) {
+    PlaceNumber(widget->object(), widget);
+    return;
+  }
+  RaiseMessage(Common::HL_FIRST, AlertType::PureAlert);
+}
+
+void GameScene::PlaceNumber(engine::Object* widgetObject, TxtInput* widget) {
+  NumberEntry& slot = numberLst[static_cast<size_t>(selectedIdx)];
+  const std::string n = widget->originalStr;
+  if (n.size() != slot.cells.size()) return;
+  const std::string p = BuildFitPattern(numberLst, mapInfo, slot.cells, slot.direction);
+  // A pattern that a blank cell shortened has no say past its end.
+  for (size_t i = 0; i < n.size() && i < p.size(); ++i) {
+    if (p[i] == '-') continue;
+    if (Lowered(std::string(1, p[i])) != Lowered(std::string(1, n[i]))) {
+      RaiseMessage(Common::NOT_FIT, AlertType::PureAlert);
+      return;
+    }
+  }
+  if (!slot.filledStr.empty()) ReleaseNumberWidget(slot.filledStr);
+  const std::vector<Coord> cells = slot.cells;
+  const int direction = slot.direction;
+  WriteDigits(mapInfo, cells, n);
+  slot.filledStr = n;
+  MarkNumberUsed(widgetObject, widget);
+  CheckCrossings(numberLst, mapInfo, cells, CrossingDirection(direction));
+  CheckCompletion();
+}
+
+std::string GameScene::BuildFitPattern(const std::vector<NumberEntry>& numbers, const Grid& grid,
+                                       const std::vector<Coord>& cells, int direction) {
+  const int d = CrossingDirection(direction);
+  std::string pattern;
+  for (const auto& c : cells) {
+    const CellInfo& cell = grid.at(c);
+    if (cell.digit < 0) {
+      engine().Log("Abnormal in setting!");
+      continue;
+    }
+    const engine::Text* label = CellLabel(cell);
+    const std::string text = label ? label->text() : "";
+    if (text.empty())
+      pattern += "-";
+    else if (IsHeldByCrossing(numbers, c.row, c.col, d))
+      pattern += text;
+    else
+      pattern += "-";
+  }
+  return pattern;
+}
+
+bool GameScene::IsHeldByCrossing(const std::vector<NumberEntry>& numbers, int row, int col, int direction) {
+  for (const auto& e : numbers)
+    if (e.direction == direction && ContainsCell(e.cells, row, col) && e.filledStr.size() == e.cells.size())
+      return true;
+  return false;
+}
+
+bool GameScene::ContainsCell(const std::vector<Coord>& cells, int row, int col) {
+  return std::any_of(cells.begin(), cells.end(), [&](const Coord& c) { return c.row == row && c.col == col; });
+}
+
+void GameScene::WriteDigits(Grid& grid, const std::vector<Coord>& cells, const std::string& number) {
+  for (size_t i = 0; i < cells.size() && i < number.size(); ++i)
+    if (auto* label = CellLabel(grid.at(cells[i]))) label->SetText(std::string(1, number[i]));
+  MarkExposedByPlayer(grid, cells);
+}
+
+void GameScene::MarkExposedByPlayer(Grid& grid, const std::vector<Coord>& cells) {
+  for (const auto& c : cells)
+    if (grid.at(c).state == HIDDEN) grid.at(c).state = EXPOSED_BY_PLAYER;
+}
+
+void GameScene::MarkNumberUsed(engine::Object*, TxtInput* widget) {
+  widget->Background()->SetColor(ToColor(Common::strBgNormalColor));
+  widget->txt->SetColor(ToColor(Common::strNormalColor));
+  widget->SetChosenState(true);
+  widget->LineMarkToggle(true);
+}
+
+void GameScene::ReleaseNumberWidget(const std::string& number) {
+  TxtInput* w = FindNumberWidget(number);
+  if (!w) {
+    engine().Log("Wrong seriously!");
+    return;
+  }
+  w->LineMarkToggle(false);
+  w->SetChosenState(false);
+  const bool highlighted =
+      selectedIdx >= 0 && numberLst[static_cast<size_t>(selectedIdx)].cells.size() == number.size();
+  w->Background()->SetColor(ToColor(highlighted ? Common::strBgHLColor : Common::strBgNormalColor));
+  w->txt->SetColor(ToColor(highlighted ? Common::strHLColor : Common::strNormalColor));
+}
+
+void GameScene::CheckCrossings(std::vector<NumberEntry>& numbers, Grid& grid, const std::vector<Coord>& cells,
+                               int direction) {
+  for (const auto& c : cells) {
+    for (size_t k = 0; k < numbers.size(); ++k) {
+      NumberEntry& e = numbers[k];
+      if (e.direction != direction || !e.filledStr.empty() || !ContainsCell(e.cells, c.row, c.col)) continue;
+      const std::string s = ReadSlotText(grid, e.cells);
+      if (s.size() != e.cells.size()) continue;
+      const Existence x = FindExistence(numbers, s);
+      if (x == Existence::ExistentAndUnFilled) {
+        touchAllowed = false;
+        AutoFillCrossing(numbers, grid, static_cast<int>(k), s);
+        continue;
+      }
+      lastFilledIdx = static_cast<int>(k);
+      rejectedIdx = selectedIdx;
+      Common::SetInt(Common::KEY_ALERT_TYPE, static_cast<int>(AlertType::WrongCombAlert));
+      lastFilledColors = ReadCellColors(grid, e.cells);
+      PaintCells(grid, e.cells, Common::alertColor);
+      touchAllowed = false;
+      ShowAlert(x == Existence::ExistentButFilled ? Common::WRONG_COMBINATION_STR_FILLED : Common::WRONG_COMBINATION);
+      return;
+    }
+  }
+}
+
+std::string GameScene::ReadSlotText(const Grid& grid, const std::vector<Coord>& cells) {
+  std::string text;
+  for (const auto& c : cells)
+    if (const auto* label = CellLabel(grid.at(c))) text += label->text();
+  return text;
+}
+
+Existence GameScene::FindExistence(const std::vector<NumberEntry>& numbers, const std::string& text) {
+  // A number that already sits in any slot cannot be placed a second time.
+  for (const auto& e : numbers)
+    if (!e.filledStr.empty() && SameDigits(e.filledStr, text)) return Existence::ExistentButFilled;
+  for (const auto& e : numbers)
+    if (SameDigits(e.digits, text))
+      return e.filledStr.empty() ? Existence::ExistentAndUnFilled : Existence::ExistentButFilled;
+  return Existence::NoExistence;
+}
+
+std::vector<Color32> GameScene::ReadCellColors(const Grid& grid, const std::vector<Coord>& cells) {
+  std::vector<Color32> colours;
+  for (const auto& c : cells) {
+    const auto* bg = CellBackground(grid.at(c));
+    colours.push_back(bg ? ToColor32(bg->color()) : Common::oriCellColor);
+  }
+  return colours;
+}
+
+void GameScene::PaintCells(Grid& grid, const std::vector<Coord>& cells, const Color32& colour) {
+  for (const auto& c : cells)
+    if (auto* bg = CellBackground(grid.at(c))) bg->SetColor(ToColor(colour));
+}
+
+void GameScene::AutoFillCrossing(std::vector<NumberEntry>& numbers, Grid& grid, int index, const std::string& text) {
+  NumberEntry& e = numbers[static_cast<size_t>(index)];
+  // All colours are read before any is painted: a broken level can list a cell twice in one slot,
+  // and the flash must not save its own orange as the colour to return to.
+  const std::vector<Color32> colours = ReadCellColors(grid, e.cells);
+  PaintCells(grid, e.cells, Common::combColor32);
+  e.filledStr = text;
+  MarkExposedByPlayer(grid, e.cells);
+  if (TxtInput* w = FindNumberWidget(text))
+    MarkNumberUsed(w->object(), w);
+  else
+    engine().Log("Something wrong seriously !");
+  CombinationFlashRoutine(3.0, e.cells, colours);
+}
+
+void GameScene::CombinationFlashRoutine(double seconds, const std::vector<Coord>& cells,
+                                        const std::vector<Color32>& colours) {
+  StartBoardRoutine(seconds, [this, cells, colours] {
+    RestoreCellColors(mapInfo, cells, colours);
+    touchAllowed = true;
+  });
+}
+
+}  // namespace digitfit

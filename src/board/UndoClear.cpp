@@ -1,0 +1,104 @@
+// Taking back a rejected placement, and clearing the placements that a scan found wrong.
+
+#include "board/GameScene.h"
+
+namespace digitfit {
+
+void GameScene::StopLastFill() {
+  StartBoardRoutine(3.0, [this] { UndoFillRoutine(); });
+}
+
+void GameScene::ClearThemAll() {
+  StartBoardRoutine(1.0, [this] { ClearWrongRoutine(); });
+}
+
+void GameScene::UndoFillRoutine() {
+  const int count = static_cast<int>(numberLst.size());
+  if (lastFilledIdx >= 0 && lastFilledIdx < count && rejectedIdx >= 0 && rejectedIdx < count) {
+    const std::vector<Coord>& red = numberLst[static_cast<size_t>(lastFilledIdx)].cells;
+    RestoreCellColors(mapInfo, red, lastFilledColors);
+    // A flash that ended during the wait reopens the gate, so the selection may have moved: the
+    // restored cells show the selection as it is now, not as it was at the rejection.
+    for (size_t i = 0; i < red.size() && i < lastFilledColors.size(); ++i) {
+      const bool selected = selectedIdx >= 0 && ContainsCoord(numberLst[static_cast<size_t>(selectedIdx)].cells, red[i]);
+      if (selected)
+        PaintCell(red[i], Common::hlCellColor);
+      else if (lastFilledColors[i] == Common::hlCellColor)
+        PaintCell(red[i], Common::oriCellColor);
+    }
+    NumberEntry& s = numberLst[static_cast<size_t>(rejectedIdx)];
+    const std::string r = s.filledStr;
+    s.filledStr = "";
+    const std::vector<Coord> cells = s.cells;
+    ClearUnheldCells(numberLst, mapInfo, cells, CrossingDirection(s.direction), rejectedIdx);
+    if (!r.empty()) ReleaseNumberWidget(r);
+  }
+  lastFilledIdx = -1;
+  rejectedIdx = -1;
+  touchAllowed = true;
+  lastFilledColors.clear();
+  ShowBanner();
+}
+
+void GameScene::ClearUnheldCells(std::vector<NumberEntry>& numbers, Grid& grid, const std::vector<Coord>& cells,
+                                 int direction, int skipIdx) {
+  for (const auto& c : cells) {
+    int found = -1;
+    for (size_t j = 0; j < numbers.size(); ++j) {
+      if (static_cast<int>(j) != skipIdx && numbers[j].direction == direction && ContainsCoord(numbers[j].cells, c)) {
+        found = static_cast<int>(j);
+        break;
+      }
+    }
+    if (found >= 0 && !numbers[static_cast<size_t>(found)].filledStr.empty()) continue;
+    ClearPlayerCell(grid, c.row, c.col);
+  }
+}
+
+void GameScene::ClearPlayerCell(Grid& grid, int row, int col) {
+  CellInfo& cell = grid(row, col);
+  if (cell.state != EXPOSED_BY_PLAYER) return;
+  cell.state = HIDDEN;
+  if (auto* label = CellLabel(cell)) label->SetText("");
+}
+
+void GameScene::RestoreCellColors(Grid& grid, const std::vector<Coord>& cells, const std::vector<Color32>& colours) {
+  for (size_t i = 0; i < cells.size() && i < colours.size(); ++i)
+    if (auto* bg = CellBackground(grid.at(cells[i]))) bg->SetColor(ToColor(colours[i]));
+}
+
+void GameScene::ClearWrongRoutine() {
+  const int count = static_cast<int>(numberLst.size());
+  for (int w : wrongIdxLst) {
+    if (w < 0 || w >= count) continue;
+    NumberEntry& e = numberLst[static_cast<size_t>(w)];
+    const std::string r = e.filledStr;
+    e.filledStr = "";
+    if (!r.empty()) ReleaseNumberWidget(r);
+    const int crossing = CrossingDirection(e.direction);
+    for (const auto& c : e.cells) {
+      int found = -1;
+      for (size_t k = 0; k < numberLst.size(); ++k) {
+        if (static_cast<int>(k) != w && numberLst[k].direction == crossing && ContainsCell(numberLst[k].cells, c.row, c.col)) {
+          found = static_cast<int>(k);
+          break;
+        }
+      }
+      if (found >= 0 && !numberLst[static_cast<size_t>(found)].filledStr.empty()) continue;
+      ClearPlayerCell(mapInfo, c.row, c.col);
+    }
+  }
+  for (int w : wrongIdxLst) {
+    if (w < 0 || w >= count) continue;
+    const auto& cells = numberLst[static_cast<size_t>(w)].cells;
+    PaintCells(mapInfo, cells, Common::oriCellColor);
+    if (selectedIdx >= 0) {
+      for (const auto& c : cells)
+        if (ContainsCoord(numberLst[static_cast<size_t>(selectedIdx)].cells, c)) PaintCell(c, Common::hlCellColor);
+    }
+  }
+  touchAllowed = true;
+  ShowBanner();
+}
+
+}  // namespace digitfit
