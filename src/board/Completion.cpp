@@ -8,9 +8,7 @@
 namespace digitfit {
 
 void GameScene::CheckCompletion() {
-  if (numberLst.empty()) return;
-  for (const auto& e : numberLst)
-    if (e.filledStr.empty()) return;
+  if (!BoardRules::LevelComplete(numberLst)) return;
   for (const auto& e : numberLst)
     if (!SameDigits(e.digits, e.filledStr)) engine().Log("Wrong at matching !!");
   engine().Log("finished level.");

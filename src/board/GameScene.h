@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardRules.h"
 #include "board/TxtInput.h"
 #include "data/Common.h"
 #include "data/Records.h"
@@ -70,8 +71,12 @@ class GameScene : public engine::Component {
   // ---- selection (Selection.cpp)
   void CellOnClick(int row, int col);
   void SelectSlotAt(int row, int col);
-  static int FindSlot(const std::vector<NumberEntry>& numbers, const Coord& coord, int direction);
-  static bool ContainsCoord(const std::vector<Coord>& cells, const Coord& coord);
+  static int FindSlot(const std::vector<NumberEntry>& numbers, const Coord& coord, int direction) {
+    return BoardRules::FindSlot(numbers, coord, direction);
+  }
+  static bool ContainsCoord(const std::vector<Coord>& cells, const Coord& coord) {
+    return BoardRules::ContainsCoord(cells, coord);
+  }
   void MarkPanelForLength(int length, bool show);
   void ScrollPanelToRow(int rowIndex);
   void HighlightRows(int start, int length, int count);
@@ -82,15 +87,23 @@ class GameScene : public engine::Component {
   void PlaceNumber(engine::Object* widgetObject, TxtInput* widget);
   std::string BuildFitPattern(const std::vector<NumberEntry>& numbers, const Grid& grid, const std::vector<Coord>& cells,
                               int direction);
-  static bool IsHeldByCrossing(const std::vector<NumberEntry>& numbers, int row, int col, int direction);
-  static bool ContainsCell(const std::vector<Coord>& cells, int row, int col);
+  static bool IsHeldByCrossing(const std::vector<NumberEntry>& numbers, int row, int col, int direction) {
+    return BoardRules::IsHeldByCrossing(numbers, row, col, direction);
+  }
+  static bool ContainsCell(const std::vector<Coord>& cells, int row, int col) {
+    return BoardRules::ContainsCell(cells, row, col);
+  }
   void WriteDigits(Grid& grid, const std::vector<Coord>& cells, const std::string& number);
-  static void MarkExposedByPlayer(Grid& grid, const std::vector<Coord>& cells);
+  static void MarkExposedByPlayer(Grid& grid, const std::vector<Coord>& cells) {
+    BoardRules::MarkExposedByPlayer(grid, cells);
+  }
   void MarkNumberUsed(engine::Object* widgetObject, TxtInput* widget);
   void ReleaseNumberWidget(const std::string& number);
   void CheckCrossings(std::vector<NumberEntry>& numbers, Grid& grid, const std::vector<Coord>& cells, int direction);
   static std::string ReadSlotText(const Grid& grid, const std::vector<Coord>& cells);
-  static Existence FindExistence(const std::vector<NumberEntry>& numbers, const std::string& text);
+  static Existence FindExistence(const std::vector<NumberEntry>& numbers, const std::string& text) {
+    return BoardRules::FindExistence(numbers, text);
+  }
   static std::vector<Color32> ReadCellColors(const Grid& grid, const std::vector<Coord>& cells);
   static void PaintCells(Grid& grid, const std::vector<Coord>& cells, const Color32& colour);
   void AutoFillCrossing(std::vector<NumberEntry>& numbers, Grid& grid, int index, const std::string& text);

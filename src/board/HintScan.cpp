@@ -46,11 +46,7 @@ void GameScene::HintFlashRoutine(engine::Object* cellButton, Color32 kept) {
 void GameScene::ScanForWrongFillIns() {
   if (GameFace* face = GameFace::Inst.Get(); face && face->canvasSuggestion) face->canvasSuggestion->SetActive(false);
   Common::AddCoins(-Common::COIN_PER_SCAN);
-  wrongIdxLst.clear();
-  for (size_t i = 0; i < numberLst.size(); ++i) {
-    const auto& e = numberLst[i];
-    if (!e.filledStr.empty() && !SameDigits(e.digits, e.filledStr)) wrongIdxLst.push_back(static_cast<int>(i));
-  }
+  wrongIdxLst = BoardRules::WrongSlots(numberLst);
   if (wrongIdxLst.empty()) {
     Common::SetInt(Common::KEY_ALERT_TYPE, static_cast<int>(AlertType::PureAlert));
     ShowAlert("CONGRATULATION! NO WRONG FILL-INS SPOTTED.");

@@ -2,8 +2,6 @@
 
 #include "board/GameScene.h"
 
-#include <algorithm>
-
 namespace digitfit {
 
 void GameScene::RaiseMessage(const char* message, AlertType type) {
@@ -31,13 +29,9 @@ void GameScene::PlaceNumber(engine::Object* widgetObject, TxtInput* widget) {
   const std::string n = widget->originalStr;
   if (n.size() != slot.cells.size()) return;
   const std::string p = BuildFitPattern(numberLst, mapInfo, slot.cells, slot.direction);
-  // A pattern that a blank cell shortened has no say past its end.
-  for (size_t i = 0; i < n.size() && i < p.size(); ++i) {
-    if (p[i] == '-') continue;
-    if (Lowered(std::string(1, p[i])) != Lowered(std::string(1, n[i]))) {
-      RaiseMessage(Common::NOT_FIT, AlertType::PureAlert);
-      return;
-    }
+  if (!BoardRules::FitsPattern(p, n)) {
+    RaiseMessage(Common::NOT_FIT, AlertType::PureAlert);
+    return;
   }
   if (!slot.filledStr.empty()) ReleaseNumberWidget(slot.filledStr);
   const std::vector<Coord> cells = slot.cells;
@@ -71,26 +65,10 @@ std::string GameScene::BuildFitPattern(const std::vector<NumberEntry>& numbers, 
   return pattern;
 }
 
-bool GameScene::IsHeldByCrossing(const std::vector<NumberEntry>& numbers, int row, int col, int direction) {
-  for (const auto& e : numbers)
-    if (e.direction == direction && ContainsCell(e.cells, row, col) && e.filledStr.size() == e.cells.size())
-      return true;
-  return false;
-}
-
-bool GameScene::ContainsCell(const std::vector<Coord>& cells, int row, int col) {
-  return std::any_of(cells.begin(), cells.end(), [&](const Coord& c) { return c.row == row && c.col == col; });
-}
-
 void GameScene::WriteDigits(Grid& grid, const std::vector<Coord>& cells, const std::string& number) {
   for (size_t i = 0; i < cells.size() && i < number.size(); ++i)
     if (auto* label = CellLabel(grid.at(cells[i]))) label->SetText(std::string(1, number[i]));
   MarkExposedByPlayer(grid, cells);
-}
-
-void GameScene::MarkExposedByPlayer(Grid& grid, const std::vector<Coord>& cells) {
-  for (const auto& c : cells)
-    if (grid.at(c).state == HIDDEN) grid.at(c).state = EXPOSED_BY_PLAYER;
 }
 
 void GameScene::MarkNumberUsed(engine::Object*, TxtInput* widget) {
@@ -145,16 +123,6 @@ std::string GameScene::ReadSlotText(const Grid& grid, const std::vector<Coord>& 
   for (const auto& c : cells)
     if (const auto* label = CellLabel(grid.at(c))) text += label->text();
   return text;
-}
-
-Existence GameScene::FindExistence(const std::vector<NumberEntry>& numbers, const std::string& text) {
-  // A number that already sits in any slot cannot be placed a second time.
-  for (const auto& e : numbers)
-    if (!e.filledStr.empty() && SameDigits(e.filledStr, text)) return Existence::ExistentButFilled;
-  for (const auto& e : numbers)
-    if (SameDigits(e.digits, text))
-      return e.filledStr.empty() ? Existence::ExistentAndUnFilled : Existence::ExistentButFilled;
-  return Existence::NoExistence;
 }
 
 std::vector<Color32> GameScene::ReadCellColors(const Grid& grid, const std::vector<Coord>& cells) {

@@ -14,16 +14,6 @@ void GameScene::CellOnClick(int row, int col) {
   SelectSlotAt(row, col);
 }
 
-int GameScene::FindSlot(const std::vector<NumberEntry>& numbers, const Coord& coord, int direction) {
-  for (size_t i = 0; i < numbers.size(); ++i)
-    if (numbers[i].direction == direction && ContainsCoord(numbers[i].cells, coord)) return static_cast<int>(i);
-  return -1;
-}
-
-bool GameScene::ContainsCoord(const std::vector<Coord>& cells, const Coord& coord) {
-  return ContainsCell(cells, coord.row, coord.col);
-}
-
 void GameScene::SelectSlotAt(int row, int col) {
   const int s = selectedIdx;
   touchedCoord.row = row;
