@@ -112,8 +112,8 @@ class GameScene : public engine::Component {
   // ---- undo and clearing (UndoClear.cpp)
   void StopLastFill();
   void ClearThemAll();
-  void ClearUnheldCells(std::vector<NumberEntry>& numbers, Grid& grid, const std::vector<Coord>& cells, int direction,
-                        int skipIdx);
+  // Empties the player's digits from the cells of the slot that no placed crossing slot holds.
+  void ClearUnheldCells(int slotIdx);
   static void ClearPlayerCell(Grid& grid, int row, int col);
   static void RestoreCellColors(Grid& grid, const std::vector<Coord>& cells, const std::vector<Color32>& colours);
 

@@ -29,8 +29,7 @@ void GameScene::UndoFillRoutine() {
     NumberEntry& s = numberLst[static_cast<size_t>(rejectedIdx)];
     const std::string r = s.filledStr;
     s.filledStr = "";
-    const std::vector<Coord> cells = s.cells;
-    ClearUnheldCells(numberLst, mapInfo, cells, CrossingDirection(s.direction), rejectedIdx);
+    ClearUnheldCells(rejectedIdx);
     if (!r.empty()) ReleaseNumberWidget(r);
   }
   lastFilledIdx = -1;
@@ -40,19 +39,10 @@ void GameScene::UndoFillRoutine() {
   ShowBanner();
 }
 
-void GameScene::ClearUnheldCells(std::vector<NumberEntry>& numbers, Grid& grid, const std::vector<Coord>& cells,
-                                 int direction, int skipIdx) {
-  for (const auto& c : cells) {
-    int found = -1;
-    for (size_t j = 0; j < numbers.size(); ++j) {
-      if (static_cast<int>(j) != skipIdx && numbers[j].direction == direction && ContainsCoord(numbers[j].cells, c)) {
-        found = static_cast<int>(j);
-        break;
-      }
-    }
-    if (found >= 0 && !numbers[static_cast<size_t>(found)].filledStr.empty()) continue;
-    ClearPlayerCell(grid, c.row, c.col);
-  }
+void GameScene::ClearUnheldCells(int slotIdx) {
+  const NumberEntry& slot = numberLst[static_cast<size_t>(slotIdx)];
+  for (const auto& c : BoardRules::CellsToClear(numberLst, slot.cells, CrossingDirection(slot.direction), slotIdx))
+    ClearPlayerCell(mapInfo, c.row, c.col);
 }
 
 void GameScene::ClearPlayerCell(Grid& grid, int row, int col) {
@@ -75,18 +65,9 @@ void GameScene::ClearWrongRoutine() {
     const std::string r = e.filledStr;
     e.filledStr = "";
     if (!r.empty()) ReleaseNumberWidget(r);
-    const int crossing = CrossingDirection(e.direction);
-    for (const auto& c : e.cells) {
-      int found = -1;
-      for (size_t k = 0; k < numberLst.size(); ++k) {
-        if (static_cast<int>(k) != w && numberLst[k].direction == crossing && ContainsCell(numberLst[k].cells, c.row, c.col)) {
-          found = static_cast<int>(k);
-          break;
-        }
-      }
-      if (found >= 0 && !numberLst[static_cast<size_t>(found)].filledStr.empty()) continue;
-      ClearPlayerCell(mapInfo, c.row, c.col);
-    }
+    // The slots are cleared one after the other: where two wrong slots cross, the shared cell stays
+    // while the second one still holds it, and goes with the second.
+    ClearUnheldCells(w);
   }
   for (int w : wrongIdxLst) {
     if (w < 0 || w >= count) continue;
