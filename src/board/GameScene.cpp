@@ -53,20 +53,20 @@ void GameScene::Start() {
   }
   Common::MessLst(*list, 0.5f);
   numberLst = Common::GetLstInOrder(*list);
-  std::string given = InitBoard(frameOfCellBtns, cellBtnPrefab, mapInfo, rowCount, colCount);
-  BuildNumberPanel(scrviewContent, contentFramePrefab, numberLst, 3, 7, given);
+  const std::string given = InitBoard();
+  BuildNumberPanel(3, 7, given);
   Common::CheckRewards();
   Common::CreateAds();
   StartRoutine(4.0, [this] { BannerCheckRoutine(); });
 }
 
-std::string GameScene::InitBoard(engine::Object* frame, const Template& cellTemplate, Grid& grid, int rows, int cols) {
-  if (auto* layout = frame->GetComponent<engine::GridLayout>()) layout->constraintCount = cols;
+std::string GameScene::InitBoard() {
+  if (auto* layout = frameOfCellBtns->GetComponent<engine::GridLayout>()) layout->constraintCount = colCount;
   std::string given;
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < cols; ++c) {
-      engine::Object* widget = cellTemplate(frame);
-      CellInfo& cell = grid(r, c);
+  for (int r = 0; r < rowCount; ++r) {
+    for (int c = 0; c < colCount; ++c) {
+      engine::Object* widget = cellBtnPrefab(frameOfCellBtns);
+      CellInfo& cell = mapInfo(r, c);
       cell.cellBtn = widget;
       if (cell.digit < 0) {
         CellBackground(cell)->SetColor(ToColor(Common::blackColor));
@@ -84,10 +84,9 @@ std::string GameScene::InitBoard(engine::Object* frame, const Template& cellTemp
   return given;
 }
 
-void GameScene::BuildNumberPanel(engine::Object* content, const Template& rowTemplate, std::vector<NumberEntry>& numbers,
-                                 int minLength, int maxLength, const std::string& given) {
+void GameScene::BuildNumberPanel(int minLength, int maxLength, const std::string& given) {
   auto fillRow = [&](const std::vector<std::string>& strs, size_t first, size_t count) {
-    engine::Object* row = rowTemplate(content);
+    engine::Object* row = contentFramePrefab(scrviewContent);
     auto* inputRow = row->GetComponent<InputRow>();
     for (size_t j = 0; j < count; ++j) {
       TxtInput* widget = inputRow->rowLst.at(j);
@@ -99,14 +98,14 @@ void GameScene::BuildNumberPanel(engine::Object* content, const Template& rowTem
     }
   };
   for (int length = minLength; length <= maxLength; ++length) {
-    std::vector<std::string> strs = Common::GetStrsByLength(numbers, length);
+    std::vector<std::string> strs = Common::GetStrsByLength(numberLst, length);
     const size_t per = static_cast<size_t>(Common::NUM_FRAME_ROW);
     const size_t full = strs.size() / per;
     for (size_t i = 0; i < full; ++i) fillRow(strs, i * per, per);
     const size_t rest = strs.size() % per;
     if (rest > 0) fillRow(strs, full * per, rest);
   }
-  for (auto& entry : numbers) {
+  for (auto& entry : numberLst) {
     if (SameDigits(entry.digits, given)) {
       entry.filledStr = given;
       entry.isFilled = true;

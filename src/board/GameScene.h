@@ -55,9 +55,8 @@ class GameScene : public engine::Component {
 
   // ---- start-up, board and panel (GameScene.cpp)
   int GetCurrentLevel() const;
-  std::string InitBoard(engine::Object* frame, const Template& cellTemplate, Grid& grid, int rows, int cols);
-  void BuildNumberPanel(engine::Object* content, const Template& rowTemplate, std::vector<NumberEntry>& numbers,
-                        int minLength, int maxLength, const std::string& given);
+  std::string InitBoard();
+  void BuildNumberPanel(int minLength, int maxLength, const std::string& given);
   void SetOnClick(TxtInput* widget);
   void MarkGivenNumber(const std::string& text);
   TxtInput* FindNumberWidget(const std::string& text) const;
@@ -85,28 +84,27 @@ class GameScene : public engine::Component {
   // ---- placement and crossings (Placement.cpp)
   void NumberOnClick(TxtInput* widget);
   void PlaceNumber(engine::Object* widgetObject, TxtInput* widget);
-  std::string BuildFitPattern(const std::vector<NumberEntry>& numbers, const Grid& grid, const std::vector<Coord>& cells,
-                              int direction);
+  std::string BuildFitPattern(const std::vector<Coord>& cells, int direction) const;
   static bool IsHeldByCrossing(const std::vector<NumberEntry>& numbers, int row, int col, int direction) {
     return BoardRules::IsHeldByCrossing(numbers, row, col, direction);
   }
   static bool ContainsCell(const std::vector<Coord>& cells, int row, int col) {
     return BoardRules::ContainsCell(cells, row, col);
   }
-  void WriteDigits(Grid& grid, const std::vector<Coord>& cells, const std::string& number);
+  void WriteDigits(const std::vector<Coord>& cells, const std::string& number);
   static void MarkExposedByPlayer(Grid& grid, const std::vector<Coord>& cells) {
     BoardRules::MarkExposedByPlayer(grid, cells);
   }
   void MarkNumberUsed(engine::Object* widgetObject, TxtInput* widget);
   void ReleaseNumberWidget(const std::string& number);
-  void CheckCrossings(std::vector<NumberEntry>& numbers, Grid& grid, const std::vector<Coord>& cells, int direction);
+  void CheckCrossings(const std::vector<Coord>& cells, int direction);
   static std::string ReadSlotText(const Grid& grid, const std::vector<Coord>& cells);
   static Existence FindExistence(const std::vector<NumberEntry>& numbers, const std::string& text) {
     return BoardRules::FindExistence(numbers, text);
   }
   static std::vector<Color32> ReadCellColors(const Grid& grid, const std::vector<Coord>& cells);
   static void PaintCells(Grid& grid, const std::vector<Coord>& cells, const Color32& colour);
-  void AutoFillCrossing(std::vector<NumberEntry>& numbers, Grid& grid, int index, const std::string& text);
+  void AutoFillCrossing(int index, const std::string& text);
   void CombinationFlashRoutine(double seconds, const std::vector<Coord>& cells, const std::vector<Color32>& colours);
 
   // ---- undo and clearing (UndoClear.cpp)
@@ -123,7 +121,7 @@ class GameScene : public engine::Component {
   // ---- hint and scan (HintScan.cpp)
   void Hint();
   void ScanForWrongFillIns();
-  std::vector<Coord> CollectHintCandidates(const Grid& grid) const;
+  std::vector<Coord> CollectHintCandidates() const;
 
   // ---- banner and reward (GameScene.cpp)
   void ShowBanner();

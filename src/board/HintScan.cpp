@@ -6,11 +6,11 @@
 
 namespace digitfit {
 
-std::vector<Coord> GameScene::CollectHintCandidates(const Grid& grid) const {
+std::vector<Coord> GameScene::CollectHintCandidates() const {
   std::vector<Coord> out;
-  for (int r = 0; r < grid.rows(); ++r)
-    for (int c = 0; c < grid.cols(); ++c) {
-      const CellInfo& cell = grid(r, c);
+  for (int r = 0; r < mapInfo.rows(); ++r)
+    for (int c = 0; c < mapInfo.cols(); ++c) {
+      const CellInfo& cell = mapInfo(r, c);
       const auto* label = CellLabel(cell);
       if (cell.digit >= 0 && label && label->text().empty()) out.emplace_back(r, c);
     }
@@ -19,7 +19,7 @@ std::vector<Coord> GameScene::CollectHintCandidates(const Grid& grid) const {
 
 void GameScene::Hint() {
   if (GameFace* face = GameFace::Inst.Get(); face && face->canvasSuggestion) face->canvasSuggestion->SetActive(false);
-  const std::vector<Coord> candidates = CollectHintCandidates(mapInfo);
+  const std::vector<Coord> candidates = CollectHintCandidates();
   if (candidates.empty()) {
     touchAllowed = true;
     return;

@@ -28,7 +28,7 @@ void GameScene::PlaceNumber(engine::Object* widgetObject, TxtInput* widget) {
   NumberEntry& slot = numberLst[static_cast<size_t>(selectedIdx)];
   const std::string n = widget->originalStr;
   if (n.size() != slot.cells.size()) return;
-  const std::string p = BuildFitPattern(numberLst, mapInfo, slot.cells, slot.direction);
+  const std::string p = BuildFitPattern(slot.cells, slot.direction);
   if (!BoardRules::FitsPattern(p, n)) {
     RaiseMessage(Common::NOT_FIT, AlertType::PureAlert);
     return;
@@ -36,19 +36,18 @@ void GameScene::PlaceNumber(engine::Object* widgetObject, TxtInput* widget) {
   if (!slot.filledStr.empty()) ReleaseNumberWidget(slot.filledStr);
   const std::vector<Coord> cells = slot.cells;
   const int direction = slot.direction;
-  WriteDigits(mapInfo, cells, n);
+  WriteDigits(cells, n);
   slot.filledStr = n;
   MarkNumberUsed(widgetObject, widget);
-  CheckCrossings(numberLst, mapInfo, cells, CrossingDirection(direction));
+  CheckCrossings(cells, CrossingDirection(direction));
   CheckCompletion();
 }
 
-std::string GameScene::BuildFitPattern(const std::vector<NumberEntry>& numbers, const Grid& grid,
-                                       const std::vector<Coord>& cells, int direction) {
+std::string GameScene::BuildFitPattern(const std::vector<Coord>& cells, int direction) const {
   const int d = CrossingDirection(direction);
   std::string pattern;
   for (const auto& c : cells) {
-    const CellInfo& cell = grid.at(c);
+    const CellInfo& cell = mapInfo.at(c);
     if (cell.digit < 0) {
       engine().Log("Abnormal in setting!");
       continue;
@@ -57,7 +56,7 @@ std::string GameScene::BuildFitPattern(const std::vector<NumberEntry>& numbers, 
     const std::string text = label ? label->text() : "";
     if (text.empty())
       pattern += "-";
-    else if (IsHeldByCrossing(numbers, c.row, c.col, d))
+    else if (IsHeldByCrossing(numberLst, c.row, c.col, d))
       pattern += text;
     else
       pattern += "-";
@@ -65,10 +64,10 @@ std::string GameScene::BuildFitPattern(const std::vector<NumberEntry>& numbers, 
   return pattern;
 }
 
-void GameScene::WriteDigits(Grid& grid, const std::vector<Coord>& cells, const std::string& number) {
+void GameScene::WriteDigits(const std::vector<Coord>& cells, const std::string& number) {
   for (size_t i = 0; i < cells.size() && i < number.size(); ++i)
-    if (auto* label = CellLabel(grid.at(cells[i]))) label->SetText(std::string(1, number[i]));
-  MarkExposedByPlayer(grid, cells);
+    if (auto* label = CellLabel(mapInfo.at(cells[i]))) label->SetText(std::string(1, number[i]));
+  MarkExposedByPlayer(mapInfo, cells);
 }
 
 void GameScene::MarkNumberUsed(engine::Object*, TxtInput* widget) {
@@ -92,25 +91,24 @@ void GameScene::ReleaseNumberWidget(const std::string& number) {
   w->txt->SetColor(ToColor(highlighted ? Common::strHLColor : Common::strNormalColor));
 }
 
-void GameScene::CheckCrossings(std::vector<NumberEntry>& numbers, Grid& grid, const std::vector<Coord>& cells,
-                               int direction) {
+void GameScene::CheckCrossings(const std::vector<Coord>& cells, int direction) {
   for (const auto& c : cells) {
-    for (size_t k = 0; k < numbers.size(); ++k) {
-      NumberEntry& e = numbers[k];
+    for (size_t k = 0; k < numberLst.size(); ++k) {
+      NumberEntry& e = numberLst[k];
       if (e.direction != direction || !e.filledStr.empty() || !ContainsCell(e.cells, c.row, c.col)) continue;
-      const std::string s = ReadSlotText(grid, e.cells);
+      const std::string s = ReadSlotText(mapInfo, e.cells);
       if (s.size() != e.cells.size()) continue;
-      const Existence x = FindExistence(numbers, s);
+      const Existence x = FindExistence(numberLst, s);
       if (x == Existence::ExistentAndUnFilled) {
         touchAllowed = false;
-        AutoFillCrossing(numbers, grid, static_cast<int>(k), s);
+        AutoFillCrossing(static_cast<int>(k), s);
         continue;
       }
       lastFilledIdx = static_cast<int>(k);
       rejectedIdx = selectedIdx;
       Common::SetInt(Common::KEY_ALERT_TYPE, static_cast<int>(AlertType::WrongCombAlert));
-      lastFilledColors = ReadCellColors(grid, e.cells);
-      PaintCells(grid, e.cells, Common::alertColor);
+      lastFilledColors = ReadCellColors(mapInfo, e.cells);
+      PaintCells(mapInfo, e.cells, Common::alertColor);
       touchAllowed = false;
       ShowAlert(x == Existence::ExistentButFilled ? Common::WRONG_COMBINATION_STR_FILLED : Common::WRONG_COMBINATION);
       return;
@@ -139,14 +137,14 @@ void GameScene::PaintCells(Grid& grid, const std::vector<Coord>& cells, const Co
     if (auto* bg = CellBackground(grid.at(c))) bg->SetColor(ToColor(colour));
 }
 
-void GameScene::AutoFillCrossing(std::vector<NumberEntry>& numbers, Grid& grid, int index, const std::string& text) {
-  NumberEntry& e = numbers[static_cast<size_t>(index)];
+void GameScene::AutoFillCrossing(int index, const std::string& text) {
+  NumberEntry& e = numberLst[static_cast<size_t>(index)];
   // All colours are read before any is painted: a broken level can list a cell twice in one slot,
   // and the flash must not save its own orange as the colour to return to.
-  const std::vector<Color32> colours = ReadCellColors(grid, e.cells);
-  PaintCells(grid, e.cells, Common::combColor32);
+  const std::vector<Color32> colours = ReadCellColors(mapInfo, e.cells);
+  PaintCells(mapInfo, e.cells, Common::combColor32);
   e.filledStr = text;
-  MarkExposedByPlayer(grid, e.cells);
+  MarkExposedByPlayer(mapInfo, e.cells);
   if (TxtInput* w = FindNumberWidget(text))
     MarkNumberUsed(w->object(), w);
   else
