@@ -13,7 +13,7 @@ void GameScene::CheckCompletion() {
     if (!SameDigits(e.digits, e.filledStr)) engine().Log("Wrong at matching !!");
   engine().Log("finished level.");
   touchAllowed = false;
-  StartBoardRoutine(2.0, [this] { LevelCompleteRoutine(); });
+  StartBoardRoutine(kCompletionSeconds, [this] { LevelCompleteRoutine(); });
 }
 
 void GameScene::LevelCompleteRoutine() {

@@ -6,11 +6,26 @@
 #include <algorithm>
 
 #include "ads/Ads.h"
+#include "engine/Geometry.h"
 #include "engine/Singleton.h"
 #include "ui/Dialogs.h"
 #include "ui/GameFace.h"
 
 namespace digitfit {
+
+namespace {
+
+// The banner's room is reckoned on the reference canvas (engine::kCanvasWidth by kCanvasHeight) and
+// scaled to the screen by the mean of its two axes' scale factors.
+constexpr float kMeanOfTwo = 0.5f;
+// Canvas units below the centre of the last cell that the board still takes.
+constexpr float kBoardBelowLastCell = 27.0f;
+// The density at which a pixel is a point: 160 / dpi turns the screen's pixels into points.
+constexpr float kPointDensity = 160.0f;
+// The room below the board, in points, that the banner needs.
+constexpr float kBannerRoomPoints = 100.0f;
+
+}  // namespace
 
 engine::Image* GameScene::CellBackground(const CellInfo& cell) {
   return cell.cellBtn ? cell.cellBtn->GetComponentInChildren<engine::Image>() : nullptr;
@@ -57,7 +72,7 @@ void GameScene::Start() {
   BuildNumberPanel(3, 7, given);
   Common::CheckRewards();
   Common::CreateAds();
-  StartRoutine(4.0, [this] { BannerCheckRoutine(); });
+  StartRoutine(kBannerCheckSeconds, [this] { BannerCheckRoutine(); });
 }
 
 std::string GameScene::InitBoard() {
@@ -170,11 +185,11 @@ void GameScene::BannerCheckRoutine() {
   const float h = static_cast<float>(e.screen().Height());
   const float w = static_cast<float>(e.screen().Width());
   const float d = e.screen().Dpi();
-  const float k = (h / 1334.0f + w / 750.0f) * -0.5f;
-  const volatile float product = k * 27.0f;  // rounded to single precision before the addition
+  const float k = (h / engine::kCanvasHeight + w / engine::kCanvasWidth) * -kMeanOfTwo;
+  const volatile float product = k * kBoardBelowLastCell;  // rounded to single precision before the addition
   const float m = y + product;
-  const float v = (160.0f / d) * m;
-  if (v >= 100.0f) {
+  const float v = (kPointDensity / d) * m;
+  if (v >= kBannerRoomPoints) {
     bannerReady = true;
     e.Log("Banner ok.");
     ShowBanner();

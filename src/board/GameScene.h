@@ -21,6 +21,20 @@ class GameScene : public engine::Component {
  public:
   static constexpr engine::Instance<GameScene> Inst{};
 
+  // ---- how long the board's timed routines wait, in seconds
+  // A crossing placed on its own shows orange this long, so the player sees what the number completed.
+  static constexpr double kCombinationFlashSeconds = 3.0;
+  // A refused crossing stays red this long after its message closes, before the placement is taken back.
+  static constexpr double kUndoSeconds = 3.0;
+  // The wrong slots of a scan stay red a moment after their message closes, before they are emptied.
+  static constexpr double kClearSeconds = 1.0;
+  // The finished board stays in view this long before the success dialog covers it.
+  static constexpr double kCompletionSeconds = 2.0;
+  // A revealed cell stands out this long before its background returns.
+  static constexpr double kHintFlashSeconds = 2.5;
+  // The room for the banner is measured once, after the board's start has settled.
+  static constexpr double kBannerCheckSeconds = 4.0;
+
   // ---- set in the scene
   engine::Object* scrView = nullptr;
   Template contentFramePrefab;

@@ -35,7 +35,7 @@ void GameScene::Hint() {
   label->SetColor(ToColor(Common::hintColor));
   cell.state = EXPOSED_BY_HINT;
   engine::Object* button = cell.cellBtn;
-  StartBoardRoutine(2.5, [this, button, kept] { HintFlashRoutine(button, kept); });
+  StartBoardRoutine(kHintFlashSeconds, [this, button, kept] { HintFlashRoutine(button, kept); });
 }
 
 void GameScene::HintFlashRoutine(engine::Object* cellButton, Color32 kept) {

@@ -149,7 +149,7 @@ void GameScene::AutoFillCrossing(int index, const std::string& text) {
     MarkNumberUsed(w->object(), w);
   else
     engine().Log("Something wrong seriously !");
-  CombinationFlashRoutine(3.0, e.cells, colours);
+  CombinationFlashRoutine(kCombinationFlashSeconds, e.cells, colours);
 }
 
 void GameScene::CombinationFlashRoutine(double seconds, const std::vector<Coord>& cells,

@@ -5,11 +5,11 @@
 namespace digitfit {
 
 void GameScene::StopLastFill() {
-  StartBoardRoutine(3.0, [this] { UndoFillRoutine(); });
+  StartBoardRoutine(kUndoSeconds, [this] { UndoFillRoutine(); });
 }
 
 void GameScene::ClearThemAll() {
-  StartBoardRoutine(1.0, [this] { ClearWrongRoutine(); });
+  StartBoardRoutine(kClearSeconds, [this] { ClearWrongRoutine(); });
 }
 
 void GameScene::UndoFillRoutine() {
