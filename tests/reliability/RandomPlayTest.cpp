@@ -291,7 +291,7 @@ class RandomPlayer {
     // Now and then a wrong number that fits, so that crossings get completed wrongly and rejected.
     std::string digits = list[target].digits;
     if (Pick(4) == 0) {
-      const std::string pattern = scene.BuildFitPattern(list, scene.mapInfo, list[target].cells, list[target].direction);
+      const std::string pattern = scene.BuildFitPattern(list[target].cells, list[target].direction);
       std::vector<std::string> fitting;
       for (const auto& e : list) {
         if (e.digits.size() != digits.size() || e.digits == digits) continue;

@@ -143,7 +143,15 @@ bool App::Init() {
   UpdateScreenSize();
   engine_ = std::make_unique<engine::Engine>(engine::Services{prefs_.get(), &log_, random_.get(), resources_.get(),
                                                               audio_.get(), urls_.get(), &screen_});
-  pointer_ = std::make_unique<engine::PointerInput>(*engine_);
+  input_ = std::make_unique<EventInput>(*engine_, EventInput::Hooks{
+                                                      [this](float x, float y) { return WindowToCanvas(x, y); },
+                                                      [this] {
+                                                        int winW = 0;
+                                                        int winH = 0;
+                                                        SDL_GetWindowSize(window_, &winW, &winH);
+                                                        return engine::Vec2{static_cast<float>(winW), static_cast<float>(winH)};
+                                                      },
+                                                      [this] { Back(); }});
   return true;
 }
 
@@ -173,13 +181,6 @@ engine::Vec2 App::WindowToCanvas(float x, float y) const {
   return map.ToCanvas(x * sx, y * sy);
 }
 
-engine::Vec2 App::MousePoint() const {
-  int mx = 0;
-  int my = 0;
-  SDL_GetMouseState(&mx, &my);
-  return WindowToCanvas(static_cast<float>(mx), static_cast<float>(my));
-}
-
 void App::Back() {
   engine_->RunEvent([&] {
     engine::Button* close = networks_->VideoCloseButton();
@@ -193,6 +194,7 @@ void App::Back() {
 }
 
 void App::HandleEvent(const SDL_Event& e) {
+  if (input_->Handle(e)) return;
   switch (e.type) {
     case SDL_QUIT:
       running_ = false;
@@ -205,8 +207,8 @@ void App::HandleEvent(const SDL_Event& e) {
                  e.window.event == SDL_WINDOWEVENT_RESTORED) {
         exposed_ = true;
         redraw_ = true;
-      } else if (e.window.event == SDL_WINDOWEVENT_LEAVE && pointer_->down() && !finger_) {
-        pointer_->Cancel();
+      } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+        input_->MouseLeft();
       }
       break;
     case SDL_RENDER_TARGETS_RESET:
@@ -214,50 +216,6 @@ void App::HandleEvent(const SDL_Event& e) {
       texts_->Clear();
       redraw_ = true;
       break;
-    case SDL_KEYDOWN:
-      if (!e.key.repeat &&
-          (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
-        Back();
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-      // A touch also arrives as a mouse click; the finger events below count it once.
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_) break;
-      pointer_->Press(WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-      break;
-    case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID || finger_ || !pointer_->down()) break;
-      pointer_->Move(WindowToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_) break;
-      pointer_->Release(WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-      break;
-    case SDL_MOUSEWHEEL: {
-      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-      float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-      pointer_->Wheel(MousePoint(), e.wheel.preciseX * flip, e.wheel.preciseY * flip);
-      break;
-    }
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      // Only the first finger plays; others are ignored until it lifts.
-      if (e.type == SDL_FINGERDOWN && !finger_ && !pointer_->down()) finger_ = e.tfinger.fingerId;
-      if (!finger_ || *finger_ != e.tfinger.fingerId) break;
-      int winW = 0;
-      int winH = 0;
-      SDL_GetWindowSize(window_, &winW, &winH);
-      engine::Vec2 p = WindowToCanvas(e.tfinger.x * static_cast<float>(winW), e.tfinger.y * static_cast<float>(winH));
-      if (e.type == SDL_FINGERDOWN) {
-        pointer_->Press(p);
-      } else if (e.type == SDL_FINGERMOTION) {
-        pointer_->Move(p);
-      } else {
-        pointer_->Release(p);
-        finger_.reset();
-      }
-      break;
-    }
     default:
       break;
   }

@@ -11,8 +11,8 @@
 #include "engine/Engine.h"
 #include "platform/FilePrefs.h"
 #include "engine/MemoryServices.h"
-#include "engine/Pointer.h"
 #include "frontend/sdl/CanvasMap.h"
+#include "frontend/sdl/EventInput.h"
 #include "frontend/sdl/LoopClock.h"
 #include "frontend/sdl/Options.h"
 #include "frontend/sdl/Platform.h"
@@ -43,8 +43,6 @@ class App {
   bool WriteScreenshot();
 
   engine::Vec2 WindowToCanvas(float x, float y) const;
-  // Where the mouse is, on the canvas.
-  engine::Vec2 MousePoint() const;
   void Back();
 
   Options options_;
@@ -74,9 +72,7 @@ class App {
   std::unique_ptr<LoopClock> clock_;
   int64_t ticksStart_ = 0;  // SDL's tick count at the clock's start, which event timestamps count in
 
-  std::unique_ptr<engine::PointerInput> pointer_;
-  // The finger that plays; others are ignored until it lifts.
-  std::optional<SDL_FingerID> finger_;
+  std::unique_ptr<EventInput> input_;
 };
 
 }  // namespace digitfit::sdl
