@@ -12,6 +12,7 @@
 #include "engine/Object.h"
 #include "engine/Services.h"
 #include "engine/Widgets.h"
+#include "engine/ZoomView.h"
 
 namespace engine {
 
@@ -93,6 +94,8 @@ class Engine {
   // Takes effect at the end of the current event (at once outside of one).
   void LoadScene(const std::string& name);
   const std::string& sceneName() const { return sceneName_; }
+  // How many scenes were loaded so far: input aimed at a scene that was replaced since is stale.
+  uint64_t sceneLoads() const { return sceneLoads_; }
 
   // ---- time
   int64_t nowMicros() const { return now_; }
@@ -174,6 +177,7 @@ class Engine {
   void DoLoadScene(const std::string& name);
   void LayoutObject(Object& object, const Rect& parentRect);
   void FitSizes(Object& object);
+  void ZoomChildren(Object& view, ZoomView& zoom);
   void Visit(Object& object, Rect clip, const Object* wholeItemsOf,
              const std::function<void(Object&, const Rect&)>& visit);
 
@@ -186,6 +190,7 @@ class Engine {
   std::map<std::string, SceneBuilder> scenes_;
   std::string sceneName_;
   std::optional<std::string> sceneToLoad_;
+  uint64_t sceneLoads_ = 0;
   int eventDepth_ = 0;
   int64_t now_ = 0;
   uint64_t nextSeq_ = 0;

@@ -20,6 +20,7 @@ class Scrollbar;
 class ScrollRect;
 class GridLayout;
 class HorizontalLayout;
+class ZoomView;
 
 // The engine's widgets on an object, kept at hand: taps, layout and drawing look them up all the time.
 struct WidgetSlots {
@@ -31,6 +32,7 @@ struct WidgetSlots {
   ScrollRect* scrollRect = nullptr;
   GridLayout* grid = nullptr;
   HorizontalLayout* row = nullptr;
+  ZoomView* zoom = nullptr;
 };
 
 // Behaviour attached to an object. Awake runs once when the object is first active, Start once
@@ -122,6 +124,7 @@ class Object {
     if constexpr (std::is_same_v<T, ScrollRect>) return widgets_.scrollRect;
     if constexpr (std::is_same_v<T, GridLayout>) return widgets_.grid;
     if constexpr (std::is_same_v<T, HorizontalLayout>) return widgets_.row;
+    if constexpr (std::is_same_v<T, ZoomView>) return widgets_.zoom;
     for (const auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;

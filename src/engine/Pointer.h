@@ -31,10 +31,17 @@ class Gesture {
 
 // The pointer's gestures on the canvas, the same for every front end (a mouse, a finger, the headless
 // driver's drag): a tap goes through the engine's hit-testing, a drag moves the scroll view (or the
-// scrollbar) it began on, the wheel scrolls the view under the pointer. Points are canvas points,
-// origin at the bottom left; each call is one event of the engine.
+// scrollbar) it began on or pans the zoomed view, the wheel scrolls the view under the pointer. On a
+// zoom view a double tap zooms in and out, and so do two fingers and the wheel with the zoom key.
+// Points are canvas points, origin at the bottom left; each call is one event of the engine, handled
+// at the engine's time. Input that began before a scene load is dropped: a press whose release comes
+// after the load, and the second tap of a double tap whose first one loaded the scene.
 class PointerInput {
  public:
+  // Two taps this close in time and place are a double tap.
+  static constexpr int64_t kDoubleTapMicros = 300000;
+  static constexpr float kDoubleTapReach = 60.0f;
+
   // slop: canvas units that a press may wander and still be a tap.
   explicit PointerInput(Engine& engine, float slop = 14.0f) : engine_(engine), gesture_(slop) {}
 
@@ -45,17 +52,45 @@ class PointerInput {
   void Cancel();
   // The wheel turned by (dx, dy) notches over the point: down or left moves on through a list.
   void Wheel(Vec2 p, float dx, float dy);
+  // The wheel turned with the zoom key held (ctrl): up zooms in about the point.
+  void WheelZoom(Vec2 p, float notches);
+  // Two fingers: a press in progress ends without a tap; the view they began on zooms by how far
+  // they spread and follows their midpoint.
+  void PinchStart(Vec2 a, Vec2 b);
+  void PinchMove(Vec2 a, Vec2 b);
+  void PinchEnd();
 
   bool down() const { return gesture_.down(); }
+  bool pinching() const { return pinching_; }
 
  private:
   void ApplyDrag(Vec2 p);
+  // The zoom view that input at the point reaches (none under a dialog that covers it).
+  ZoomView* ZoomViewAt(Vec2 p);
 
   Engine& engine_;
   Gesture gesture_;
+  uint64_t pressLoads_ = 0;  // the scene the press was aimed at
   Ref<ScrollRect> dragScroll_;
   Ref<Scrollbar> dragBar_;
   float dragStartValue_ = 0.0f;
+  Ref<ZoomView> dragZoom_;
+  Vec2 dragStartPan_{};
+
+  struct Tap {
+    bool valid = false;
+    int64_t at = 0;
+    Vec2 p{};
+    uint64_t loads = 0;
+    Ref<ZoomView> zoom;
+  };
+  Tap lastTap_;
+
+  bool pinching_ = false;
+  uint64_t pinchLoads_ = 0;
+  Ref<ZoomView> pinchZoom_;
+  Vec2 pinchMid_{};
+  float pinchSpread_ = 1.0f;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "TestEnv.h"
+#include "engine/Pointer.h"
 
 using engine::Button;
 using engine::Component;
@@ -243,6 +244,136 @@ TEST_F(EngineTest, LayoutsPlaceChildrenAndTheScrollbarMovesTheContent) {
   EXPECT_FLOAT_EQ(c4.w, 100.0f);
   EXPECT_FLOAT_EQ(c4.x, 100.0f);
   EXPECT_FLOAT_EQ(c4.y, 0.0f) << "the second row lies below the first";
+}
+
+// A 400 x 400 zoom view holding a 4 x 4 grid of 100-unit buttons; each button counts its taps.
+struct ZoomedGrid {
+  explicit ZoomedGrid(engine::Engine& e) {
+    view = e.CreateObject("view");
+    view->SetRect(At(0, 0, 400, 400));
+    view->AddComponent<engine::Clip>();
+    auto* grid = view->AddComponent<engine::GridLayout>();
+    grid->constraintCount = 4;
+    grid->spacing = 0;
+    grid->maxCellSize = 100;
+    zoom = view->AddComponent<engine::ZoomView>();
+    for (int i = 0; i < 16; ++i) {
+      Object* cell = MakeButton(e, "c" + std::to_string(i), At(0, 0, 10, 10), &clicks[i], view);
+      e.CreateObject("label", cell)->SetRect(At(0, 0, 10, 10));
+    }
+  }
+  Object* view;
+  engine::ZoomView* zoom;
+  int clicks[16] = {};
+};
+
+TEST_F(EngineTest, AZoomViewMagnifiesAboutItsAnchorAndHoldsItsChildrenOverTheView) {
+  ZoomedGrid g(eng);
+  const engine::Rect laidOut = eng.WorldRect(g.view->child(12));  // bottom left
+  EXPECT_FLOAT_EQ(laidOut.x, 0.0f);
+  EXPECT_FLOAT_EQ(laidOut.y, 0.0f);
+
+  g.zoom->ZoomAt(2.0f, {100, 100});
+  engine::Rect r = eng.WorldRect(g.view->child(12));
+  EXPECT_FLOAT_EQ(r.x, -100.0f) << "the anchor stays where it was";
+  EXPECT_FLOAT_EQ(r.w, 200.0f);
+  EXPECT_FLOAT_EQ(eng.WorldRect(g.view->child(12)->child(0)).w, 20.0f) << "what lies inside grows too";
+  eng.Tap({350, 50});
+  EXPECT_EQ(g.clicks[14], 1) << "taps reach what is drawn there";
+  EXPECT_FALSE(eng.IsShown(g.view->child(0))) << "the top left corner is pushed out of the view";
+  EXPECT_FALSE(eng.Tap({-50, 350}));
+
+  g.zoom->PanBy({1000, -1000});
+  EXPECT_FLOAT_EQ(eng.WorldRect(g.view->child(12)).x, 0.0f) << "no gap opens at the left";
+  EXPECT_FLOAT_EQ(eng.WorldRect(g.view->child(0)).y + 200.0f, 400.0f) << "nor at the top";
+
+  g.zoom->Reveal(eng.WorldRect(g.view->child(15)));  // the bottom right, out of view
+  EXPECT_TRUE(eng.IsShown(g.view->child(15)));
+  r = eng.WorldRect(g.view->child(15));
+  EXPECT_FLOAT_EQ(r.x + r.w, 400.0f) << "moved no further than needed";
+  EXPECT_FLOAT_EQ(r.y, 0.0f);
+  const engine::Rect back = g.zoom->Unzoomed(r);
+  EXPECT_FLOAT_EQ(back.x, 300.0f);
+  EXPECT_FLOAT_EQ(back.w, 100.0f);
+
+  g.zoom->ZoomAt(100.0f, {200, 200});
+  EXPECT_FLOAT_EQ(g.zoom->zoom(), 4.0f) << "twice the tap zoom at most";
+  g.zoom->ToggleAt({200, 200});
+  EXPECT_FLOAT_EQ(g.zoom->zoom(), 1.0f);
+  r = eng.WorldRect(g.view->child(12));
+  EXPECT_FLOAT_EQ(r.x, laidOut.x) << "at zoom 1 everything is where the layout put it";
+  EXPECT_FLOAT_EQ(r.y, laidOut.y);
+}
+
+TEST_F(EngineTest, APointerDoubleTapZoomsADragPansAndAPinchIsNoTap) {
+  ZoomedGrid g(eng);
+  engine::PointerInput pointer(eng);
+  auto tap = [&](Vec2 p) {
+    pointer.Press(p);
+    pointer.Release(p);
+  };
+  tap({50, 50});
+  EXPECT_EQ(g.clicks[12], 1);
+  eng.Advance(0.2);
+  tap({60, 60});
+  EXPECT_EQ(g.clicks[12], 1) << "the second tap of a double tap zooms instead";
+  EXPECT_FLOAT_EQ(g.zoom->zoom(), 2.0f);
+  eng.Advance(0.5);
+  tap({60, 60});
+  EXPECT_EQ(g.clicks[12], 2) << "a tap later on is a tap";
+
+  const engine::Rect before = eng.WorldRect(g.view->child(12));
+  pointer.Press({200, 200});
+  pointer.Move({250, 230});
+  pointer.Release({300, 240});
+  const engine::Rect after = eng.WorldRect(g.view->child(12));
+  EXPECT_FLOAT_EQ(before.x, -60.0f);
+  EXPECT_FLOAT_EQ(after.x, 0.0f) << "held at the left edge";
+  EXPECT_FLOAT_EQ(after.y - before.y, 40.0f) << "the content follows the pointer";
+  int taps = 0;
+  for (int c : g.clicks) taps += c;
+  EXPECT_EQ(taps, 2) << "a drag taps nothing";
+
+  pointer.Press({200, 200});
+  pointer.PinchStart({150, 200}, {250, 200});
+  pointer.PinchMove({175, 200}, {225, 200});  // half as far apart
+  pointer.PinchEnd();
+  pointer.Release({200, 200});
+  EXPECT_FLOAT_EQ(g.zoom->zoom(), 1.0f);
+  taps = 0;
+  for (int c : g.clicks) taps += c;
+  EXPECT_EQ(taps, 2) << "the finger that began the pinch taps nothing";
+
+  pointer.WheelZoom({200, 200}, 2.0f);
+  EXPECT_FLOAT_EQ(g.zoom->zoom(), 1.5625f);
+}
+
+TEST_F(EngineTest, InputThatBeganBeforeASceneLoadIsDropped) {
+  int clicks = 0;
+  eng.RegisterScene("S", [&](engine::Engine& e) { MakeButton(e, "b", At(0, 0, 100, 100), &clicks); });
+  eng.LoadScene("S");
+  engine::PointerInput pointer(eng);
+  pointer.Press({50, 50});
+  eng.RunEvent([&] { eng.LoadScene("S"); });
+  pointer.Release({50, 50});
+  EXPECT_EQ(clicks, 0) << "pressed on the scene that went";
+
+  // A button that loads the scene: the second tap of a double tap on it lands on the new scene.
+  eng.RegisterScene("T", [&](engine::Engine& e) {
+    Object* b = MakeButton(e, "b", At(0, 0, 100, 100), &clicks);
+    b->GetComponent<Button>()->AddListener([&e] { e.LoadScene("T"); });
+  });
+  eng.LoadScene("T");
+  pointer.Press({50, 50});
+  pointer.Release({50, 50});
+  eng.Advance(0.1);
+  pointer.Press({52, 50});
+  pointer.Release({52, 50});
+  EXPECT_EQ(clicks, 1) << "the second tap was aimed at the scene its first tap replaced";
+  eng.Advance(0.5);
+  pointer.Press({52, 50});
+  pointer.Release({52, 50});
+  EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(EngineTest, SceneLoadKeepsOnlyPersistentObjects) {

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/Object.h"
+
+namespace engine {
+
+// A view whose children are laid out as usual and then shown magnified by zoom() and moved by pan():
+// a board too fine for a finger is zoomed in and dragged about. Give its object a Clip so that what
+// the zoom pushes out of the view is neither drawn nor tapped. The pan is held so that the children's
+// extent never leaves a gap at an edge of the view (and never leaves the view while it is smaller).
+// Labels inside grow with the zoom when sized by their rectangle (Text::autoSizeFraction).
+class ZoomView final : public Component {
+  void Bind(WidgetSlots& s) override {
+    if (!s.zoom) s.zoom = this;
+  }
+
+ public:
+  // The factor a double tap zooms to, the game's choice (2 when it has none); pinch and wheel reach
+  // at most maxOverTap times that.
+  std::function<float()> tapZoom;
+  float maxOverTap = 2.0f;
+
+  float zoom() const { return zoom_; }
+  // Canvas units that the magnified children are moved by.
+  Vec2 pan() const { return pan_; }
+  float TapZoom() const;
+  float MaxZoom() const;
+
+  // Zooms to z (held between 1 and MaxZoom), keeping the content under the canvas point where it is.
+  void ZoomAt(float z, Vec2 anchor);
+  void SetPan(Vec2 pan);
+  void PanBy(Vec2 delta) { SetPan({pan_.x + delta.x, pan_.y + delta.y}); }
+  // A double tap: in to the tap zoom about the point, or back out to 1.
+  void ToggleAt(Vec2 anchor);
+  // Moves the view as little as brings the rectangle (on the canvas, as laid out now) inside it; of a
+  // rectangle larger than the view, its top left part shows.
+  void Reveal(const Rect& r);
+  // Where a rectangle laid out now would be without the zoom.
+  Rect Unzoomed(const Rect& r);
+
+ private:
+  friend class Engine;
+  float zoom_ = 1.0f;
+  Vec2 pan_{};
+  Rect view_{};  // the view's rectangle at the last layout
+};
+
+}  // namespace engine
