@@ -13,8 +13,11 @@
 class GameHarness {
  public:
   explicit GameHarness(uint64_t seed = 1, const std::string& start = "game", const std::string& prefs = "",
-                       const std::string& assets = DIGITFIT_TEST_FIXTURES "/levels") {
+                       const std::string& assets = DIGITFIT_TEST_FIXTURES "/levels", int screenWidth = 750,
+                       int screenHeight = 1334) {
     digitfit::sim::Options o;
+    o.screenWidth = screenWidth;
+    o.screenHeight = screenHeight;
     o.assetsDir = assets;
     o.seed = seed;
     o.start = start;

@@ -8,6 +8,7 @@
 #include "ads/Ads.h"
 #include "engine/Geometry.h"
 #include "engine/Singleton.h"
+#include "engine/ZoomView.h"
 #include "ui/Dialogs.h"
 #include "ui/GameFace.h"
 
@@ -69,6 +70,7 @@ void GameScene::Start() {
   Common::MessLst(*list, 0.5f);
   numberLst = Common::GetLstInOrder(*list);
   const std::string given = InitBoard();
+  SetUpBoardZoom();
   BuildNumberPanel(3, 7, given);
   Common::CheckRewards();
   Common::CreateAds();
@@ -181,7 +183,12 @@ void GameScene::PaintCell(const Coord& coord, const Color32& colour) {
 void GameScene::BannerCheckRoutine() {
   if (rowCount < 12 || colCount < 12) return;
   auto& e = engine();
-  const float y = e.ScreenPosition(mapInfo(11, 11).cellBtn).y;
+  float y = e.ScreenPosition(mapInfo(11, 11).cellBtn).y;
+  // Measured on the board as laid out, whether or not the player has zoomed it in meanwhile.
+  if (engine::ZoomView* zoom = BoardZoom(); zoom && zoom->zoom() != 1.0f) {
+    const engine::Rect r = zoom->Unzoomed(e.WorldRect(mapInfo(11, 11).cellBtn));
+    y = e.CanvasOffset().y + e.CanvasScale() * (r.y + mapInfo(11, 11).cellBtn->rect().pivot.y * r.h);
+  }
   const float h = static_cast<float>(e.screen().Height());
   const float w = static_cast<float>(e.screen().Width());
   const float d = e.screen().Dpi();

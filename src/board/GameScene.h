@@ -11,6 +11,10 @@
 #include "engine/Engine.h"
 #include "engine/Singleton.h"
 
+namespace engine {
+class ZoomView;
+}
+
 namespace digitfit {
 
 // Builds an object from a template under a parent and returns it.
@@ -141,6 +145,15 @@ class GameScene : public engine::Component {
   void ShowBanner();
   void HideBanner();
   void RewardSuccess();
+
+  // ---- the board's zoom (BoardZoom.cpp)
+  // The least size, in pixels, of what a finger taps: a board's cell zoomed in, a number of the panel.
+  static constexpr float kTouchTarget = 44.0f;
+  static float TouchTargetPixels(const engine::Engine& e);
+  engine::ZoomView* BoardZoom() const;
+  void SetUpBoardZoom();
+  // While the board is zoomed in, moves it as little as brings the cells into view.
+  void KeepCellsInView(const std::vector<Coord>& cells);
 
   // ---- cell widgets (GameScene.cpp)
   static engine::Image* CellBackground(const CellInfo& cell);

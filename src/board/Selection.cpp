@@ -49,6 +49,7 @@ void GameScene::SelectSlotAt(int row, int col) {
     switchTo(v);  // 7; 8: nothing
   }
   if (selectedIdx >= 0) engine().Log(numberLst[static_cast<size_t>(selectedIdx)].digits);
+  if (selectedIdx >= 0 && selectedIdx != s) KeepCellsInView(numberLst[static_cast<size_t>(selectedIdx)].cells);
 }
 
 void GameScene::MarkPanelForLength(int length, bool show) {

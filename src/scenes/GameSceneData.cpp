@@ -78,10 +78,13 @@ void BuildGameScene(engine::Engine& e) {
   // The title band at the top, the panel and the heads-up display at the bottom (the banner's room
   // below them); the board takes what a taller screen adds.
   engine::Object* board = Box(canvas, "Board", Between(15, 110, 720, 484));
-  AddImage(board, palette::kBoardFrame, false);
+  // The frame takes the presses between cells too: a drag there pans the zoomed board.
+  AddImage(board, palette::kBoardFrame);
   auto* grid = board->AddComponent<engine::GridLayout>();
   grid->spacing = 3;
   grid->maxCellSize = 76;
+  board->AddComponent<engine::Clip>();
+  board->AddComponent<engine::ZoomView>();
 
   engine::Object* panel = Box(canvas, "Panel", PinBottom(15, 866, 720, 250));
   AddImage(panel, palette::kPanel);

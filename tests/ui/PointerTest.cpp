@@ -60,4 +60,109 @@ TEST(PointerInput, ATapSelectsADragOnThePanelScrollsItWithoutPlacingAndTheWheelS
   EXPECT_EQ(g.State()["scroll"].get<double>(), 0.0);
 }
 
+// The last level (16 x 15) on a 390 x 844 phone: its cells are 23 px, half a finger.
+struct PhoneBoard {
+  PhoneBoard() : g(1, "game", "", DIGITFIT_TEST_ASSETS, 390, 844) { g.Run("pref CURRENT_LEVEL 299\nload GameScene"); }
+  json Rect(const std::string& widget) { return json::parse(g.Run("where " + widget).at(0))["rect"]; }
+  float Pixels(const json& rect) { return rect[2].get<float>() * g.session->engine().CanvasScale(); }
+  static std::string CellName(const json& coord) {
+    return "cell " + std::to_string(int(coord[0])) + " " + std::to_string(int(coord[1]));
+  }
+  // "X Y" of a rectangle's centre, as press takes it.
+  static std::string Centre(const json& r) {
+    return std::to_string(r[0].get<float>() + r[2].get<float>() / 2) + " " +
+           std::to_string(r[1].get<float>() + r[3].get<float>() / 2);
+  }
+  bool Shown(const json& coord) {
+    return g.session->engine().IsShown(g.Scene().mapInfo(int(coord[0]), int(coord[1])).cellBtn);
+  }
+  GameHarness g;
+};
+
+TEST(Zoom, ADoubleTapAndAPinchBringTheCellsToAFingersSizeAndATapStillSelects) {
+  PhoneBoard b;
+  const json numbers = b.g.State()["numbers"];
+  const json cell = numbers[3]["cells"][1];
+  const std::string name = PhoneBoard::CellName(cell);
+  ASSERT_LT(b.Pixels(b.Rect(name)), 30.0f);
+  const std::string at = PhoneBoard::Centre(b.Rect(name));
+
+  b.g.Run("press " + at);
+  const json selected = b.g.State()["selected_idx"];
+  EXPECT_NE(selected, -1) << "the first tap of a double tap is a tap";
+  b.g.Run("wait 0.25\npress " + at);
+  json s = b.g.State();
+  EXPECT_GT(s["zoom"].get<double>(), 1.0);
+  EXPECT_GE(b.Pixels(b.Rect(name)), 44.0f) << "a double tap zooms a cell to 44 px";
+  EXPECT_EQ(s["selected_idx"], selected) << "the second tap selects nothing";
+  EXPECT_TRUE(b.Shown(cell)) << "zoomed about the tap";
+
+  // A tap on a cell of the zoomed board still selects (here: switches to the crossing slot).
+  b.g.Run("wait 0.5\npress " + PhoneBoard::Centre(b.Rect(name)));
+  EXPECT_NE(b.g.State()["selected_idx"], selected);
+
+  // Dragging pans the board by as much, and places nothing.
+  const json before = b.Rect(name);
+  b.g.Run("drag 375 500 335 470");
+  const json after = b.Rect(name);
+  EXPECT_FLOAT_EQ(after[0].get<float>() - before[0].get<float>(), -40.0f);
+  EXPECT_FLOAT_EQ(after[1].get<float>() - before[1].get<float>(), -30.0f);
+  EXPECT_EQ(b.g.State()["numbers"], numbers);
+
+  b.g.Run("wait 0.5\npress " + PhoneBoard::Centre(after) + "\nwait 0.1\npress " + PhoneBoard::Centre(after));
+  EXPECT_EQ(b.g.State()["zoom"], 1.0) << "a double tap again zooms out";
+  const json resting = b.Rect(name);
+  b.g.Run("pinch 375 600 3");
+  EXPECT_GE(b.Pixels(b.Rect(name)), 44.0f) << "so does a pinch";
+  b.g.Run("pinch 375 600 0.2");
+  EXPECT_EQ(b.g.State()["zoom"], 1.0);
+  EXPECT_EQ(b.Rect(name), resting) << "zoomed out, the board is as it was laid out";
+}
+
+TEST(Zoom, WhileZoomedTheSelectedSlotIsKeptInView) {
+  PhoneBoard b;
+  b.g.Run("pinch 100 400 4");
+  ASSERT_GT(b.g.State()["zoom"].get<double>(), 2.0);
+  // A slot of which the view shows a part, selected by a tap on a cell it shows.
+  const json numbers = b.g.State()["numbers"];
+  bool tried = false;
+  for (size_t i = 0; i < numbers.size() && !tried; ++i) {
+    const json& cells = numbers[i]["cells"];
+    if (numbers[i]["given"] == true) continue;
+    int shown = 0;
+    for (const auto& c : cells) shown += b.Shown(c);
+    if (shown == 0 || shown == static_cast<int>(cells.size())) continue;
+    for (const auto& c : cells) {
+      if (!b.Shown(c)) continue;
+      b.g.Run("tap " + PhoneBoard::CellName(c));
+      if (b.g.State()["selected_idx"] != static_cast<int>(i) && b.Shown(c)) b.g.Run("tap " + PhoneBoard::CellName(c));
+      break;
+    }
+    if (b.g.State()["selected_idx"] != static_cast<int>(i)) continue;
+    tried = true;
+    for (const auto& c : cells) EXPECT_TRUE(b.Shown(c)) << "cell " << c << " of " << numbers[i]["digits"];
+  }
+  EXPECT_TRUE(tried) << "no slot lay partly out of view";
+}
+
+// The title's PLAY tapped twice: the second tap was aimed at the title, not at the panel that the
+// game scene puts under the same point.
+TEST(Pointer, TheSecondTapOfADoubleTapOnPlayIsDropped) {
+  for (const char* between : {"", "wait 0.2"}) {
+    GameHarness g(1, "title");
+    g.Run("pref CURRENT_LEVEL 1");
+    const json r = json::parse(g.Run("where title.play").at(0))["rect"];
+    // Left of the middle: on the game's panel, a number (its middle falls between two rows).
+    const std::string at = std::to_string(r[0].get<float>() + r[2].get<float>() * 0.44f) + " " +
+                           std::to_string(r[1].get<float>() + r[3].get<float>() / 2);
+    g.Run("press " + at + "\n" + between + "\npress " + at);
+    json s = g.State();
+    EXPECT_EQ(s["scene"], "GameScene");
+    EXPECT_FALSE(s["dialogs"]["alert"]["visible"]) << s["dialogs"]["alert"]["text"];
+    // Later on, the same point is a tap on the game's panel.
+    g.Run("wait 0.5\npress " + at);
+    EXPECT_EQ(g.State()["dialogs"]["alert"]["text"], "PLEASE HIGHLIGHT A SEQUENCE OF CELLS FIRST!");
+  }
+}
+
 }  // namespace

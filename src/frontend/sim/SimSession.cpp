@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -84,6 +85,7 @@ SimSession::SimSession(const Options& options) : services_(options.seed) {
   services.resources = resources_.get();
   engine_ = std::make_unique<engine::Engine>(services);
   networks_ = adsim::SimAdNetworks::Create(*engine_, AdSettings::rewardedPlacementId);
+  pointer_ = std::make_unique<engine::PointerInput>(*engine_);
   InstallGame(*engine_, networks_->first(), networks_->second());
   engine_->LoadScene(options.start == "game" ? kGameScene : kTitleScene);
 }
@@ -208,7 +210,40 @@ std::string Tap(SimSession& sim, const Words& w, Result&) {
 std::string Press(SimSession& sim, const Words& w, Result&) {
   auto point = CanvasPoint(sim.engine(), w[1], w[2]);
   if (!point) return "press needs two numbers";
-  sim.engine().Tap(*point);
+  sim.pointer().Press(*point);
+  sim.pointer().Release(*point);
+  return {};
+}
+
+// Farther than a tap may wander, with room to spare.
+constexpr float kLeastDrag = 20.0f;
+
+std::string Drag(SimSession& sim, const Words& w, Result&) {
+  auto from = CanvasPoint(sim.engine(), w[1], w[2]);
+  auto to = CanvasPoint(sim.engine(), w[3], w[4]);
+  if (!from || !to) return "drag needs four numbers";
+  if (std::hypot(to->x - from->x, to->y - from->y) < kLeastDrag)
+    return "drag needs points at least " + std::to_string(static_cast<int>(kLeastDrag)) + " apart (a shorter one is a tap)";
+  engine::PointerInput& pointer = sim.pointer();
+  pointer.Press(*from);
+  pointer.Move(*to);
+  pointer.Release(*to);
+  return {};
+}
+
+constexpr std::string_view kPinchUsage = "pinch needs X, Y and a factor from 0.05 to 20";
+
+std::string Pinch(SimSession& sim, const Words& w, Result&) {
+  auto centre = CanvasPoint(sim.engine(), w[1], w[2]);
+  auto f = ToDecimal(w[3]);
+  if (!centre || !f || *f < 0.05 || *f > 20) return std::string(kPinchUsage);
+  // Two fingers side by side, spread from 120 units apart by the factor.
+  constexpr float kHalfSpread = 60.0f;
+  const float d = kHalfSpread * static_cast<float>(*f);
+  engine::PointerInput& pointer = sim.pointer();
+  pointer.PinchStart({centre->x - kHalfSpread, centre->y}, {centre->x + kHalfSpread, centre->y});
+  pointer.PinchMove({centre->x - d, centre->y}, {centre->x + d, centre->y});
+  pointer.PinchEnd();
   return {};
 }
 
@@ -319,6 +354,8 @@ struct Command {
 constexpr Command kCommands[] = {
     {"tap", "WIDGET...", "tap needs a widget", Tap},
     {"press", "X Y", "press needs X and Y", Press},
+    {"drag", "X1 Y1 X2 Y2", "drag needs X1 Y1 X2 Y2", Drag},
+    {"pinch", "X Y F", kPinchUsage, Pinch},
     {"wait", "S", "wait needs a number of seconds", Wait},
     {"load", "SCENE", kLoadUsage, Load},
     {"scroll", "V", kScrollUsage, Scroll},
@@ -422,6 +459,8 @@ json SimSession::State() {
     }
     s["panel"] = panel;
     s["scroll"] = scene->scrView->GetComponent<engine::ScrollRect>()->horizontalScrollbar->value();
+    engine::ZoomView* zoom = scene->BoardZoom();
+    s["zoom"] = zoom ? zoom->zoom() : 1.0f;
 
     auto* alert = face->canvasAlert->GetComponent<Alert>();
     auto* suggestion = face->canvasSuggestion->GetComponent<Suggestion>();
