@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include "board/GameScene.h"
 #include "scenes/SceneData.h"
 #include "scenes/Widgets.h"
@@ -14,6 +17,24 @@ constexpr float kRowWidth = 170.0f;
 constexpr float kNumberHeight = 50.0f;
 constexpr float kNumberGap = 6.0f;
 
+// The number panel's measures. On a phone's shape the panel takes up to this share of what the taller
+// canvas adds, from the board, so that a number is a finger's size on the screen.
+constexpr float kPanelShareOfExtra = 2.0f / 3.0f;
+struct PanelSizes {
+  float numberHeight = kNumberHeight;
+  float growth = 0.0f;  // canvas units the panel reaches higher than on the reference canvas
+};
+
+PanelSizes PanelSizesFor(const engine::Engine& e) {
+  PanelSizes sizes;
+  const float wanted = std::ceil(GameScene::TouchTargetPixels(e) / e.CanvasScale());
+  const float room = (e.CanvasHeight() - engine::kCanvasHeight) * kPanelShareOfExtra;
+  if (wanted <= kNumberHeight || room <= 0.0f) return sizes;
+  sizes.numberHeight = kNumberHeight + std::min(wanted - kNumberHeight, room / Common::NUM_FRAME_ROW);
+  sizes.growth = (sizes.numberHeight - kNumberHeight) * Common::NUM_FRAME_ROW;
+  return sizes;
+}
+
 // One board position: a white square with an empty digit label.
 engine::Object* MakeCell(engine::Object* parent) {
   engine::Object* cell = Box(parent, "Cell", TopLeft(0, 0, 48, 48));
@@ -25,12 +46,12 @@ engine::Object* MakeCell(engine::Object* parent) {
 }
 
 // One panel row: four inactive number widgets, one above the other, each with a hidden line mark.
-engine::Object* MakePanelRow(engine::Object* parent) {
-  const float height = 4 * kNumberHeight + 3 * kNumberGap;
+engine::Object* MakePanelRow(engine::Object* parent, float numberHeight) {
+  const float height = 4 * numberHeight + 3 * kNumberGap;
   engine::Object* row = Box(parent, "Row", TopLeft(0, 0, kRowWidth, height));
   auto* inputRow = row->AddComponent<InputRow>();
   for (int i = 0; i < Common::NUM_FRAME_ROW; ++i) {
-    engine::Object* w = Box(row, "Number", TopLeft(0, static_cast<float>(i) * (kNumberHeight + kNumberGap), kRowWidth, kNumberHeight));
+    engine::Object* w = Box(row, "Number", TopLeft(0, static_cast<float>(i) * (numberHeight + kNumberGap), kRowWidth, numberHeight));
     AddImage(w, Common::strBgNormalColor);
     w->AddComponent<engine::Button>();
     auto* input = w->AddComponent<TxtInput>();
@@ -77,7 +98,8 @@ void BuildGameScene(engine::Engine& e) {
 
   // The title band at the top, the panel and the heads-up display at the bottom (the banner's room
   // below them); the board takes what a taller screen adds.
-  engine::Object* board = Box(canvas, "Board", Between(15, 110, 720, 484));
+  const PanelSizes panelSizes = PanelSizesFor(e);
+  engine::Object* board = Box(canvas, "Board", Between(15, 110, 720, 484 + panelSizes.growth));
   // The frame takes the presses between cells too: a drag there pans the zoomed board.
   AddImage(board, palette::kBoardFrame);
   auto* grid = board->AddComponent<engine::GridLayout>();
@@ -86,7 +108,8 @@ void BuildGameScene(engine::Engine& e) {
   board->AddComponent<engine::Clip>();
   board->AddComponent<engine::ZoomView>();
 
-  engine::Object* panel = Box(canvas, "Panel", PinBottom(15, 866, 720, 250));
+  engine::Object* panel =
+      Box(canvas, "Panel", PinBottom(15, 866 - panelSizes.growth, 720, 250 + panelSizes.growth));
   AddImage(panel, palette::kPanel);
   auto* scroll = panel->AddComponent<engine::ScrollRect>();
   scroll->wholeItemsOnly = true;
@@ -106,7 +129,7 @@ void BuildGameScene(engine::Engine& e) {
   auto* rows = content->AddComponent<engine::HorizontalLayout>();
   rows->spacing = 8;
   rows->paddingLeft = rows->paddingRight = 4;
-  engine::Object* bar = Box(panel, "Scrollbar", TopLeft(6, 236, 708, 8));
+  engine::Object* bar = Box(panel, "Scrollbar", TopLeft(6, 236 + panelSizes.growth, 708, 8));
   AddImage(bar, Color32{20, 28, 52, 255}, false);
   auto* scrollbar = bar->AddComponent<engine::Scrollbar>();
   scrollbar->handle = Box(bar, "Handle", Stretch());
@@ -174,7 +197,9 @@ void BuildGameScene(engine::Engine& e) {
   auto* scene = sceneObject->AddComponent<GameScene>();
   scene->scrView = panel;
   scene->scrviewContent = content;
-  scene->contentFramePrefab = MakePanelRow;
+  scene->contentFramePrefab = [height = panelSizes.numberHeight](engine::Object* parent) {
+    return MakePanelRow(parent, height);
+  };
   scene->frameOfCellBtns = board;
   scene->cellBtnPrefab = MakeCell;
 }

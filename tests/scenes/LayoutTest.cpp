@@ -36,8 +36,11 @@ struct Game {
   digitfit::adsim::SimAdNetworks* networks = nullptr;
 };
 
+// growth: how much higher the panel reaches, from the board, so that a number is 44 px tall (a 390 x 844
+// screen's numbers would be 26 px tall at the reference's size; the same shape at 1170 x 2532 has room).
 TEST(Layout, APhoneShapeGetsATallerCanvasWithTheHudAtTheBottomAndNoBands) {
-  for (auto [w, h, canvas] : {std::tuple{390, 844, 1623.0f}, {1170, 2532, 1623.0f}, {750, 1334, 1334.0f}}) {
+  for (auto [w, h, canvas, growth] :
+       {std::tuple{390, 844, 1623.0f, 140.0f}, {1170, 2532, 1623.0f, 0.0f}, {750, 1334, 1334.0f, 0.0f}}) {
     Game g(w, h);
     engine::Engine& e = g.env.engine;
     EXPECT_FLOAT_EQ(e.CanvasHeight(), canvas) << w << "x" << h;
@@ -50,7 +53,11 @@ TEST(Layout, APhoneShapeGetsATallerCanvasWithTheHudAtTheBottomAndNoBands) {
     EXPECT_FLOAT_EQ(g.Of(face->btnHint->object()).bottom, canvas - 110.0f) << "the HUD within thumb reach";
     EXPECT_FLOAT_EQ(g.Of(scene->scrView).bottom, canvas - 218.0f);
     EXPECT_FLOAT_EQ(g.Of(scene->frameOfCellBtns).top, 110.0f);
-    EXPECT_FLOAT_EQ(g.Of(scene->frameOfCellBtns).bottom, canvas - 484.0f) << "the board takes the rest";
+    EXPECT_FLOAT_EQ(g.Of(scene->frameOfCellBtns).bottom, canvas - 484.0f - growth) << "the board takes the rest";
+    EXPECT_FLOAT_EQ(g.Of(scene->scrView).top, canvas - 468.0f - growth);
+    const engine::Object* number = scene->PanelRow(0)->rowLst[0]->object();
+    EXPECT_GE(e.WorldRect(number).h * e.CanvasScale(), 44.0f) << "a number is a finger's size";
+    EXPECT_LE(e.WorldRect(number).y + e.WorldRect(number).h, e.WorldRect(scene->scrView).y + e.WorldRect(scene->scrView).h);
     // The message dialog still stands clear of the board.
     EXPECT_GE(g.Of(face->canvasAlert->Find("Window")).top, g.Of(scene->frameOfCellBtns).bottom);
   }
