@@ -6,6 +6,7 @@
 #include "scenes/Widgets.h"
 #include "ui/Dialogs.h"
 #include "ui/GameFace.h"
+#include "ui/Keyboard.h"
 
 namespace digitfit {
 
@@ -202,6 +203,8 @@ void BuildGameScene(engine::Engine& e) {
   };
   scene->frameOfCellBtns = board;
   scene->cellBtnPrefab = MakeCell;
+
+  e.CreateObject("Keyboard")->AddComponent<Keyboard>();
 }
 
 }  // namespace digitfit

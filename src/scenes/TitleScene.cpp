@@ -1,6 +1,7 @@
 #include "scenes/SceneData.h"
 #include "scenes/Widgets.h"
 #include "ui/AudioPlay.h"
+#include "ui/Keyboard.h"
 
 namespace digitfit {
 
@@ -36,6 +37,8 @@ void BuildTitleScene(engine::Engine& e) {
   play->AddListener([start] { start->PlayOnClick(); });
 
   AddLabel(canvas, "Footer", PinBottom(0, 1230, 750, 50), "300 LEVELS", 28, palette::kSubtle);
+
+  e.CreateObject("Keyboard")->AddComponent<Keyboard>();
 
   // The scene carries its own sound player; when one already serves the run, this copy goes.
   CreateSoundPlayer(e);

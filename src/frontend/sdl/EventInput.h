@@ -12,7 +12,8 @@ namespace digitfit::sdl {
 
 // The player's input from SDL's events, for every front end that runs on SDL (the desktop window, the
 // browser's canvas): the mouse and the first finger drive one engine pointer (a touch, which SDL also
-// reports as a mouse click, counts once), the wheel scrolls, Escape and a phone's back key go back.
+// reports as a mouse click, counts once), the wheel scrolls, Escape and a phone's back key go back,
+// the game's keys go to the engine's key receiver.
 class EventInput {
  public:
   struct Hooks {
@@ -22,7 +23,7 @@ class EventInput {
     std::function<engine::Vec2()> windowSize;
     std::function<void()> back;
   };
-  EventInput(engine::Engine& engine, Hooks hooks) : pointer_(engine), hooks_(std::move(hooks)) {}
+  EventInput(engine::Engine& engine, Hooks hooks) : engine_(engine), pointer_(engine), hooks_(std::move(hooks)) {}
 
   // True when the event was input and is handled.
   bool Handle(const SDL_Event& e);
@@ -31,7 +32,9 @@ class EventInput {
 
  private:
   engine::Vec2 MousePoint() const;
+  void KeyDown(const SDL_KeyboardEvent& key);
 
+  engine::Engine& engine_;
   engine::PointerInput pointer_;
   Hooks hooks_;
   // The finger that plays; others are ignored until it lifts.

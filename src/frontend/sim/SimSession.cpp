@@ -12,10 +12,12 @@
 #include "adsim/SimAdNetworks.h"
 #include "board/GameScene.h"
 #include "data/Common.h"
+#include "engine/Keys.h"
 #include "platform/FilePrefs.h"
 #include "scenes/Scenes.h"
 #include "ui/Dialogs.h"
 #include "ui/GameFace.h"
+#include "ui/Keyboard.h"
 
 namespace digitfit::sim {
 
@@ -231,6 +233,27 @@ std::string Drag(SimSession& sim, const Words& w, Result&) {
   return {};
 }
 
+constexpr std::string_view kKeyUsage = "key takes left, right, up, down, space, enter, backspace, tab, h, s or a digit";
+
+std::optional<engine::KeyPress> KeyNamed(const std::string& name) {
+  using engine::Key;
+  static const std::pair<std::string_view, Key> named[] = {
+      {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},   {"down", Key::Down},
+      {"space", Key::Space}, {"enter", Key::Enter}, {"backspace", Key::Backspace}, {"tab", Key::Tab}};
+  for (const auto& [n, k] : named)
+    if (name == n) return engine::KeyPress{k};
+  if (name == "h" || name == "s") return engine::KeyPress{Key::Letter, name[0]};
+  if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return engine::KeyPress{Key::Digit, name[0]};
+  return std::nullopt;
+}
+
+std::string KeyCommand(SimSession& sim, const Words& w, Result&) {
+  auto key = KeyNamed(w[1]);
+  if (!key) return std::string(kKeyUsage);
+  engine::PressKey(sim.engine(), *key);
+  return {};
+}
+
 constexpr std::string_view kPinchUsage = "pinch needs X, Y and a factor from 0.05 to 20";
 
 std::string Pinch(SimSession& sim, const Words& w, Result&) {
@@ -356,6 +379,7 @@ constexpr Command kCommands[] = {
     {"press", "X Y", "press needs X and Y", Press},
     {"drag", "X1 Y1 X2 Y2", "drag needs X1 Y1 X2 Y2", Drag},
     {"pinch", "X Y F", kPinchUsage, Pinch},
+    {"key", "NAME", kKeyUsage, KeyCommand},
     {"wait", "S", "wait needs a number of seconds", Wait},
     {"load", "SCENE", kLoadUsage, Load},
     {"scroll", "V", kScrollUsage, Scroll},
@@ -461,6 +485,8 @@ json SimSession::State() {
     s["scroll"] = scene->scrView->GetComponent<engine::ScrollRect>()->horizontalScrollbar->value();
     engine::ZoomView* zoom = scene->BoardZoom();
     s["zoom"] = zoom ? zoom->zoom() : 1.0f;
+    engine::Object* keys = engine_->FindRoot("Keyboard");
+    s["typed"] = keys && keys->GetComponent<Keyboard>() ? keys->GetComponent<Keyboard>()->typed() : "";
 
     auto* alert = face->canvasAlert->GetComponent<Alert>();
     auto* suggestion = face->canvasSuggestion->GetComponent<Suggestion>();
