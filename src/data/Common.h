@@ -51,6 +51,10 @@ namespace Common {
   inline constexpr const char* KEY_ALERT_TYPE = "ALERT_TYPE";
   inline constexpr const char* KEY_TOTAL_COIN = "TOTAL_COIN";
   inline constexpr const char* KEY_SUGGESTION = "SUGGESTIONS";
+  // 1 once the player turned the sound off (absent or 0: on).
+  inline constexpr const char* KEY_SOUND_OFF = "SOUND_OFF";
+  // 1 once the first level's guide was closed: it shows only once.
+  inline constexpr const char* KEY_HOWTO_SEEN = "HOWTO_SEEN";
   inline constexpr int COIN_PER_HINT = 50;
   inline constexpr int COIN_PER_SCAN = 100;
   inline constexpr int COIN_PER_REWARD = 150;

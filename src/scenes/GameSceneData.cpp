@@ -154,19 +154,21 @@ void BuildGameScene(engine::Engine& e) {
   suggestion->btnOk = AddButton(window, "Ok", TopLeft(40, 340, 260, 96), "OK", palette::kPrimary, palette::kTitle, 40);
   suggestion->btnClose = AddButton(window, "Close", TopLeft(340, 340, 260, 96), "CLOSE", palette::kClose, palette::kTitle, 40);
 
-  engine::Object* settingsRoot = MakeDialog("SettingsDialog", 330, 640, &window);
+  engine::Object* settingsRoot = MakeDialog("SettingsDialog", 278, 745, &window);
   auto* settingsDialog = settingsRoot->AddComponent<Settings>();
   AddLabel(window, "Title", TopLeft(20, 28, 600, 70), "SETTINGS", 48, palette::kInk, true);
   AddLabel(window, "CoinsCaption", TopLeft(40, 110, 300, 70), "COINS", 36, palette::kInk, false, engine::TextAlign::Left);
   settingsDialog->txtTotalCoin =
       AddLabel(window, "Coins", TopLeft(300, 110, 300, 70), "0", 44, Color32{200, 140, 0, 255}, true, engine::TextAlign::Right);
+  settingsDialog->btnSound =
+      AddButton(window, "Sound", TopLeft(40, 205, 560, 90), "SOUND: ON", palette::kSettings, palette::kInk, 36);
   settingsDialog->btnResetGame =
-      AddButton(window, "Reset", TopLeft(40, 205, 560, 90), "RESET LEVEL", palette::kSecondary, palette::kTitle, 36);
+      AddButton(window, "Reset", TopLeft(40, 310, 560, 90), "RESET LEVEL", palette::kSecondary, palette::kTitle, 36);
   settingsDialog->btnMoreCoin =
-      AddButton(window, "MoreCoin", TopLeft(40, 310, 560, 90), "MORE COINS", palette::kHint, palette::kInk, 36);
-  settingsDialog->btnRate = AddButton(window, "Rate", TopLeft(40, 415, 560, 90), "RATE US", palette::kScan, palette::kInk, 36);
+      AddButton(window, "MoreCoin", TopLeft(40, 415, 560, 90), "MORE COINS", palette::kHint, palette::kInk, 36);
+  settingsDialog->btnRate = AddButton(window, "Rate", TopLeft(40, 520, 560, 90), "RATE US", palette::kScan, palette::kInk, 36);
   settingsDialog->btnClose =
-      AddButton(window, "Close", TopLeft(40, 525, 560, 90), "CLOSE", palette::kClose, palette::kTitle, 36);
+      AddButton(window, "Close", TopLeft(40, 630, 560, 90), "CLOSE", palette::kClose, palette::kTitle, 36);
 
   engine::Object* successRoot = MakeDialog("SuccessDialog", 400, 520, &window);
   auto* success = successRoot->AddComponent<Success>();

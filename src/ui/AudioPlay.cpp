@@ -31,7 +31,7 @@ void AudioPlay::Awake() {
 void AudioPlay::Start() { myAudio = &engine().audio(); }
 
 void AudioPlay::PlayOnce(const std::shared_ptr<engine::AudioClip>& clip) {
-  if (!clip) return;
+  if (!clip || !Common::SoundOn()) return;
   engine::IAudio* source = myAudio ? myAudio : &engine().audio();
   source->PlayOneShot(*clip, volume);
 }
@@ -56,6 +56,10 @@ void Common::ClickSound() {
 }
 
 void Common::CellTouchSound() {}
+
+bool Common::SoundOn() { return GetInt(KEY_SOUND_OFF) == 0; }
+
+void Common::SetSoundOn(bool on) { SetInt(KEY_SOUND_OFF, on ? 0 : 1); }
 
 void Common::Rate() { engine::Engine::Get().urls().Open(aUrl); }
 

@@ -12,9 +12,12 @@ namespace Common {
 void ClickSound();
 void CellTouchSound();
 void Rate();
+// Whether sound plays, kept in the store; on unless the player turned it off.
+bool SoundOn();
+void SetSoundOn(bool on);
 }  // namespace Common
 
-// The one sound player of the run; it survives scene loads.
+// The one sound player of the run; it survives scene loads. With the sound off it plays nothing.
 class AudioPlay : public engine::Component {
  public:
   static constexpr engine::Instance<AudioPlay> Inst{};

@@ -123,6 +123,8 @@ void Settings::Start() {
   btnResetGame->AddListener([this] { ResetGameOnClick(); });
   btnMoreCoin->AddListener([this] { MoreCoinOnClick(); });
   btnRate->AddListener([this] { RateOnClick(); });
+  if (btnSound) btnSound->AddListener([this] { SoundOnClick(); });
+  ShowSound();
 }
 
 void Settings::CloseOnClick() { CloseHelpDialog(*this); }
@@ -140,6 +142,18 @@ void Settings::MoreCoinOnClick() {
 void Settings::RateOnClick() {
   Common::ClickSound();
   Common::Rate();
+}
+
+void Settings::SoundOnClick() {
+  Common::ClickSound();
+  Common::SetSoundOn(!Common::SoundOn());
+  ShowSound();
+}
+
+void Settings::ShowSound() {
+  if (!btnSound) return;
+  if (auto* caption = btnSound->object()->GetComponentInChildren<engine::Text>())
+    caption->SetText(Common::SoundOn() ? "SOUND: ON" : "SOUND: OFF");
 }
 
 }  // namespace digitfit

@@ -63,6 +63,11 @@ class Settings : public engine::Component {
   void ResetGameOnClick();
   void MoreCoinOnClick();
   void RateOnClick();
+
+  // The sound on or off: the button shows which, and a tap turns it over (its click, when on, first).
+  engine::Button* btnSound = nullptr;
+  void SoundOnClick();
+  void ShowSound();
 };
 
 }  // namespace digitfit

@@ -57,6 +57,7 @@ void GameFace::SettingsOnClick() {
   Common::ClickSound();
   Common::HideBanner();
   canvasSettings->GetComponent<Settings>()->txtTotalCoin->SetText(std::to_string(Common::GetInt(Common::KEY_TOTAL_COIN)));
+  canvasSettings->GetComponent<Settings>()->ShowSound();
   canvasSettings->SetActive(true);
 }
 

@@ -1,3 +1,7 @@
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "GameHarness.h"
 #include "ui/AudioPlay.h"
 #include "ui/GameFace.h"
@@ -51,6 +55,36 @@ TEST(Sound, APlayerWithoutAClipStaysSilent) {
   g.Run("tap hud.settings");
   EXPECT_EQ(g.Clicks(), 0);
   EXPECT_TRUE(g.State()["dialogs"]["settings"]["visible"]);
+}
+
+TEST(Sound, TurnedOffInSettingsNothingPlaysAndTheStoreKeepsItOff) {
+  const std::filesystem::path store =
+      std::filesystem::temp_directory_path() / ("digitfit-sound-" + std::to_string(::getpid()) + ".txt");
+  std::filesystem::remove(store);
+  {
+    GameHarness g(1, "game", store.string());
+    EXPECT_TRUE(g.State()["sound"]) << "on unless turned off";
+    g.Run("tap hud.settings");
+    EXPECT_EQ(g.State()["dialogs"]["settings"]["visible"], true);
+    EXPECT_EQ(g.Clicks(), 1);
+    g.Run("tap settings.sound");
+    EXPECT_EQ(g.Clicks(), 2) << "its click plays while the sound is still on";
+    EXPECT_FALSE(g.State()["sound"]);
+    g.Run("tap settings.close\npref TOTAL_COIN 500\ntap hud.hint\ntap suggestion.close\ntap hud.settings");
+    EXPECT_EQ(g.Clicks(), 2) << "no click plays with the sound off";
+  }
+  GameHarness g(1, "title", store.string());
+  EXPECT_FALSE(g.State()["sound"]) << "kept in the store";
+  g.Run("tap title.play\ntap hud.settings");
+  EXPECT_EQ(g.Clicks(), 0);
+  engine::Object* sound = g.session->ResolveArea({"settings"}, 0)->Find("Sound");
+  EXPECT_EQ(sound->GetComponentInChildren<engine::Text>()->text(), "SOUND: OFF");
+  g.Run("tap settings.sound");
+  EXPECT_TRUE(g.State()["sound"]);
+  EXPECT_EQ(sound->GetComponentInChildren<engine::Text>()->text(), "SOUND: ON");
+  g.Run("tap settings.close");
+  EXPECT_EQ(g.Clicks(), 1);
+  std::filesystem::remove(store);
 }
 
 TEST(Camera, OrthographicSizeFollowsTheScreenHeight) {

@@ -15,6 +15,7 @@
 #include "engine/Keys.h"
 #include "platform/FilePrefs.h"
 #include "scenes/Scenes.h"
+#include "ui/AudioPlay.h"
 #include "ui/Dialogs.h"
 #include "ui/GameFace.h"
 #include "ui/Keyboard.h"
@@ -157,6 +158,7 @@ engine::Object* SimSession::ResolveWidget(const std::vector<std::string>& w, siz
   if (name == "settings.reset") return obj(settings->btnResetGame);
   if (name == "settings.morecoin") return obj(settings->btnMoreCoin);
   if (name == "settings.rate") return obj(settings->btnRate);
+  if (name == "settings.sound") return obj(settings->btnSound);
   auto* success = face->canvasSS->GetComponent<Success>();
   if (name == "success.next") return obj(success->btnNext);
   if (name == "success.rate") return obj(success->btnRate);
@@ -510,6 +512,7 @@ json SimSession::State() {
                                                                                  : ""}};
   }
   s["opened_urls"] = services_.urls.opened();
+  s["sound"] = Common::SoundOn();
   s["clicks"] = services_.audio.CountOf("click");
   return s;
 }
