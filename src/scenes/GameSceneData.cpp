@@ -1,11 +1,14 @@
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "board/GameScene.h"
 #include "scenes/SceneData.h"
 #include "scenes/Widgets.h"
 #include "ui/Dialogs.h"
 #include "ui/GameFace.h"
+#include "ui/HowTo.h"
 #include "ui/Keyboard.h"
 
 namespace digitfit {
@@ -86,6 +89,65 @@ engine::Object* MakeDialog(const std::string& name, float top, float height, eng
   *window = Box(root, "Window", pinBottom ? PinBottom(55, top, 640, height) : PinMiddle(55, top, 640, height));
   AddImage(*window, palette::kWindow);
   root->SetActive(false);
+  return root;
+}
+
+// A row of small board cells on the board's frame: digits "" are empty cells, "#" blank ones, and the
+// lit ones are green as a selected slot's.
+void MakeLittleCells(engine::Object* parent, float x, float y, const std::vector<std::string>& digits, size_t litFrom,
+                     size_t litTo) {
+  constexpr float kSize = 50.0f;
+  constexpr float kGap = 3.0f;
+  const float width = static_cast<float>(digits.size()) * (kSize + kGap) + kGap;
+  engine::Object* frame = Box(parent, "Cells", TopLeft(x, y, width, kSize + 2 * kGap));
+  AddImage(frame, palette::kBoardFrame, false);
+  for (size_t i = 0; i < digits.size(); ++i) {
+    engine::Object* cell = Box(frame, "Cell", TopLeft(kGap + static_cast<float>(i) * (kSize + kGap), kGap, kSize, kSize));
+    const bool lit = i >= litFrom && i < litTo;
+    AddImage(cell, digits[i] == "#" ? Common::blackColor : lit ? Common::hlCellColor : Common::oriCellColor, false);
+    if (digits[i] != "#") AddLabel(cell, "Digit", Stretch(), digits[i], 34, Color32{20, 20, 30, 255}, true);
+  }
+}
+
+// A finger's mark: a dark frame around what is tapped, with the step's number above it.
+void MakeTapMark(engine::Object* parent, float x, float y, float w, float h, const std::string& step) {
+  constexpr float kLine = 5.0f;
+  engine::Object* mark = Box(parent, "Tap", TopLeft(x - kLine, y - kLine, w + 2 * kLine, h + 2 * kLine));
+  AddImage(Box(mark, "Top", TopLeft(0, 0, w + 2 * kLine, kLine)), palette::kInk, false);
+  AddImage(Box(mark, "Bottom", TopLeft(0, h + kLine, w + 2 * kLine, kLine)), palette::kInk, false);
+  AddImage(Box(mark, "Left", TopLeft(0, 0, kLine, h + 2 * kLine)), palette::kInk, false);
+  AddImage(Box(mark, "Right", TopLeft(w + kLine, 0, kLine, h + 2 * kLine)), palette::kInk, false);
+  engine::Object* badge = Box(parent, "Step", TopLeft(x + w * 0.5f - 26, y - 70, 52, 52));
+  AddImage(badge, palette::kPrimary, false);
+  AddLabel(badge, "Number", Stretch(), step, 36, palette::kTitle, true);
+}
+
+// The first level's guide: what to do, in words and in a picture of the two steps (a cell tapped
+// lights its slot; a number tapped fills it). Any tap closes it.
+engine::Object* MakeHowTo() {
+  engine::Object* window = nullptr;
+  engine::Object* root = MakeDialog("HowToDialog", 290, 760, &window);
+  root->AddComponent<engine::Button>();
+  auto* howTo = root->AddComponent<HowTo>();
+  AddLabel(window, "Title", TopLeft(20, 26, 600, 60), "HOW TO PLAY", 40, palette::kSubtle, true);
+  AddLabel(window, "Text", TopLeft(30, 92, 580, 120), "TAP A CELL, THEN TAP A NUMBER", 46, palette::kInk, true);
+
+  // Step 1: a cell of an empty slot tapped, the slot lit.
+  MakeLittleCells(window, 40, 320, {"#", "", "", "", "#"}, 1, 4);
+  MakeTapMark(window, 40 + 3 + 2 * 53, 323, 50, 50, "1");
+  AddLabel(window, "Cell", TopLeft(40, 400, 265, 50), "A CELL", 30, palette::kInk, true);
+  AddLabel(window, "Then", TopLeft(300, 315, 40, 60), "\u2192", 44, palette::kInk, true);
+  // Step 2: the number tapped in the panel, its digits in the slot.
+  engine::Object* number = Box(window, "Number", TopLeft(375, 240, 190, 56));
+  AddImage(number, Common::strBgHLColor, false);
+  AddLabel(number, "Text", Stretch(), "407", 34, Common::strHLColor, true);
+  MakeTapMark(window, 375, 240, 190, 56, "2");
+  MakeLittleCells(window, 350, 320, {"#", "4", "0", "7", "#"}, 1, 4);
+  AddLabel(window, "NumberCaption", TopLeft(340, 400, 265, 50), "A NUMBER", 30, palette::kInk, true);
+
+  AddLabel(window, "More", TopLeft(40, 480, 560, 130),
+           "EVERY NUMBER HAS ITS PLACE: WHERE THE SLOTS CROSS, THEIR DIGITS MUST AGREE.", 30, palette::kInk);
+  howTo->btnClose = AddButton(window, "Close", TopLeft(170, 636, 300, 96), "GOT IT", palette::kPrimary, palette::kTitle, 42);
   return root;
 }
 
@@ -177,6 +239,9 @@ void BuildGameScene(engine::Engine& e) {
   success->btnNext = AddButton(window, "Next", TopLeft(40, 320, 560, 100), "NEXT LEVEL", palette::kPrimary, palette::kTitle, 42);
   success->btnRate = AddButton(window, "Rate", TopLeft(40, 430, 560, 70), "RATE US", palette::kScan, palette::kInk, 32);
 
+  engine::Object* howToRoot = MakeHowTo();
+  if (HowTo::TakeRequest(e)) howToRoot->SetActive(true);
+
   // The message dialog talks about cells on the board (the red ones of a rejection or a scan): it
   // stands below the board, over the panel and the heads-up display, and leaves the board undimmed,
   // while its backdrop still takes every tap.
@@ -191,6 +256,7 @@ void BuildGameScene(engine::Engine& e) {
   face->canvasSettings = settingsRoot;
   face->canvasSuggestion = suggestionRoot;
   face->canvasSS = successRoot;
+  face->canvasHowTo = howToRoot;
   face->btnHint = hint;
   face->btnScan = scan;
   face->btnSettings = settings;

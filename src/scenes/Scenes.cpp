@@ -6,6 +6,7 @@
 #include "ui/AudioPlay.h"
 #include "ui/Dialogs.h"
 #include "ui/GameFace.h"
+#include "ui/HowTo.h"
 
 namespace digitfit {
 
@@ -35,6 +36,7 @@ engine::Button* BackButton(engine::Engine& e) {
   if (!face) return nullptr;
   // The topmost dialog first: the message dialog can stand over the others.
   if (face->canvasAlert && face->canvasAlert->activeInHierarchy()) return face->canvasAlert->GetComponent<Alert>()->btnClose;
+  if (face->canvasHowTo && face->canvasHowTo->activeInHierarchy()) return face->canvasHowTo->GetComponent<HowTo>()->btnClose;
   if (face->canvasSuggestion && face->canvasSuggestion->activeInHierarchy())
     return face->canvasSuggestion->GetComponent<Suggestion>()->btnClose;
   if (face->canvasSettings && face->canvasSettings->activeInHierarchy())

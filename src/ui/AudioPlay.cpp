@@ -5,6 +5,7 @@
 #include "data/Common.h"
 #include "engine/Singleton.h"
 #include "scenes/Scenes.h"
+#include "ui/HowTo.h"
 
 namespace digitfit {
 
@@ -46,6 +47,7 @@ void StartScene::Awake() {
 
 void StartScene::PlayOnClick() {
   Common::ClickSound();
+  HowTo::AskForFirstPlay(engine());
   engine().LoadScene(kGameScene);
 }
 

@@ -15,6 +15,7 @@ class GameFace : public engine::Component {
   engine::Object* canvasSettings = nullptr;
   engine::Object* canvasSuggestion = nullptr;
   engine::Object* canvasSS = nullptr;
+  engine::Object* canvasHowTo = nullptr;  // the first level's guide
   engine::Button* btnHint = nullptr;
   engine::Button* btnSettings = nullptr;
   engine::Button* btnScan = nullptr;

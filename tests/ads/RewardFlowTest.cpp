@@ -290,7 +290,7 @@ TEST(RewardFlow, SceneStart_RequestsOnlyTheInterstitialSlotsWithoutALoadedAd) {
 TEST(RewardFlow, FromTheTitle_TheWrappersServeTheFirstGameScene) {
   Game g(1, kFixtureLevels, "title");
   EXPECT_EQ(g.State()["scene"], "Title");
-  g.Run("tap title.play");
+  g.Run("pref HOWTO_SEEN 1\ntap title.play");
   g.Settle();
   g.Run("tap hud.hint\ntap suggestion.ok\nwait 5");
   EXPECT_EQ(g.Coins(), 150);

@@ -32,7 +32,7 @@ json RunOnBlockLevel(const std::string& script, uint64_t seed = 1) {
 // Once both are over, the cell rests in its own colour.
 TEST(RestingBoard, ANumberTappedDuringTheHintFlashLeavesNoCellOrange) {
   const std::string setup =
-      "pref TOTAL_COIN 100\ntap title.play\n"
+      "pref TOTAL_COIN 100\npref HOWTO_SEEN 1\ntap title.play\n"
       "tap cell 0 0\ntap number 145\ntap cell 0 2\ntap number 367\ntap cell 2 1\ntap number 587\n"
       "tap cell 0 1\ntap hud.hint\ntap suggestion.ok";
   // With this seed the hint picks (1, 1), the first of its four candidates.

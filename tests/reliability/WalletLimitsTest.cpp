@@ -15,10 +15,11 @@ namespace {
 namespace Common = digitfit::Common;
 
 // The fixture level solved, from its first tap to the level-completed dialog.
-const std::string kSolveFromTitle = "tap title.play\n" + kSolveFixture + "\nwait 5.1";
+const std::string kSolveFromTitle = "pref HOWTO_SEEN 1\ntap title.play\n" + kSolveFixture + "\nwait 5.1";
 
 // A rewarded video asked for from the Settings dialog and watched to its end.
-const char* kWatchVideo = R"(tap title.play
+const char* kWatchVideo = R"(pref HOWTO_SEEN 1
+tap title.play
 wait 1.5
 tap hud.settings
 tap settings.morecoin

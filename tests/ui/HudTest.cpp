@@ -100,7 +100,7 @@ TEST(Hud, EveryButtonOfTheClickTablePlaysOneClick) {
     EXPECT_EQ(g.Clicks(), before + 1) << c.tap;
   }
   GameHarness title(1, "title");
-  title.Run("tap title.play");
+  title.Run("pref HOWTO_SEEN 1\ntap title.play");
   EXPECT_EQ(title.Clicks(), 1);
   // The board plays none: cells and numbers.
   title.Run("tap cell 0 0\ntap number 1456\ntap cell 1 1\ntap number 407");

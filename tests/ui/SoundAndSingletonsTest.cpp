@@ -36,7 +36,7 @@ TEST(Singletons, AfterAReloadTheNewSceneRegistersAndTheSoundPlayerStays) {
   AudioPlay* player = AudioPlay::Inst.Get();
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(g.session->engine().FindRoot("AudioPlay"), player->object()) << "the title's copy went";
-  g.Run("tap title.play");
+  g.Run("pref HOWTO_SEEN 1\ntap title.play");
   GameFace* first = GameFace::Inst.Get();
   g.Run("tap hud.settings\ntap settings.reset");
   EXPECT_NE(GameFace::Inst.Get(), nullptr);
@@ -75,7 +75,7 @@ TEST(Sound, TurnedOffInSettingsNothingPlaysAndTheStoreKeepsItOff) {
   }
   GameHarness g(1, "title", store.string());
   EXPECT_FALSE(g.State()["sound"]) << "kept in the store";
-  g.Run("tap title.play\ntap hud.settings");
+  g.Run("pref HOWTO_SEEN 1\ntap title.play\ntap hud.settings");
   EXPECT_EQ(g.Clicks(), 0);
   engine::Object* sound = g.session->ResolveArea({"settings"}, 0)->Find("Sound");
   EXPECT_EQ(sound->GetComponentInChildren<engine::Text>()->text(), "SOUND: OFF");

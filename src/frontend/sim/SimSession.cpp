@@ -18,6 +18,7 @@
 #include "ui/AudioPlay.h"
 #include "ui/Dialogs.h"
 #include "ui/GameFace.h"
+#include "ui/HowTo.h"
 #include "ui/Keyboard.h"
 
 namespace digitfit::sim {
@@ -159,6 +160,7 @@ engine::Object* SimSession::ResolveWidget(const std::vector<std::string>& w, siz
   if (name == "settings.morecoin") return obj(settings->btnMoreCoin);
   if (name == "settings.rate") return obj(settings->btnRate);
   if (name == "settings.sound") return obj(settings->btnSound);
+  if (name == "howto.close") return face->canvasHowTo ? obj(face->canvasHowTo->GetComponent<HowTo>()->btnClose) : none();
   auto* success = face->canvasSS->GetComponent<Success>();
   if (name == "success.next") return obj(success->btnNext);
   if (name == "success.rate") return obj(success->btnRate);
@@ -176,6 +178,7 @@ engine::Object* SimSession::ResolveArea(const std::vector<std::string>& w, size_
                            : name == "suggestion" ? face->canvasSuggestion
                            : name == "settings"   ? face->canvasSettings
                            : name == "success"    ? face->canvasSS
+                           : name == "howto"      ? face->canvasHowTo
                                                   : nullptr;
   return dialog ? dialog->Find("Window") : nullptr;
 }
@@ -501,7 +504,8 @@ json SimSession::State() {
           {"title", suggestion->txtTitle->text()},
           {"content", suggestion->txtContent->text()}}},
         {"settings", {{"visible", face->canvasSettings->activeSelf()}, {"coins", settings->txtTotalCoin->text()}}},
-        {"success", {{"visible", face->canvasSS->activeSelf()}, {"text", success->txtContent->text()}}}};
+        {"success", {{"visible", face->canvasSS->activeSelf()}, {"text", success->txtContent->text()}}},
+        {"howto", {{"visible", face->canvasHowTo && face->canvasHowTo->activeSelf()}}}};
   }
   s["banner_visible"] = IsBannerVisible();
   {
