@@ -37,7 +37,8 @@ void GameScene::SetUpBoardZoom() {
     const engine::Rect cell = view->Unzoomed(e.WorldRect(frameOfCellBtns->child(0)));
     const float pixels = cell.w * e.CanvasScale();
     if (pixels <= 0.0f) return kLeastTapZoom;
-    return std::max(kLeastTapZoom, TouchTargetPixels(e) / pixels);
+    // A pixel over the target, so that no rounding of the cell's edges to whole pixels leaves it short.
+    return std::max(kLeastTapZoom, (TouchTargetPixels(e) + 1.0f) / pixels);
   };
 }
 

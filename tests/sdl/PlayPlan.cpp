@@ -53,6 +53,9 @@ int main(int argc, char** argv) {
   // selects exactly that slot.
   json state = sim.State();
   if (state["scene"] != "GameScene") return Fail("play did not open the game");
+  // The first level's guide stands over the board of a new player's first game.
+  if (!Print(sim, "howto", "howto.close")) return Fail("no guide over the first level");
+  Run(sim, "tap howto.close");
   engine::Object* gameCanvas = e.FindRoot("Canvas");
   for (const char* part : {"Panel", "Scrollbar"}) {
     engine::Object* o = gameCanvas ? gameCanvas->Find(part) : nullptr;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Plays the desktop game in a real window (run under xvfb-run): the title, a tap on PLAY, a tap on
-# a cell, a tap on a number, the settings dialog and the back key, each checked by the window's
-# pixels; then timed effects after a quiet spell. Usage: play_test.sh DIGITFIT PLAN_TOOL ASSETS_DIR SIM FIXTURES
+# Plays the desktop game in a real window (run under xvfb-run): the title, a tap on PLAY, the first
+# level's guide, a tap on a cell, a tap on a number, a double click that zooms the board, the settings
+# dialog and the back key, each checked by the window's pixels; then timed effects after a quiet spell. Usage: play_test.sh DIGITFIT PLAN_TOOL ASSETS_DIR SIM FIXTURES
 set -euo pipefail
 game=$1
 plan_tool=$2
@@ -49,6 +49,11 @@ share() { # FILE "X Y W H" "R,G,B" -> percentage of the box's pixels in that col
   convert "$1" -crop "${r[2]}x${r[3]}+${r[0]}+${r[1]}" +repage -alpha off -fuzz 2% \
     -fill black +opaque "rgb($3)" -fill white -opaque "rgb($3)" -format '%[fx:int(100*mean+0.5)]' info:
 }
+count() { # FILE "X Y W H" "R,G,B" -> how many of the box's pixels are in that colour
+  local r=($2)
+  convert "$1" -crop "${r[2]}x${r[3]}+${r[0]}+${r[1]}" +repage -alpha off -fuzz 2% \
+    -fill black +opaque "rgb($3)" -fill white -opaque "rgb($3)" -format '%[fx:int(w*h*mean+0.5)]' info:
+}
 
 shoot() { import -window "$wid" "$work/shot.png" 2>/dev/null; }
 # Waits (up to 5 s) until the pixel at a planned widget's point is (or, with "not", is no longer) a colour.
@@ -91,12 +96,15 @@ near "$(pixel "$work/title.png" $(point play 0.05 0.1))" "$primary" || fail "no 
 white=$(share "$work/title.png" "$(box title)" 255,255,255)
 [ "$white" -ge 8 ] || fail "the title's letters cover $white% of its box"
 
-# 2. Play: PLAY, a cell (its slot turns green), a number (struck through in the panel).
+# 2. Play: PLAY, the guide (closed by its button), a cell (its slot turns green), a number (struck
+# through in the panel).
 start_game
 wait_colour play 0.05 0.1 "$primary" "the title did not show"
 tap play
-wait_colour not play 0.05 0.1 "$primary" "PLAY did not open the game"
+wait_colour howto 0.05 0.1 "$primary" "PLAY did not show the first level's guide"
 sleep 0.2
+tap howto
+wait_colour not howto 0.05 0.1 "$primary" "the guide did not close"
 tap cell
 wait_colour cell 0.1 0.1 "$selected" "the tapped cell did not turn green"
 near "$(pixel "$work/shot.png" $(point slotcell 0.1 0.1))" "$selected" || fail "the rest of the slot is not green"
@@ -109,6 +117,37 @@ done
 [ "$(share "$work/shot.png" "$(box number)" 255,86,86)" -ge 2 ] || fail "the placed number is not struck through"
 # The slot's cells now show digits: ink on the green.
 [ "$(share "$work/shot.png" "$(box cell)" 0,255,0)" -le 92 ] || fail "no digit in the filled cell"
+
+# A double click on the cell zooms the board about it: the green cell grows across its slot (a line
+# near its edge, clear of the digit), to 44 px at least; another double click zooms back out.
+read -r cx cy cw ch <<<"$(box cell)"
+read -r _ sy _ _ <<<"$(box slotcell)"
+if [ "$sy" = "$cy" ]; then # the slot runs across: measure down
+  across="$((cx + cw / 8)) $((cy + ch / 2 - 60)) 1 120"
+else
+  across="$((cx + cw / 2 - 60)) $((cy + ch / 8)) 120 1"
+fi
+before=$(count "$work/shot.png" "$across" 0,255,0)
+p=$(point cell 0.5 0.5)
+xdotool mousemove --window "$wid" $p click --repeat 2 --delay 80 1
+zoomed=""
+for _ in $(seq 50); do
+  shoot
+  zoomed=$(count "$work/shot.png" "$across" 0,255,0)
+  [ "$zoomed" -ge 44 ] && [ "$zoomed" -ge $((before * 3 / 2)) ] && break
+  sleep 0.1
+done
+[ "$zoomed" -ge 44 ] && [ "$zoomed" -ge $((before * 3 / 2)) ] ||
+  fail "a double click did not zoom the board: the cell spans $zoomed px, $before px before"
+echo "a double click zoomed the board: the cell spans $zoomed px, $before px before"
+sleep 0.4
+xdotool click --repeat 2 --delay 80 1
+for _ in $(seq 50); do
+  shoot
+  [ "$(count "$work/shot.png" "$across" 0,255,0)" -le $((before + 2)) ] && break
+  sleep 0.1
+done
+[ "$(count "$work/shot.png" "$across" 0,255,0)" -le $((before + 2)) ] || fail "a second double click did not zoom out"
 
 # 3. The settings dialog closes with the back key.
 tap settings

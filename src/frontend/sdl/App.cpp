@@ -295,6 +295,7 @@ int App::Run() {
     if (redraw_ || engine_->changes() != drawnChanges_) {
       Draw();
       SDL_RenderPresent(renderer_);
+      input_->Presented(SDL_GetTicks());
       if (!presented_) {
         presented_ = true;
         if (options_.benchFirstFrame) break;
