@@ -126,28 +126,28 @@ void MakeTapMark(engine::Object* parent, float x, float y, float w, float h, con
 // lights its slot; a number tapped fills it). Any tap closes it.
 engine::Object* MakeHowTo() {
   engine::Object* window = nullptr;
-  engine::Object* root = MakeDialog("HowToDialog", 290, 760, &window);
+  engine::Object* root = MakeDialog("HowToDialog", 280, 780, &window);
   root->AddComponent<engine::Button>();
   auto* howTo = root->AddComponent<HowTo>();
   AddLabel(window, "Title", TopLeft(20, 26, 600, 60), "HOW TO PLAY", 40, palette::kSubtle, true);
   AddLabel(window, "Text", TopLeft(30, 92, 580, 120), "TAP A CELL, THEN TAP A NUMBER", 46, palette::kInk, true);
 
   // Step 1: a cell of an empty slot tapped, the slot lit.
-  MakeLittleCells(window, 40, 320, {"#", "", "", "", "#"}, 1, 4);
-  MakeTapMark(window, 40 + 3 + 2 * 53, 323, 50, 50, "1");
-  AddLabel(window, "Cell", TopLeft(40, 400, 265, 50), "A CELL", 30, palette::kInk, true);
-  AddLabel(window, "Then", TopLeft(300, 315, 40, 60), "\u2192", 44, palette::kInk, true);
+  MakeLittleCells(window, 40, 385, {"#", "", "", "", "#"}, 1, 4);
+  MakeTapMark(window, 40 + 3 + 2 * 53, 388, 50, 50, "1");
+  AddLabel(window, "Cell", TopLeft(40, 460, 265, 50), "A CELL", 30, palette::kInk, true);
+  AddLabel(window, "Then", TopLeft(300, 380, 40, 60), "\u2192", 44, palette::kInk, true);
   // Step 2: the number tapped in the panel, its digits in the slot.
-  engine::Object* number = Box(window, "Number", TopLeft(375, 240, 190, 56));
+  engine::Object* number = Box(window, "Number", TopLeft(375, 300, 190, 56));
   AddImage(number, Common::strBgHLColor, false);
   AddLabel(number, "Text", Stretch(), "407", 34, Common::strHLColor, true);
-  MakeTapMark(window, 375, 240, 190, 56, "2");
-  MakeLittleCells(window, 350, 320, {"#", "4", "0", "7", "#"}, 1, 4);
-  AddLabel(window, "NumberCaption", TopLeft(340, 400, 265, 50), "A NUMBER", 30, palette::kInk, true);
+  MakeTapMark(window, 375, 300, 190, 56, "2");
+  MakeLittleCells(window, 350, 385, {"#", "4", "0", "7", "#"}, 1, 4);
+  AddLabel(window, "NumberCaption", TopLeft(340, 460, 265, 50), "A NUMBER", 30, palette::kInk, true);
 
-  AddLabel(window, "More", TopLeft(40, 480, 560, 130),
+  AddLabel(window, "More", TopLeft(40, 530, 560, 100),
            "EVERY NUMBER HAS ITS PLACE: WHERE THE SLOTS CROSS, THEIR DIGITS MUST AGREE.", 30, palette::kInk);
-  howTo->btnClose = AddButton(window, "Close", TopLeft(170, 636, 300, 96), "GOT IT", palette::kPrimary, palette::kTitle, 42);
+  howTo->btnClose = AddButton(window, "Close", TopLeft(170, 664, 300, 96), "GOT IT", palette::kPrimary, palette::kTitle, 42);
   return root;
 }
 
