@@ -187,7 +187,8 @@ class RandomPlayer {
     if (r < 580) return NumberTap(*scene);
     if (r < 620) return {"tap numberat " + std::to_string(Pick(scene->PanelRowCount() + 2) - 1) + " " +
                          std::to_string(Pick(6) - 1)};
-    if (r < 770) return {Wait()};
+    if (r < 740) return {Wait()};
+    if (r < 770) return Comfort(*scene);
     if (r < 850) {
       const char* hud[] = {"hud.hint", "hud.scan", "hud.settings"};
       return {std::string("tap ") + hud[Pick(3)]};
@@ -218,6 +219,27 @@ class RandomPlayer {
     out.precision(3);
     out << v;
     return out.str();
+  }
+
+  // The keyboard, the zoom and the drags: a key, a pinch, a drag anywhere, or a double tap on a cell.
+  std::vector<std::string> Comfort(GameScene& scene) {
+    const int r = Pick(4);
+    if (r == 0) {
+      const char* keys[] = {"left", "right", "up", "down", "space", "enter", "backspace", "tab", "h", "s"};
+      const int k = Pick(20);
+      return {k < 10 ? std::string("key ") + keys[k] : "key " + std::to_string(k - 10)};
+    }
+    if (r == 1) return {"pinch " + Decimal(Uniform(0.0, 750.0)) + " " + Decimal(Uniform(0.0, 1334.0)) + " " +
+                        Decimal(Uniform(0.2, 4.0))};
+    if (r == 2) return {"drag " + Decimal(Uniform(0.0, 750.0)) + " " + Decimal(Uniform(0.0, 1334.0)) + " " +
+                        Decimal(Uniform(0.0, 750.0)) + " " + Decimal(Uniform(0.0, 1334.0))};
+    if (scene.mapInfo.rows() <= 0) return {"key space"};
+    engine::Engine& e = sim_.engine();
+    engine::Object* cell = scene.mapInfo(Pick(scene.mapInfo.rows()), Pick(scene.mapInfo.cols())).cellBtn;
+    if (!cell) return {"key space"};
+    const engine::Rect box = e.WorldRect(cell);
+    const std::string at = Decimal(box.x + box.w / 2) + " " + Decimal(e.CanvasHeight() - box.y - box.h / 2);
+    return {"press " + at, "press " + at};
   }
 
   std::string RandomPress() {
