@@ -15,7 +15,10 @@ class MemoryPrefs : public IPrefs {
   bool HasKey(const std::string& key) const override;
   int GetInt(const std::string& key, int fallback) const override;
   bool SetInt(const std::string& key, int value) override;
-  void Save() override { ++saves_; }
+  bool Save() override {
+    ++saves_;
+    return true;
+  }
   int saves() const { return saves_; }
   const std::map<std::string, int>& values() const { return values_; }
 

@@ -8,6 +8,10 @@
 
 namespace engine {
 
+// Whether a store's saves reach its storage. A store that found something other than its own file
+// at its place, or found another copy of the game using it, keeps its values in memory only.
+enum class PrefsAccess { Saving, Refused, InUse };
+
 // Integers kept between runs.
 class IPrefs {
  public:
@@ -16,7 +20,10 @@ class IPrefs {
   virtual int GetInt(const std::string& key, int fallback) const = 0;
   // Returns false when the key cannot be stored (empty, or holding white space or '=').
   virtual bool SetInt(const std::string& key, int value) = 0;
-  virtual void Save() = 0;
+  // Writes the values to storage. False when that failed: the values stay in memory and the next
+  // save writes them all again. A store that does not save (see access) has nothing to do: true.
+  virtual bool Save() = 0;
+  virtual PrefsAccess access() const { return PrefsAccess::Saving; }
 };
 
 enum class LogLevel { Info, Warning, Error };

@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -20,10 +19,12 @@ using engine::IsValidPrefKey;
 namespace {
 
 constexpr const char* kHeader = "# digitfit preferences";
+// A save writes NAME.tmp.XXXXXX beside the store; older versions wrote NAME.tmp.
+constexpr const char* kTempInfix = ".tmp.";
 
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
+std::string NameOf(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -33,10 +34,10 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-bool WriteAll(int fd, const std::string& data) {
+bool WriteAll(FileOps& files, int fd, const std::string& data) {
   size_t done = 0;
   while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    ssize_t n = files.Write(fd, data.data() + done, data.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -48,7 +49,47 @@ bool WriteAll(int fd, const std::string& data) {
 
 }  // namespace
 
-FilePrefs::FilePrefs(std::string path, ILog* log) : path_(std::move(path)), log_(log) { Load(); }
+FilePrefs::FilePrefs(std::string path, ILog* log, FileOps* files)
+    : path_(std::move(path)), log_(log), files_(files ? *files : PosixFileOps::Shared()) {
+  Load();
+}
+
+// A temporary file left by a save that was cut short is never the store: its rename did not happen.
+void FilePrefs::RemoveStrayTemps() {
+  const std::string folder = FolderOf(path_);
+  const std::string name = NameOf(path_);
+  const std::string legacy = name + ".tmp";
+  const std::string prefix = name + kTempInfix;
+  for (const std::string& entry : files_.List(folder)) {
+    if (entry == legacy || (entry.size() == prefix.size() + 6 && entry.rfind(prefix, 0) == 0))
+      files_.Unlink(folder + "/" + entry);
+  }
+}
+
+bool FilePrefs::Exists(const std::string& path) {
+  struct stat st {};
+  return files_.Lstat(path, &st) == 0;
+}
+
+bool FilePrefs::ReadWhole(const std::string& path, std::string& text) {
+  int fd = files_.Open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (files_.Fstat(fd, &st) == 0) fileMode_ = st.st_mode & 07777;
+  char buffer[4096];
+  bool ok = true;
+  for (;;) {
+    ssize_t n = files_.Read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  files_.Close(fd);
+  return ok;
+}
 
 void FilePrefs::Report(LogLevel level, const std::string& line) {
   if (log_) log_->Write(level, line);
@@ -91,16 +132,10 @@ std::string FilePrefs::Format(const std::map<std::string, int>& values) {
 }
 
 void FilePrefs::Load() {
-  // A temporary file left by a save that was cut short is never the store: the rename did not happen.
-  std::string temp = path_ + ".tmp";
-  if (Exists(temp)) ::unlink(temp.c_str());
+  RemoveStrayTemps();
 
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return;  // first run
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  std::string text = buffer.str();
-  in.close();
+  std::string text;
+  if (!ReadWhole(path_, text)) return;  // first run
 
   std::map<std::string, int> parsed;
   std::string why;
@@ -112,7 +147,7 @@ void FilePrefs::Load() {
   if (why.empty()) why = "it does not start with the store's header";
   std::string aside = path_ + ".damaged";
   for (int i = 1; Exists(aside); ++i) aside = path_ + ".damaged." + std::to_string(i);
-  if (std::rename(path_.c_str(), aside.c_str()) == 0) setAside_ = aside;
+  if (files_.Rename(path_, aside) == 0) setAside_ = aside;
   Report(LogLevel::Error, "The preference file " + path_ + " could not be read (" + why + "); it was kept as " +
                               (setAside_.empty() ? std::string("is") : setAside_) + " and the game starts afresh.");
 }
@@ -130,31 +165,38 @@ bool FilePrefs::SetInt(const std::string& key, int value) {
   return true;
 }
 
-void FilePrefs::Save() {
-  const std::string temp = path_ + ".tmp";
+bool FilePrefs::Save() {
   const std::string text = Format(values_);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  bool ok = fd >= 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
+  // A name of its own for every save: two saves never share a temporary file, and nothing planted
+  // under a known name can redirect one.
+  std::string temp = path_ + kTempInfix + "XXXXXX";
+  int fd = files_.MakeTemp(temp, O_CLOEXEC | O_NOFOLLOW);
+  bool ok = fd >= 0 && (fileMode_ == 0 || files_.Fchmod(fd, fileMode_) == 0) && WriteAll(files_, fd, text) &&
+            files_.Fsync(fd) == 0;
   int saved = errno;
-  if (fd >= 0) ::close(fd);
-  if (ok && std::rename(temp.c_str(), path_.c_str()) != 0) {
+  if (fd >= 0 && files_.Close(fd) != 0 && ok) {
+    ok = false;
+    saved = errno;
+  }
+  if (ok && files_.Rename(temp, path_) != 0) {
     ok = false;
     saved = errno;
   }
   if (!ok) {
-    ::unlink(temp.c_str());
+    if (fd >= 0) files_.Unlink(temp);
     if (!lastSaveFailed_)
       Report(LogLevel::Error, "The preferences could not be saved to " + path_ + ": " + std::strerror(saved));
     lastSaveFailed_ = true;
-    return;
+    return false;
   }
   lastSaveFailed_ = false;
   // Make the rename itself durable.
-  int dir = ::open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dir = files_.Open(FolderOf(path_), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+    files_.Fsync(dir);
+    files_.Close(dir);
   }
+  return true;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Services.h"
+#include "platform/FileOps.h"
 
 namespace platform {
 
@@ -17,12 +18,13 @@ using engine::LogLevel;
 // name and the store starts empty.
 class FilePrefs : public IPrefs {
  public:
-  FilePrefs(std::string path, ILog* log);
+  // The file calls go through files; the POSIX ones when it is null.
+  FilePrefs(std::string path, ILog* log, FileOps* files = nullptr);
 
   bool HasKey(const std::string& key) const override;
   int GetInt(const std::string& key, int fallback) const override;
   bool SetInt(const std::string& key, int value) override;
-  void Save() override;
+  bool Save() override;
 
   const std::string& path() const { return path_; }
   // Where a damaged file was moved, when one was.
@@ -36,12 +38,17 @@ class FilePrefs : public IPrefs {
  private:
   void Load();
   void Report(LogLevel level, const std::string& line);
+  void RemoveStrayTemps();
+  bool Exists(const std::string& path);
+  bool ReadWhole(const std::string& path, std::string& text);
 
   std::string path_;
   ILog* log_;
+  FileOps& files_;
   std::map<std::string, int> values_;
   std::string setAside_;
   bool lastSaveFailed_ = false;
+  mode_t fileMode_ = 0;  // the permissions of the file that was read, which a save keeps; 0: a new file
 };
 
 }  // namespace platform

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
-#include "platform/FilePrefs.h"
 #include "engine/MemoryServices.h"
+#include "platform/FaultyFileOps.h"
+#include "platform/FilePrefs.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +30,13 @@ class FilePrefsTest : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
+  // The names in the test's folder other than the store itself.
+  std::vector<std::string> Others() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+      if (entry.path().filename() != "prefs.txt") names.push_back(entry.path().filename().string());
+    return names;
+  }
   fs::path dir;
   std::string path;
   engine::MemoryLog log;
@@ -46,7 +55,7 @@ TEST_F(FilePrefsTest, ValuesSurviveAReopen) {
   EXPECT_EQ(again.GetInt("TOTAL_COIN", 0), 190);
   EXPECT_EQ(again.GetInt("CURRENT_LEVEL", 0), -7);
   EXPECT_TRUE(log.lines().empty());
-  EXPECT_FALSE(fs::exists(path + ".tmp"));
+  EXPECT_TRUE(Others().empty()) << "no temporary file stays";
 }
 
 TEST_F(FilePrefsTest, KeysThatCannotBeWrittenAreRefused) {
@@ -79,10 +88,12 @@ TEST_F(FilePrefsTest, AStrayTemporaryFileIsIgnored) {
     prefs.SetInt("CURRENT_LEVEL", 4);
     prefs.Save();
   }
-  Write(path + ".tmp", "# digitfit preferences\nCURRENT_LEVEL=250\n");  // a save cut short before its rename
+  // Saves cut short before their rename, by this version and by older ones.
+  for (const char* temp : {".tmp", ".tmp.a1B2c3"}) Write(path + temp, "# digitfit preferences\nCURRENT_LEVEL=250\n");
+  Write(path + ".tmp.notes", "kept");
   platform::FilePrefs prefs(path, &log);
   EXPECT_EQ(prefs.GetInt("CURRENT_LEVEL", 0), 4);
-  EXPECT_FALSE(fs::exists(path + ".tmp"));
+  EXPECT_EQ(Others(), std::vector<std::string>{"prefs.txt.tmp.notes"}) << "only the temporary files go";
 }
 
 TEST_F(FilePrefsTest, AFailedSaveIsLoggedOnceAndKeepsTheValues) {
@@ -93,6 +104,56 @@ TEST_F(FilePrefsTest, AFailedSaveIsLoggedOnceAndKeepsTheValues) {
   EXPECT_TRUE(prefs.lastSaveFailed());
   EXPECT_EQ(log.lines().size(), 1u);
   EXPECT_EQ(prefs.GetInt("TOTAL_COIN", 0), 3);
+}
+
+// Whatever fails on the way, a save leaves the old file whole and takes nothing from memory; the
+// next save writes everything again.
+TEST_F(FilePrefsTest, AFailedSaveKeepsTheOldFileAndTheNextSaveLands) {
+  struct Case {
+    const char* fault;
+    std::function<void(platform::FaultyFileOps&)> set;
+  };
+  const Case cases[] = {
+      {"no temporary file (a read-only folder)", [](auto& f) { f.failTempWith = EROFS; }},
+      {"the disk fills half-way through the text", [](auto& f) { f.writeRoom = 20; }},
+      {"the disk fills before the first byte", [](auto& f) { f.writeRoom = 0; }},
+      {"the sync fails", [](auto& f) { f.failFsyncWith = EIO; }},
+      {"the rename fails", [](auto& f) { f.failRenameWith = EIO; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    log.Clear();
+    platform::FaultyFileOps files;
+    platform::FilePrefs prefs(path, &log, &files);
+    prefs.SetInt("CURRENT_LEVEL", 4);
+    prefs.SetInt("TOTAL_COIN", 190);
+    ASSERT_TRUE(prefs.Save());
+    const std::string before = Read(path);
+
+    c.set(files);
+    const auto room = files.writeRoom;
+    files.bytesWritten = 0;
+    prefs.SetInt("CURRENT_LEVEL", 5);
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_FALSE(prefs.Save()) << "a fault that holds fails every save";
+    if (room) {
+      EXPECT_EQ(files.bytesWritten, *room) << "the temporary file took what room there was";
+    }
+    EXPECT_EQ(Read(path), before) << "the old file is whole";
+    EXPECT_TRUE(Others().empty()) << "the temporary file is gone: " << (Others().empty() ? "" : Others()[0]);
+    EXPECT_EQ(prefs.GetInt("CURRENT_LEVEL", 0), 5);
+    EXPECT_TRUE(prefs.lastSaveFailed());
+    EXPECT_EQ(log.lines().size(), 1u) << "one line for the spell of failures";
+
+    files.Heal();
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_FALSE(prefs.lastSaveFailed());
+    platform::FilePrefs again(path, &log);
+    EXPECT_EQ(again.GetInt("CURRENT_LEVEL", 0), 5);
+    EXPECT_EQ(again.GetInt("TOTAL_COIN", 0), 190);
+  }
 }
 
 }  // namespace

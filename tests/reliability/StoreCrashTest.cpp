@@ -99,9 +99,9 @@ std::string ReadState(const std::string& path, int& seq) {
   return "";
 }
 
-bool AnyDamagedFile(const fs::path& dir) {
+bool AnyFileNamed(const fs::path& dir, const std::string& part) {
   for (const auto& entry : fs::directory_iterator(dir))
-    if (entry.path().filename().string().find(".damaged") != std::string::npos) return true;
+    if (entry.path().filename().string().find(part) != std::string::npos) return true;
   return false;
 }
 
@@ -141,8 +141,8 @@ TEST(StoreCrash, EveryKillLeavesOneWholeStateNoOlderThanTheLastSave) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "round " << round << ": the writer " << Describe(status) << " before the kill";
 
-    if (fs::exists(store + ".tmp")) ++tempLeft;
-    ASSERT_FALSE(AnyDamagedFile(dir)) << "round " << round << ": a store file was set aside as damaged";
+    if (AnyFileNamed(dir, ".tmp.")) ++tempLeft;
+    ASSERT_FALSE(AnyFileNamed(dir, ".damaged")) << "round " << round << ": a store file was set aside as damaged";
     int seq = 0;
     const std::string fault = ReadState(store, seq);
     ASSERT_EQ(fault, "") << "round " << round << " (last whole state " << lastSeq << ")";

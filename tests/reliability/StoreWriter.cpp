@@ -27,8 +27,7 @@ int main(int argc, char** argv) {
     ++seq;
     for (int k = 0; k < reliability::kStoreKeys; ++k) prefs.SetInt(reliability::StoreKey(k), reliability::StoreValue(seq, k));
     prefs.SetInt(reliability::kSeqKey, seq);
-    prefs.Save();
-    if (prefs.lastSaveFailed()) return 5;
+    if (!prefs.Save()) return 5;
     // Tells the test which state is now saved for good: a kill from here on must not lose it.
     if (::write(1, &seq, sizeof seq) != static_cast<ssize_t>(sizeof seq)) return 4;
   }
