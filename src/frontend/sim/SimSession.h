@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "adsim/SimAdNetworks.h"
 #include "engine/MemoryServices.h"
+#include "platform/FileOps.h"
 
 namespace digitfit::sim {
 
@@ -18,6 +19,7 @@ struct Options {
   std::string prefsPath;  // empty: an in-memory store that starts empty
   uint64_t seed = 1;
   std::string start = "title";
+  platform::FileOps* files = nullptr;  // the store file's calls; the POSIX ones when null (tests put in faults)
 };
 
 // Parses the command line; nothing, with a message in error, when it cannot be understood.
