@@ -83,10 +83,10 @@ std::string ReadState(const std::string& path, int& seq) {
   if (!in) return "";
   std::stringstream text;
   text << in.rdbuf();
-  std::map<std::string, int> values;
-  std::string why;
+  const platform::FilePrefs::Reading reading = platform::FilePrefs::Parse(text.str());
   if (text.str().rfind("# digitfit preferences\n", 0) != 0) return "the file lost its header";
-  if (!platform::FilePrefs::Parse(text.str(), values, why)) return "the file does not parse: " + why;
+  if (!reading.dropped.empty()) return "the file does not parse: " + reading.dropped[0];
+  std::map<std::string, int> values = reading.values;
   if (!values.count(kSeqKey)) return "the file has no " + std::string(kSeqKey);
   seq = values[kSeqKey];
   if (values.size() != static_cast<size_t>(kStoreKeys) + 1)

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "data/Common.h"
 #include "frontend/sim/SimSession.h"
 #include "platform/FaultyFileOps.h"
+#include "platform/FilePrefs.h"
 
 namespace {
 
@@ -59,10 +61,10 @@ class StoreFaultsTest : public ::testing::Test {
     }
   }
   json Alert() { return sim->State()["dialogs"]["alert"]; }
-  // Files in the folder other than the store: a temporary file left behind would show here.
+  // Files in the folder other than the store and its lock: a temporary file left behind shows here.
   size_t Others() {
     size_t n = 0;
-    for (const auto& entry : fs::directory_iterator(dir)) n += entry.path() != store;
+    for (const auto& entry : fs::directory_iterator(dir)) n += entry.path() != store && entry.path().extension() != ".lock";
     return n;
   }
 
@@ -136,6 +138,40 @@ TEST_F(StoreFaultsTest, AFailureOnTheTitleIsToldWhenTheGameSceneStarts) {
   EXPECT_EQ(sim->State()["prefs"][Common::KEY_TOTAL_COIN], 7);
   Run("tap alert.close");
   EXPECT_FALSE(Alert()["visible"].get<bool>());
+}
+
+// A store that will not save (something else at its path, or another copy of the game on it) says
+// so once, when the game scene starts, and the game plays on in memory without a failure notice.
+TEST_F(StoreFaultsTest, AStoreThatDoesNotSaveSaysSoOnceAndTheGamePlaysOn) {
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<platform::FilePrefs>(const fs::path&)> place;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"a folder at the store's path",
+       [](const fs::path& p) {
+         fs::create_directories(p);
+         return nullptr;
+       },
+       Common::STORE_REFUSED},
+      {"another copy of the game on the store",
+       [](const fs::path& p) { return std::make_unique<platform::FilePrefs>(p.string(), nullptr); }, Common::STORE_IN_USE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim.reset();
+    fs::remove_all(store);
+    auto other = c.place(store);
+    Open("title");
+    Run("tap title.play");
+    EXPECT_EQ(Alert()["text"], c.notice);
+    Run("tap alert.close\ntap number 1456");
+    EXPECT_EQ(Alert()["text"], Common::HL_FIRST) << "no failure notice follows";
+    Run("tap alert.close");
+    EXPECT_FALSE(Alert()["visible"].get<bool>());
+    EXPECT_EQ(sim->State()["prefs"][Common::KEY_ALERT_TYPE], 0);
+  }
 }
 
 }  // namespace

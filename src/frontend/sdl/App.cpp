@@ -96,7 +96,9 @@ bool App::Init() {
   }
 
   std::string prefsPath = options_.prefsPath;
+  auto prefsOrigin = platform::FilePrefs::Origin::Named;
   if (prefsPath.empty()) {
+    prefsOrigin = platform::FilePrefs::Origin::GameDefault;
     char* pref = SDL_GetPrefPath("digitfit", "DigitFit");
     if (pref == nullptr) {
       log_.Write(engine::LogLevel::Error, std::string("no folder for the saved game: ") + SDL_GetError());
@@ -136,7 +138,7 @@ bool App::Init() {
   }
   drawer_ = std::make_unique<SceneDrawer>(renderer_, *texts_);
 
-  prefs_ = std::make_unique<platform::FilePrefs>(prefsPath, &log_);
+  prefs_ = std::make_unique<platform::FilePrefs>(prefsPath, &log_, prefsOrigin);
   random_ = std::make_unique<engine::Pcg32>(options_.seed.value_or(SeedFromTime()));
   resources_ = std::make_unique<engine::DirResources>(assets);
   audio_ = std::make_unique<MixerAudio>(log_);

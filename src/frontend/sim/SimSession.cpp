@@ -118,7 +118,8 @@ SimSession::SimSession(const Options& options) : services_(options.seed) {
   services_.screen.Set(750, 1334, 160.0f);
   engine::Services services = services_.services();
   if (!options.prefsPath.empty()) {
-    filePrefs_ = std::make_unique<platform::FilePrefs>(options.prefsPath, &services_.log, options.files);
+    filePrefs_ = std::make_unique<platform::FilePrefs>(options.prefsPath, &services_.log,
+                                                      platform::FilePrefs::Origin::Named, options.files);
     services.prefs = filePrefs_.get();
   }
   resources_ = std::make_unique<engine::DirResources>(options.assetsDir);
