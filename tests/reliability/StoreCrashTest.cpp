@@ -45,13 +45,6 @@ Writer Spawn(const std::string& store) {
   return {pid, fds[0]};
 }
 
-// Waits for the writer to say that it read the store; false when it ended first.
-bool Started(const Writer& w) {
-  pollfd p{w.out, POLLIN, 0};
-  char byte = 0;
-  return ::poll(&p, 1, 20000) == 1 && ::read(w.out, &byte, 1) == 1 && byte == 'r';
-}
-
 // The last state the writer said it saved, 0 when none; reads what the pipe still holds.
 int LastReported(int out) {
   int last = 0;
@@ -68,6 +61,23 @@ int LastReported(int out) {
     }
   }
   return last;
+}
+
+// Waits for the writer's first byte: 'r' when it read the store and writes it, 'i' when it found
+// the store in use by another writer; 0 when it ended first.
+char Started(const Writer& w) {
+  pollfd p{w.out, POLLIN, 0};
+  char byte = 0;
+  return ::poll(&p, 1, 20000) == 1 && ::read(w.out, &byte, 1) == 1 ? byte : 0;
+}
+
+int Stop(Writer& w) {
+  ::kill(w.pid, SIGKILL);
+  int status = 0;
+  ::waitpid(w.pid, &status, 0);
+  const int saved = LastReported(w.out);
+  ::close(w.out);
+  return saved;
 }
 
 std::string Describe(int status) {
@@ -125,7 +135,7 @@ TEST(StoreCrash, EveryKillLeavesOneWholeStateNoOlderThanTheLastSave) {
     }
     Writer w = Spawn(store);
     ASSERT_GT(w.pid, 0) << "cannot start the writer";
-    const bool started = Started(w);
+    const bool started = Started(w) == 'r';
     if (started) {
       // Mostly within the first saves, sometimes after hundreds of them.
       const int micros = (rng() % 4 == 0) ? static_cast<int>(rng() % 20000) : static_cast<int>(rng() % 1500);
@@ -161,6 +171,49 @@ TEST(StoreCrash, EveryKillLeavesOneWholeStateNoOlderThanTheLastSave) {
   EXPECT_GT(advanced, kills / 4);
   RecordProperty("kills", kills);
   RecordProperty("interrupted_saves", tempLeft);
+  fs::remove_all(dir);
+}
+
+// Two copies of the game on one store: the first saves, the second reads the store and saves
+// nothing, so no read ever finds a torn or mixed file and nothing that a save finished is lost;
+// once the first is gone, a third copy takes the store over while the second still runs.
+TEST(StoreCrash, TwoCopiesOnOneStoreNeverUndoEachOther) {
+  const fs::path dir = fs::current_path() / ("store-two-copies-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string store = (dir / "prefs.txt").string();
+  int lastSeq = 0;
+  int reads = 0;
+  for (int round = 0; round < 10; ++round) {
+    Writer first = Spawn(store);
+    ASSERT_EQ(Started(first), 'r') << "round " << round;
+    Writer second = Spawn(store);
+    ASSERT_EQ(Started(second), 'i') << "round " << round << ": the second copy did not find the store in use";
+    auto readsWhole = [&](const char* when) {
+      for (int k = 0; k < 100; ++k, ++reads) {
+        int seq = 0;
+        const std::string fault = ReadState(store, seq);
+        ASSERT_EQ(fault, "") << "round " << round << ", " << when;
+        ASSERT_GE(seq, lastSeq) << "round " << round << ", " << when << ": the store went back to an older state";
+        lastSeq = seq;
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+      }
+    };
+    readsWhole("both copies running");
+    const int firstSaved = Stop(first);
+    ASSERT_GT(firstSaved, 0);
+    Writer third = Spawn(store);
+    ASSERT_EQ(Started(third), 'r') << "round " << round << ": the store stayed locked after its writer went";
+    readsWhole("the second and a third copy running");
+    const int thirdSaved = Stop(third);
+    Stop(second);
+    int seq = 0;
+    ASSERT_EQ(ReadState(store, seq), "");
+    ASSERT_GE(seq, std::max(firstSaved, thirdSaved)) << "round " << round << ": a finished save was lost";
+    ASSERT_FALSE(AnyFileNamed(dir, ".damaged"));
+    lastSeq = seq;
+  }
+  RecordProperty("reads", reads);
   fs::remove_all(dir);
 }
 
