@@ -70,7 +70,7 @@ void Common::InitMapInfo(Grid& grid, int rows, int cols) {
 namespace {
 
 constexpr int kMaxSide = 100;
-constexpr size_t kMaxTextSize = 1 << 20;
+constexpr size_t kMaxTextSize = engine::kMaxResourceBytes;
 constexpr size_t kMaxCellsPerNumber = 100;
 
 std::vector<std::string> Split(const std::string& s, char sep) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -40,6 +41,10 @@ class IRandom {
   virtual ~IRandom() = default;
   virtual int Range(int min, int max) = 0;
 };
+
+// No text resource is longer. A longer one comes back cut one byte beyond this, so that its reader
+// refuses it as too large without the whole of it in memory.
+inline constexpr size_t kMaxResourceBytes = size_t{1} << 20;
 
 // Text resources by path ("Data/lst_3"); nothing when the resource does not exist.
 class IResources {

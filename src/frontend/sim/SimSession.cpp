@@ -261,6 +261,7 @@ SimSession::Result SimSession::Execute(const std::string& rawLine, int lineNo) {
     if (w.size() != 2) return fail("wait needs a number of seconds");
     auto s = ToDecimal(w[1]);
     if (!s || *s < 0 || *s > 1e6) return fail("wait needs a number of seconds from 0 to 1000000");
+    if (!engine_->CanAdvance(*s)) return fail("wait would run the clock past its end");
     engine_->AdvanceThrough(*s);
     return result;
   }
