@@ -71,6 +71,15 @@ bool App::Init() {
     return false;
   }
   sdlStarted_ = true;
+  // With no display SDL falls back to a driver that shows nothing: a game that runs where nobody
+  // can see it. A driver asked for by name is taken as it is.
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((asked == nullptr || *asked == '\0') && (driver == "offscreen" || driver == "dummy")) {
+    log_.Write(engine::LogLevel::Error, "no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY is "
+                                        "set); to run without one, choose a video driver with SDL_VIDEODRIVER");
+    return false;
+  }
   if (TTF_Init() != 0) {
     log_.Write(engine::LogLevel::Error, std::string("cannot start the fonts: ") + TTF_GetError());
     return false;
