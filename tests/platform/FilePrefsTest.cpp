@@ -208,6 +208,11 @@ TEST_F(FilePrefsTest, WhatSitsAtTheStorePath) {
   };
   const std::string stored = header + "\nTOTAL_COIN=12\n";
   const std::string badLines = header + "\nTOTAL_COIN=12\nCURRENT_LEVEL=ten\nLAST_PLAYED=2025-01-01\nA KEY=1\nSUGGESTIONS=1\n";
+  const auto largeFile = [&](const fs::path& d) {
+    std::string p = storeAt(d / "prefs.txt", header + "\n");
+    fs::resize_file(p, 200u << 20);
+    return p;
+  };
   const auto linkKept = [](const fs::path& d, const platform::FilePrefs&, const platform::FaultyFileOps& files) {
     EXPECT_TRUE(fs::is_symlink(d / "prefs.txt")) << "the link stays a link";
     EXPECT_NE(ReadFile(d / "elsewhere" / "store.txt").find("CURRENT_LEVEL=9\n"), std::string::npos) << "its target holds the save";
@@ -250,21 +255,13 @@ TEST_F(FilePrefsTest, WhatSitsAtTheStorePath) {
        [&](const fs::path& d) { return storeAt(d / "prefs.txt", "shopping: milk, eggs\n"); }, PrefsAccess::Refused, 0,
        nullptr},
       {"a file far too large, named", Origin::Named,
-       [&](const fs::path& d) {
-         std::string p = storeAt(d / "prefs.txt", header + "\n");
-         fs::resize_file(p, 200u << 20);
-         return p;
-       },
+       largeFile,
        PrefsAccess::Refused, 0,
        [](const fs::path&, const platform::FilePrefs&, const platform::FaultyFileOps& files) {
          EXPECT_EQ(files.bytesRead, 0u) << "its size was enough";
        }},
       {"a file far too large, as the game's own file", Origin::GameDefault,
-       [&](const fs::path& d) {
-         std::string p = storeAt(d / "prefs.txt", header + "\n");
-         fs::resize_file(p, 200u << 20);
-         return p;
-       },
+       largeFile,
        PrefsAccess::Saving, 0,
        [](const fs::path& d, const platform::FilePrefs& prefs, const platform::FaultyFileOps& files) {
          EXPECT_EQ(files.bytesRead, 0u) << "set aside without being read";
