@@ -81,7 +81,7 @@ TEST(Process, ADriverAskedForByNameRunsWithoutADisplay) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::vector<std::string> env = BaseEnvironment();
-  env.push_back("SDL_VIDEODRIVER=offscreen");
+  env.push_back("SDL_VIDEODRIVER=dummy");
   Ended ended = RunGame(env,
                         {"--prefs", (dir / "prefs.txt").string(), "--assets", DIGITFIT_TEST_ASSETS, "--window",
                          "150x267", "--screenshot", (dir / "shot.bmp").string(), "--after", "0.1"},
