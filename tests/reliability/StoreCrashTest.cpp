@@ -17,6 +17,7 @@
 #include <random>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "platform/FilePrefs.h"
 #include "reliability/StoreState.h"
@@ -27,14 +28,26 @@ namespace fs = std::filesystem;
 using reliability::kSeqKey;
 using reliability::kStoreKeys;
 
+// A writer process. One that a failed check leaves running is killed with its object: it must not
+// outlive the test, or it holds the test runner's output open.
 struct Writer {
   pid_t pid = -1;
   int out = -1;  // the writer's standard output
+  Writer(pid_t p, int o) : pid(p), out(o) {}
+  Writer(Writer&& other) noexcept : pid(std::exchange(other.pid, -1)), out(std::exchange(other.out, -1)) {}
+  Writer& operator=(Writer&&) = delete;
+  ~Writer() {
+    if (pid > 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    if (out >= 0) ::close(out);
+  }
 };
 
 Writer Spawn(const std::string& store) {
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return {};
+  if (::pipe2(fds, O_CLOEXEC) != 0) return {-1, -1};
   pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(fds[1], 1);
@@ -71,13 +84,30 @@ char Started(const Writer& w) {
   return ::poll(&p, 1, 20000) == 1 && ::read(w.out, &byte, 1) == 1 ? byte : 0;
 }
 
-int Stop(Writer& w) {
+// Kills the writer; the last state it said it saved, 0 when none.
+int Stop(Writer& w, int* status = nullptr) {
   ::kill(w.pid, SIGKILL);
-  int status = 0;
-  ::waitpid(w.pid, &status, 0);
+  int ended = 0;
+  ::waitpid(w.pid, &ended, 0);
+  if (status) *status = ended;
+  w.pid = -1;
   const int saved = LastReported(w.out);
   ::close(w.out);
+  w.out = -1;
   return saved;
+}
+
+// Waits for the writer to report a save; its number, or 0 when none came (the writer ended).
+int FirstSave(const Writer& w) {
+  int seq = 0;
+  size_t got = 0;
+  pollfd p{w.out, POLLIN, 0};
+  while (got < sizeof seq && ::poll(&p, 1, 20000) == 1) {
+    ssize_t n = ::read(w.out, reinterpret_cast<char*>(&seq) + got, sizeof seq - got);
+    if (n <= 0) return 0;
+    got += static_cast<size_t>(n);
+  }
+  return got == sizeof seq ? seq : 0;
 }
 
 std::string Describe(int status) {
@@ -141,11 +171,8 @@ TEST(StoreCrash, EveryKillLeavesOneWholeStateNoOlderThanTheLastSave) {
       const int micros = (rng() % 4 == 0) ? static_cast<int>(rng() % 20000) : static_cast<int>(rng() % 1500);
       std::this_thread::sleep_for(std::chrono::microseconds(micros));
     }
-    ::kill(w.pid, SIGKILL);
     int status = 0;
-    ::waitpid(w.pid, &status, 0);
-    const int saved = LastReported(w.out);
-    ::close(w.out);
+    const int saved = Stop(w, &status);
     ASSERT_TRUE(started) << "round " << round << ": the writer " << Describe(status)
                          << " before writing (3: it found the store damaged)";
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
@@ -199,12 +226,13 @@ TEST(StoreCrash, TwoCopiesOnOneStoreNeverUndoEachOther) {
         std::this_thread::sleep_for(std::chrono::microseconds(50));
       }
     };
-    readsWhole("both copies running");
+    // However slowly the disk syncs, the first copy has saved before it goes.
+    ASSERT_GT(FirstSave(first), 0) << "round " << round;
+    ASSERT_NO_FATAL_FAILURE(readsWhole("both copies running"));
     const int firstSaved = Stop(first);
-    ASSERT_GT(firstSaved, 0);
     Writer third = Spawn(store);
     ASSERT_EQ(Started(third), 'r') << "round " << round << ": the store stayed locked after its writer went";
-    readsWhole("the second and a third copy running");
+    ASSERT_NO_FATAL_FAILURE(readsWhole("the second and a third copy running"));
     const int thirdSaved = Stop(third);
     Stop(second);
     int seq = 0;
