@@ -2,7 +2,8 @@
 # Fails when a source includes a header of a layer above its own. The layers, bottom up:
 #   engine  <  data, platform  <  ads  <  adsim  <  game (board, ui, scenes)  <  front ends
 # with adsim and platform used by the front ends only, and the front ends apart from each other
-# (the web front end reuses the desktop one's drawing).
+# (the web front end reuses the desktop one's drawing; the command line, frontend/cli, is shared
+# by the executables and includes nothing of the game).
 set -euo pipefail
 src=${1:-"$(dirname "$0")/../src"}
 allowed() { # FOLDER -> the folders its sources may include from
@@ -13,8 +14,9 @@ allowed() { # FOLDER -> the folders its sources may include from
     ads) echo "ads data engine" ;;
     adsim) echo "adsim ads engine" ;;
     board | ui | scenes) echo "board ui scenes ads data engine" ;;
-    frontend/sim) echo "frontend/sim board ui scenes ads adsim platform data engine" ;;
-    frontend/sdl) echo "frontend/sdl board ui scenes ads adsim platform data engine" ;;
+    frontend/cli) echo "frontend/cli" ;;
+    frontend/sim) echo "frontend/sim frontend/cli board ui scenes ads adsim platform data engine" ;;
+    frontend/sdl) echo "frontend/sdl frontend/cli board ui scenes ads adsim platform data engine" ;;
     frontend/web) echo "frontend/web frontend/sdl board ui scenes ads adsim platform data engine" ;;
     *) echo "?" ;;
   esac

@@ -67,10 +67,11 @@ void BM_CountSolutionsAllLevels(benchmark::State& state) {
 }
 BENCHMARK(BM_CountSolutionsAllLevels)->Unit(benchmark::kMillisecond);
 
-// What `levelgen --check` does per level: parse, grid rules, count, grade.
+// What `levelgen --check` does per level: parse, grid rules, count, grade, aim, lessons.
 void BM_CheckAllLevels(benchmark::State& state) {
   for (auto _ : state)
-    for (const auto& text : ShippedTexts()) benchmark::DoNotOptimize(CheckLevelText(text).ok);
+    for (int i = 0; i < kLevelCount; ++i)
+      benchmark::DoNotOptimize(CheckShippedLevel(ShippedTexts()[static_cast<std::size_t>(i)], i).ok);
 }
 BENCHMARK(BM_CheckAllLevels)->Unit(benchmark::kMillisecond);
 

@@ -82,7 +82,7 @@ class SimBanner : public ads::BannerView, public std::enable_shared_from_this<Si
   }
   engine::Object* MakeStrip() {
     engine::Engine& e = network_.host().engine();
-    engine::Object* strip = engine::Box(nullptr, kBannerName, engine::TopLeft(0, kBannerTop, engine::kCanvasWidth, kBannerHeight));
+    engine::Object* strip = engine::Box(nullptr, kBannerName, engine::PinBottom(0, kBannerTop, engine::kCanvasWidth, kBannerHeight));
     strip->sortOrder = kBannerSortOrder;
     e.DontDestroyOnLoad(strip);
     engine::AddImage(strip, kAdWhite);
@@ -324,11 +324,11 @@ void SimAdNetworks::PlayVideo(Network network, std::function<void()> finished, s
   engine::Object* badge = Box(overlay, "Badge", TopLeft(30, 40, 150, 56));
   AddImage(badge, kAdBadge, false);
   AddLabel(badge, "Label", Stretch(), "TEST AD", 28, kAdInk, true);
-  AddLabel(overlay, "Title", TopLeft(0, 420, engine::kCanvasWidth, 80), "Rewarded video", 48, kAdWhite, true);
-  AddLabel(overlay, "Network", TopLeft(0, 500, engine::kCanvasWidth, 60),
+  AddLabel(overlay, "Title", PinMiddle(0, 420, engine::kCanvasWidth, 80), "Rewarded video", 48, kAdWhite, true);
+  AddLabel(overlay, "Network", PinMiddle(0, 500, engine::kCanvasWidth, 60),
            network == Network::First ? "first network test ad" : "second network test ad", 30, kVideoSubtle);
   const int seconds = static_cast<int>(std::lround(kVideoSeconds));
-  countdown_ = AddLabel(overlay, "Countdown", TopLeft(0, 600, engine::kCanvasWidth, 160), std::to_string(seconds), 120,
+  countdown_ = AddLabel(overlay, "Countdown", PinMiddle(0, 600, engine::kCanvasWidth, 160), std::to_string(seconds), 120,
                         kAdWhite, true);
   close_ = AddButton(overlay, "Close", TopLeft(630, 30, 90, 90), "X", kVideoClose, kAdWhite, 44);
   close_->AddListener([this] { CloseVideo(); });

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardRules.h"
 #include "board/TxtInput.h"
 #include "data/Common.h"
 #include "data/Records.h"
@@ -19,6 +20,20 @@ using Template = std::function<engine::Object*(engine::Object* parent)>;
 class GameScene : public engine::Component {
  public:
   static constexpr engine::Instance<GameScene> Inst{};
+
+  // ---- how long the board's timed routines wait, in seconds
+  // A crossing placed on its own shows orange this long, so the player sees what the number completed.
+  static constexpr double kCombinationFlashSeconds = 3.0;
+  // A refused crossing stays red this long after its message closes, before the placement is taken back.
+  static constexpr double kUndoSeconds = 3.0;
+  // The wrong slots of a scan stay red a moment after their message closes, before they are emptied.
+  static constexpr double kClearSeconds = 1.0;
+  // The finished board stays in view this long before the success dialog covers it.
+  static constexpr double kCompletionSeconds = 2.0;
+  // A revealed cell stands out this long before its background returns.
+  static constexpr double kHintFlashSeconds = 2.5;
+  // The room for the banner is measured once, after the board's start has settled.
+  static constexpr double kBannerCheckSeconds = 4.0;
 
   // ---- set in the scene
   engine::Object* scrView = nullptr;
@@ -52,11 +67,10 @@ class GameScene : public engine::Component {
   void Awake() override;
   void Start() override;
 
-  // ---- start-up and board (scene start)
+  // ---- start-up, board and panel (GameScene.cpp)
   int GetCurrentLevel() const;
-  std::string InitBoard(engine::Object* frame, const Template& cellTemplate, Grid& grid, int rows, int cols);
-  void BuildNumberPanel(engine::Object* content, const Template& rowTemplate, std::vector<NumberEntry>& numbers,
-                        int minLength, int maxLength, const std::string& given);
+  std::string InitBoard();
+  void BuildNumberPanel(int minLength, int maxLength, const std::string& given);
   void SetOnClick(TxtInput* widget);
   void MarkGivenNumber(const std::string& text);
   TxtInput* FindNumberWidget(const std::string& text) const;
@@ -67,57 +81,68 @@ class GameScene : public engine::Component {
   bool GetTouchAllowedState() const { return touchAllowed; }
   InputRow* PanelRow(int index) const;
 
-  // ---- selection
+  // ---- selection (Selection.cpp)
   void CellOnClick(int row, int col);
   void SelectSlotAt(int row, int col);
-  static int FindSlot(const std::vector<NumberEntry>& numbers, const Coord& coord, int direction);
-  static bool ContainsCoord(const std::vector<Coord>& cells, const Coord& coord);
+  static int FindSlot(const std::vector<NumberEntry>& numbers, const Coord& coord, int direction) {
+    return BoardRules::FindSlot(numbers, coord, direction);
+  }
+  static bool ContainsCoord(const std::vector<Coord>& cells, const Coord& coord) {
+    return BoardRules::ContainsCoord(cells, coord);
+  }
   void MarkPanelForLength(int length, bool show);
   void ScrollPanelToRow(int rowIndex);
   void HighlightRows(int start, int length, int count);
   void UnhighlightRows(int start, int length, int count);
 
-  // ---- placement
+  // ---- placement and crossings (Placement.cpp)
   void NumberOnClick(TxtInput* widget);
   void PlaceNumber(engine::Object* widgetObject, TxtInput* widget);
-  std::string BuildFitPattern(const std::vector<NumberEntry>& numbers, const Grid& grid, const std::vector<Coord>& cells,
-                              int direction);
-  static bool IsHeldByCrossing(const std::vector<NumberEntry>& numbers, int row, int col, int direction);
-  static bool ContainsCell(const std::vector<Coord>& cells, int row, int col);
-  void WriteDigits(Grid& grid, const std::vector<Coord>& cells, const std::string& number);
-  static void MarkExposedByPlayer(Grid& grid, const std::vector<Coord>& cells);
+  std::string BuildFitPattern(const std::vector<Coord>& cells, int direction) const;
+  static bool IsHeldByCrossing(const std::vector<NumberEntry>& numbers, int row, int col, int direction) {
+    return BoardRules::IsHeldByCrossing(numbers, row, col, direction);
+  }
+  static bool ContainsCell(const std::vector<Coord>& cells, int row, int col) {
+    return BoardRules::ContainsCell(cells, row, col);
+  }
+  void WriteDigits(const std::vector<Coord>& cells, const std::string& number);
+  static void MarkExposedByPlayer(Grid& grid, const std::vector<Coord>& cells) {
+    BoardRules::MarkExposedByPlayer(grid, cells);
+  }
   void MarkNumberUsed(engine::Object* widgetObject, TxtInput* widget);
   void ReleaseNumberWidget(const std::string& number);
-  void CheckCrossings(std::vector<NumberEntry>& numbers, Grid& grid, const std::vector<Coord>& cells, int direction);
+  void CheckCrossings(const std::vector<Coord>& cells, int direction);
   static std::string ReadSlotText(const Grid& grid, const std::vector<Coord>& cells);
-  static Existence FindExistence(const std::vector<NumberEntry>& numbers, const std::string& text);
+  static Existence FindExistence(const std::vector<NumberEntry>& numbers, const std::string& text) {
+    return BoardRules::FindExistence(numbers, text);
+  }
   static std::vector<Color32> ReadCellColors(const Grid& grid, const std::vector<Coord>& cells);
   static void PaintCells(Grid& grid, const std::vector<Coord>& cells, const Color32& colour);
-  void AutoFillCrossing(std::vector<NumberEntry>& numbers, Grid& grid, int index, const std::string& text);
+  void AutoFillCrossing(int index, const std::string& text);
   void CombinationFlashRoutine(double seconds, const std::vector<Coord>& cells, const std::vector<Color32>& colours);
 
-  // ---- undo and clearing
+  // ---- undo and clearing (UndoClear.cpp)
   void StopLastFill();
   void ClearThemAll();
-  void ClearUnheldCells(std::vector<NumberEntry>& numbers, Grid& grid, const std::vector<Coord>& cells, int direction,
-                        int skipIdx);
+  // Empties the player's digits from the cells of the slot that no placed crossing slot holds.
+  void ClearUnheldCells(int slotIdx);
   static void ClearPlayerCell(Grid& grid, int row, int col);
   static void RestoreCellColors(Grid& grid, const std::vector<Coord>& cells, const std::vector<Color32>& colours);
 
-  // ---- completion
+  // ---- completion (Completion.cpp)
   void CheckCompletion();
 
-  // ---- hint and scan
+  // ---- hint and scan (HintScan.cpp)
   void Hint();
   void ScanForWrongFillIns();
-  std::vector<Coord> CollectHintCandidates(const Grid& grid) const;
+  std::vector<Coord> CollectHintCandidates() const;
 
-  // ---- banner and reward
+  // ---- banner and reward (GameScene.cpp)
   void ShowBanner();
   void HideBanner();
   void RewardSuccess();
 
-  // ---- cell widgets
+  // ---- cell widgets (GameScene.cpp)
   static engine::Image* CellBackground(const CellInfo& cell);
   static engine::Text* CellLabel(const CellInfo& cell);
 

@@ -46,7 +46,6 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-const Rect kCanvas{0.0f, 0.0f, kCanvasWidth, kCanvasHeight};
 
 // Inside, give or take the rounding of a layout.
 bool WhollyInside(const Rect& r, const Rect& clip) {
@@ -374,10 +373,12 @@ void Engine::LayoutObject(Object& object, const Rect& parentRect) {
 }
 
 void Engine::Layout() {
-  if (!layoutDirty_) return;
+  const Rect canvas = Canvas();
+  if (!layoutDirty_ && canvas.h == laidOutHeight_) return;
   layoutDirty_ = false;
+  laidOutHeight_ = canvas.h;
   for (const auto& root : roots_) FitSizes(*root);
-  for (const auto& root : roots_) LayoutObject(*root, kCanvas);
+  for (const auto& root : roots_) LayoutObject(*root, canvas);
 }
 
 Rect Engine::WorldRect(const Object* object) {
@@ -387,22 +388,29 @@ Rect Engine::WorldRect(const Object* object) {
 
 Rect Engine::ClipRect(const Object* object) {
   Layout();
-  Rect clip = kCanvas;
+  Rect clip = Canvas();
   for (const Object* o = object->parent_; o != nullptr; o = o->parent_)
     if (o->GetComponent<Clip>()) clip = Intersect(clip, o->world_);
   return clip;
 }
 
+float Engine::CanvasHeight() const {
+  const int w = screen().Width();
+  const int h = screen().Height();
+  if (w <= 0 || h <= 0) return kCanvasHeight;
+  return std::max(kCanvasHeight, std::round(kCanvasWidth * static_cast<float>(h) / static_cast<float>(w)));
+}
+
 float Engine::CanvasScale() const {
   float w = static_cast<float>(screen().Width());
   float h = static_cast<float>(screen().Height());
-  return std::min(w / kCanvasWidth, h / kCanvasHeight);
+  return std::min(w / kCanvasWidth, h / CanvasHeight());
 }
 
 Vec2 Engine::CanvasOffset() const {
   float s = CanvasScale();
   return {(static_cast<float>(screen().Width()) - kCanvasWidth * s) * 0.5f,
-          (static_cast<float>(screen().Height()) - kCanvasHeight * s) * 0.5f};
+          (static_cast<float>(screen().Height()) - CanvasHeight() * s) * 0.5f};
 }
 
 Vec2 Engine::ScreenPosition(const Object* object) {
@@ -428,7 +436,8 @@ void Engine::Visit(Object& object, Rect clip, const Object* wholeItemsOf,
 
 void Engine::VisitDrawOrder(const std::function<void(Object&, const Rect& clip)>& visit) {
   Layout();
-  for (Object* root : RootsInDrawOrder()) Visit(*root, kCanvas, nullptr, visit);
+  const Rect canvas = Canvas();
+  for (Object* root : RootsInDrawOrder()) Visit(*root, canvas, nullptr, visit);
 }
 
 bool Engine::IsShown(const Object* object) {

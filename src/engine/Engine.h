@@ -137,6 +137,11 @@ class Engine {
   bool IsShown(const Object* object);
   // A widget's position as a screen-space canvas reports it: pixels, origin bottom left.
   Vec2 ScreenPosition(const Object* object);
+  // The canvas' height for the screen's shape: 750 units wide and as tall as the shape asks (a 390 x 844
+  // phone gets 750 x 1623), never shorter than the reference 1334, so a wide screen shows the whole
+  // canvas between bands at its sides.
+  float CanvasHeight() const;
+  Rect Canvas() const { return {0.0f, 0.0f, kCanvasWidth, CanvasHeight()}; }
   float CanvasScale() const;
   Vec2 CanvasOffset() const;
   void Layout();
@@ -191,6 +196,7 @@ class Engine {
   uint64_t nextSeq_ = 0;
   std::vector<Routine> routines_;
   bool layoutDirty_ = true;
+  float laidOutHeight_ = 0.0f;  // the canvas height of the last layout
   bool pendingDirty_ = false;  // components queued or objects activated since the last pass
   uint64_t changes_ = 0;
 };

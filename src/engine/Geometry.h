@@ -27,7 +27,8 @@ struct RectTransform {
   Vec2 sizeDelta{100.0f, 100.0f};
 };
 
-// The reference canvas that every scene is laid out on.
+// The canvas that every scene is laid out on is 750 units wide and as tall as the screen's shape asks;
+// the reference shape, and the least height, is 750 x 1334 (Engine::CanvasHeight).
 inline constexpr float kCanvasWidth = 750.0f;
 inline constexpr float kCanvasHeight = 1334.0f;
 

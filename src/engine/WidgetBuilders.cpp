@@ -11,6 +11,29 @@ RectTransform TopLeft(float x, float y, float w, float h) {
   return rt;
 }
 
+namespace {
+
+// A rectangle of the reference canvas held by a horizontal line at height anchorY (0 bottom, 1 top).
+RectTransform Pinned(float x, float y, float w, float h, float anchorY) {
+  RectTransform rt = TopLeft(x, y, w, h);
+  rt.anchorMin.y = rt.anchorMax.y = anchorY;
+  rt.anchoredPosition.y = (1.0f - anchorY) * kCanvasHeight - y;
+  return rt;
+}
+
+}  // namespace
+
+RectTransform PinBottom(float x, float y, float w, float h) { return Pinned(x, y, w, h, 0.0f); }
+
+RectTransform PinMiddle(float x, float y, float w, float h) { return Pinned(x, y, w, h, 0.5f); }
+
+RectTransform Between(float x, float top, float w, float bottom) {
+  RectTransform rt = TopLeft(x, top, w, 0.0f);
+  rt.anchorMin = {0.0f, 0.0f};
+  rt.sizeDelta.y = -(top + bottom);
+  return rt;
+}
+
 RectTransform Stretch(float inset) {
   RectTransform rt;
   rt.anchorMin = {0.0f, 0.0f};

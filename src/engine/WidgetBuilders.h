@@ -9,6 +9,14 @@ namespace engine {
 
 // A rectangle at (x, y) from the parent's top left, w by h, in canvas units.
 RectTransform TopLeft(float x, float y, float w, float h);
+// The same rectangle as placed on the reference canvas (750 x 1334, from the top left), kept at its
+// distance from the bottom (PinBottom) or the middle (PinMiddle) of its parent when the canvas is
+// taller: the heads-up display stays within thumb reach, a dialog in the middle.
+RectTransform PinBottom(float x, float y, float w, float h);
+RectTransform PinMiddle(float x, float y, float w, float h);
+// A rectangle w wide at x, from top units below the parent's top to bottom units above its bottom:
+// it takes what a taller canvas adds.
+RectTransform Between(float x, float top, float w, float bottom);
 // Fills the parent, less an inset on each side.
 RectTransform Stretch(float inset = 0.0f);
 

@@ -50,16 +50,18 @@ engine::Object* MakePanelRow(engine::Object* parent) {
 // clearAbove, the backdrop leaves the screen above that line undimmed.
 engine::Object* MakeDialog(const std::string& name, float top, float height, engine::Object** window,
                            float clearAbove = 0.0f) {
+  // A dialog stands in the middle of the screen; one that leaves the board clear, below it.
+  const bool pinBottom = clearAbove > 0.0f;
   engine::Object* root = Box(nullptr, name, Stretch());
   root->sortOrder = 10;
   if (clearAbove > 0.0f) {
     AddImage(root, Color32{0, 0, 0, 0});
-    AddImage(Box(root, "Shade", TopLeft(0, clearAbove, engine::kCanvasWidth, engine::kCanvasHeight - clearAbove)),
+    AddImage(Box(root, "Shade", PinBottom(0, clearAbove, engine::kCanvasWidth, engine::kCanvasHeight - clearAbove)),
              palette::kBackdrop, false);
   } else {
     AddImage(root, palette::kBackdrop);
   }
-  *window = Box(root, "Window", TopLeft(55, top, 640, height));
+  *window = Box(root, "Window", pinBottom ? PinBottom(55, top, 640, height) : PinMiddle(55, top, 640, height));
   AddImage(*window, palette::kWindow);
   root->SetActive(false);
   return root;
@@ -73,13 +75,15 @@ void BuildGameScene(engine::Engine& e) {
 
   engine::Text* title = AddLabel(canvas, "LevelTitle", TopLeft(0, 24, 750, 72), "", 50, palette::kTitle, true);
 
-  engine::Object* board = Box(canvas, "Board", TopLeft(15, 110, 720, 740));
+  // The title band at the top, the panel and the heads-up display at the bottom (the banner's room
+  // below them); the board takes what a taller screen adds.
+  engine::Object* board = Box(canvas, "Board", Between(15, 110, 720, 484));
   AddImage(board, palette::kBoardFrame, false);
   auto* grid = board->AddComponent<engine::GridLayout>();
   grid->spacing = 3;
   grid->maxCellSize = 76;
 
-  engine::Object* panel = Box(canvas, "Panel", TopLeft(15, 866, 720, 250));
+  engine::Object* panel = Box(canvas, "Panel", PinBottom(15, 866, 720, 250));
   AddImage(panel, palette::kPanel);
   auto* scroll = panel->AddComponent<engine::ScrollRect>();
   scroll->wholeItemsOnly = true;
@@ -108,7 +112,7 @@ void BuildGameScene(engine::Engine& e) {
   scroll->content = content;
   scroll->horizontalScrollbar = scrollbar;
 
-  engine::Object* hud = Box(canvas, "HUD", TopLeft(15, 1132, 720, 92));
+  engine::Object* hud = Box(canvas, "HUD", PinBottom(15, 1132, 720, 92));
   engine::Button* hint = AddButton(hud, "Hint", TopLeft(0, 0, 230, 92), "HINT", palette::kHint, palette::kInk, 40);
   engine::Button* scan = AddButton(hud, "Scan", TopLeft(245, 0, 230, 92), "SCAN", palette::kScan, palette::kInk, 40);
   engine::Button* settings =

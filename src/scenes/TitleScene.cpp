@@ -11,7 +11,7 @@ void BuildTitleScene(engine::Engine& e) {
   AddImage(canvas, palette::kBackground);
 
   // A small crossing of numbers as the game's emblem.
-  engine::Object* emblem = Box(canvas, "Emblem", TopLeft(195, 250, 360, 360));
+  engine::Object* emblem = Box(canvas, "Emblem", PinMiddle(195, 250, 360, 360));
   const char* digits[5][5] = {{"3", "", "1", "", "4"}, {"", "", "5", "", ""}, {"9", "", "2", "", "6"},
                               {"", "", "3", "", ""},   {"", "", "5", "", ""}};
   const float cell = 66.0f;
@@ -26,16 +26,16 @@ void BuildTitleScene(engine::Engine& e) {
       AddLabel(sq, "Digit", Stretch(), digits[r][c], 44, palette::kInk, true);
     }
 
-  AddLabel(canvas, "Title", TopLeft(0, 660, 750, 140), "DIGIT FIT", 116, palette::kTitle, true);
-  AddLabel(canvas, "Tagline", TopLeft(0, 800, 750, 60), "EVERY NUMBER HAS ITS PLACE", 34, palette::kSubtle);
+  AddLabel(canvas, "Title", PinMiddle(0, 660, 750, 140), "DIGIT FIT", 116, palette::kTitle, true);
+  AddLabel(canvas, "Tagline", PinMiddle(0, 800, 750, 60), "EVERY NUMBER HAS ITS PLACE", 34, palette::kSubtle);
 
   engine::Object* controller = e.CreateObject("StartScene");
   auto* start = controller->AddComponent<StartScene>();
-  engine::Button* play = AddButton(canvas, "Play", TopLeft(175, 940, 400, 130), "PLAY", palette::kPrimary,
+  engine::Button* play = AddButton(canvas, "Play", PinMiddle(175, 940, 400, 130), "PLAY", palette::kPrimary,
                                    palette::kTitle, 64);
   play->AddListener([start] { start->PlayOnClick(); });
 
-  AddLabel(canvas, "Footer", TopLeft(0, 1230, 750, 50), "300 LEVELS", 28, palette::kSubtle);
+  AddLabel(canvas, "Footer", PinBottom(0, 1230, 750, 50), "300 LEVELS", 28, palette::kSubtle);
 
   // The scene carries its own sound player; when one already serves the run, this copy goes.
   CreateSoundPlayer(e);

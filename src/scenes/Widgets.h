@@ -9,7 +9,10 @@
 // The engine's builders, with the game's byte colours.
 namespace digitfit::ui {
 
+using engine::Between;
 using engine::Box;
+using engine::PinBottom;
+using engine::PinMiddle;
 using engine::Stretch;
 using engine::TopLeft;
 

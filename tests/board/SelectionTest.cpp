@@ -140,9 +140,8 @@ bool WhollyInside(const json& r, const json& view) {
 
 json Where(GameHarness& g, const std::string& widget) { return json::parse(g.Run("where " + widget).at(0))["rect"]; }
 
-// Wide panels (36 numbers) drift under the scroll formula until the selected length's first column
-// is cut at the viewport's edge, where "47776" reads "7776". Selecting a slot of any length shows
-// that column whole, and no column is ever drawn or tapped cut.
+// On wide panels (36 numbers) too, selecting a slot of any length shows the first column of its
+// length whole, and no column is ever drawn or tapped cut: a cut "47776" would read "7776".
 TEST(Selection, TheSelectedLengthsFirstNumberShowsWhole) {
   for (int level : {0, 149, 299}) {
     GameHarness g(1, "title", "", DIGITFIT_TEST_ASSETS);

@@ -34,7 +34,8 @@ std::string Bounded(std::string line) {
   return line;
 }
 
-// A message type that the game never writes leaves the gate shut when its dialog closes, on purpose.
+// A line that writes into the store a message type the game never writes itself: a value from
+// behind the game's back (PlayRules::gateReopens).
 bool WritesUnknownAlertType(const std::string& line) {
   std::istringstream in(line);
   std::string word;

@@ -35,4 +35,17 @@ inline Puzzle FromPicture(const std::vector<std::string>& rows, int row = -1, in
   return p;
 }
 
+// The down slot at column 2 lies wholly in the three across slots, given 221 at (2, 0):
+// placing 121, the last of them, writes its every cell and the game places 211 there.
+// Placed there instead, 211 fits the digits held so far but makes the down slot read
+// 221, the given number.
+inline const std::vector<std::string> kStaircase = {
+    "232##",
+    "##121",
+    "221#3",
+    "3###1",
+    "11122",
+};
+inline constexpr Cell kStaircaseGiven{2, 0};
+
 }  // namespace levelgen::testing

@@ -13,8 +13,7 @@ namespace reliability {
 // touch gate that opens again once nothing is on screen and nothing waits, and then a board in its
 // resting colours.
 struct PlayRules {
-  // Off where the store can be written behind the game's back with values it never writes itself
-  // (a message type it does not know leaves the gate shut on purpose).
+  // Off where the store can be written behind the game's back with values it never writes itself.
   bool gateReopens = true;
   // At rest no cell keeps the red or the orange of a routine.
   bool coloursSettle = true;

@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <random>
 #include <sstream>
 #include <unistd.h>
 
 #include "board/GameScene.h"
 #include "frontend/sim/SimSession.h"
 #include "data/Common.h"
+#include "engine/MemoryServices.h"
 #include "reliability/PlayChecks.h"
 #include "scenes/Scenes.h"
 #include "ui/Dialogs.h"
@@ -210,8 +210,8 @@ class RandomPlayer {
   }
 
  private:
-  int Pick(int n) { return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(rng_); }
-  double Uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
+  int Pick(int n) { return n <= 0 ? 0 : static_cast<int>(rng_.Below(static_cast<uint32_t>(n))); }
+  double Uniform(double a, double b) { return a + (b - a) * (static_cast<double>(rng_.Next()) / 4294967296.0); }
   static std::string Decimal(double v) {
     std::ostringstream out;
     out.setf(std::ios::fixed);
@@ -291,7 +291,7 @@ class RandomPlayer {
     // Now and then a wrong number that fits, so that crossings get completed wrongly and rejected.
     std::string digits = list[target].digits;
     if (Pick(4) == 0) {
-      const std::string pattern = scene.BuildFitPattern(list, scene.mapInfo, list[target].cells, list[target].direction);
+      const std::string pattern = scene.BuildFitPattern(list[target].cells, list[target].direction);
       std::vector<std::string> fitting;
       for (const auto& e : list) {
         if (e.digits.size() != digits.size() || e.digits == digits) continue;
@@ -353,7 +353,8 @@ class RandomPlayer {
   }
 
   SimSession& sim_;
-  std::mt19937_64 rng_;
+  // The engine's own generator: a seed deals the same play with every standard library.
+  engine::Pcg32 rng_;
   double skill_;
   bool ads_;
 };
@@ -423,9 +424,9 @@ TEST_P(RandomPlay, EveryRuleHoldsUnderRandomTapsAndWaits) {
       Session s;
       s.level = set.levels[k];
       s.seed = static_cast<uint64_t>(round) * 100003u + static_cast<uint64_t>(s.level) * 7919u + 17u;
-      std::mt19937_64 setupRng(s.seed);
+      engine::Pcg32 setupRng(s.seed);
       s.setup = {"pref CURRENT_LEVEL " + std::to_string(s.level),
-                 "pref TOTAL_COIN " + std::to_string(coinChoices[setupRng() % 8]), "tap title.play"};
+                 "pref TOTAL_COIN " + std::to_string(coinChoices[setupRng.Below(8)]), "tap title.play"};
 
       const Outcome played = Play(s, stepsPerSession, ads);
       figures.steps += static_cast<long>(s.steps.size());

@@ -27,9 +27,9 @@ json RunOnBlockLevel(const std::string& script, uint64_t seed = 1) {
   return sim.State();
 }
 
-// A hint flashes cell (1, 1) orange; a tap on 298 during the 2.5 s (number taps pass the touch gate)
-// once completed row 496, whose flash kept the backgrounds it found, the hint's orange among them,
-// and put it back for good after the hint's flash had ended. Number taps now wait for the flash.
+// A hint flashes cell (1, 1) orange for 2.5 s, and number taps pass the touch gate: a tap on 298
+// meanwhile completes row 496, and no flash may keep the hint's orange as a background to put back.
+// Once both are over, the cell rests in its own colour.
 TEST(RestingBoard, ANumberTappedDuringTheHintFlashLeavesNoCellOrange) {
   const std::string setup =
       "pref TOTAL_COIN 100\ntap title.play\n"
@@ -48,8 +48,8 @@ TEST(RestingBoard, ANumberTappedDuringTheHintFlashLeavesNoCellOrange) {
 
 // 291 in the middle column fills row 496 (a flash) and breaks row 587 (red, with the message). The
 // flash's end reopens the touch gate while the undo still waits, so a tap can select row 587
-// meanwhile; the undo once put back the backgrounds row 587 had at the rejection, and the selected
-// row showed white cells.
+// meanwhile: the undo paints the row by the selection of its own time, not by the backgrounds the
+// row had at the rejection, so the selected row rests green.
 TEST(RestingBoard, TheSlotSelectedWhileAnUndoWaitsShowsGreenAfterIt) {
   json rested = RunOnBlockLevel(
       "pref CURRENT_LEVEL 1\ntap title.play\n"

@@ -37,8 +37,8 @@ int CoinsAfter(int start, const std::string& script, bool& success) {
   return sim.State()["prefs"][Common::KEY_TOTAL_COIN].get<int>();
 }
 
-// Level completion and a watched video add 5 and 150: a total within 150 of INT_MAX once wrapped
-// round to about -2^31 (undefined behaviour) and the player's coins were gone.
+// Level completion and a watched video add 5 and 150: a total within 150 of INT_MAX must not wrap
+// round to about -2^31 (undefined behaviour for an int) and take the player's coins.
 TEST(WalletLimits, AddingCoinsNeverLowersAHugeTotal) {
   struct Case {
     const char* what;

@@ -1,19 +1,21 @@
-// The desktop front end's parts that need no window: the command line, gestures, the canvas's
-// placement in the window, the loop's clock and the screenshot files.
+// The desktop front end's parts that need no window: the command line, the canvas's placement in
+// the window, the loop's clock and the screenshot files.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "frontend/sdl/Gesture.h"
+#include "frontend/sdl/CanvasMap.h"
 #include "TestEnv.h"
 #include "frontend/sdl/ImageFile.h"
 #include "frontend/sdl/LoopClock.h"
 #include "frontend/sdl/Options.h"
 
 using digitfit::sdl::CanvasMap;
-using digitfit::sdl::Gesture;
 using digitfit::sdl::ParseOptions;
 using digitfit::sdl::RgbaImage;
 
@@ -58,7 +60,7 @@ TEST(Options, EveryMistakeIsNamed) {
   } cases[] = {
       {"--frobnicate", "unknown argument '--frobnicate'"},
       {"game", "unknown argument 'game'"},
-      {"--prefs", "--prefs needs a value"},
+      {"--prefs", "--prefs: 1 required FILE missing"},  // CLI11's own words
       {"--window 375", "--window wants"},
       {"--window 375x", "--window wants"},
       {"--window 10x10", "--window wants"},
@@ -80,24 +82,17 @@ TEST(Options, EveryMistakeIsNamed) {
   }
 }
 
-TEST(Gesture, PressAndReleaseNearbyIsATapAndAStrayIsADragForGood) {
-  Gesture g(10.0f);
-  g.Press({100, 100});
-  EXPECT_FALSE(g.Move({106, 104}));
-  EXPECT_TRUE(g.Release({107, 100}));
-  EXPECT_FALSE(g.down());
-
-  g.Press({100, 100});
-  EXPECT_TRUE(g.Move({80, 100}));
-  EXPECT_TRUE(g.Move({100, 100}));  // back where it started: still a drag
-  EXPECT_FALSE(g.Release({100, 100}));
-
-  // A release far away with no motion in between (a fast flick) is no tap either.
-  g.Press({0, 0});
-  EXPECT_FALSE(g.Release({0, 30}));
-  // Nothing pressed: nothing happens.
-  EXPECT_FALSE(g.Release({0, 0}));
-  EXPECT_FALSE(g.Move({50, 50}));
+TEST(Options, HelpNamesEveryOption) {
+  const std::string help = digitfit::sdl::HelpText("digitfit");
+  for (const char* name : {"--help", "--version", "--prefs", "--assets", "--window", "--start", "--seed",
+                           "--screenshot", "--after", "--bench-first-frame", "--bench-redraw"}) {
+    const std::string n = name;
+    EXPECT_TRUE(help.find("\n  " + n + " ") != std::string::npos || help.find("," + n + " ") != std::string::npos)
+        << name << " has no line in:\n" << help;
+    EXPECT_NE(digitfit::sdl::UsageLine("digitfit").find(std::string("[") + name), std::string::npos) << name;
+  }
+  EXPECT_TRUE(ParseOptions({"-h"}).options.help);
+  EXPECT_TRUE(ParseOptions({"--help"}).options.help);
 }
 
 TEST(CanvasMap, WindowPointsMapToCanvasWithTheOriginAtTheBottomLeft) {
@@ -122,13 +117,6 @@ TEST(CanvasMap, WindowPointsMapToCanvasWithTheOriginAtTheBottomLeft) {
 
 // ---- image files
 
-uint32_t Be32(const uint8_t* p) { return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]; }
-uint32_t Le(const uint8_t* p, int n) {
-  uint32_t v = 0;
-  for (int i = n - 1; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
-}
-
 RgbaImage Pattern(int w, int h) {
   RgbaImage img{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4)};
   for (int y = 0; y < h; ++y)
@@ -142,101 +130,53 @@ RgbaImage Pattern(int w, int h) {
   return img;
 }
 
-// Reads the PNG back as a strict reader would: checks every CRC, the zlib header and Adler-32,
-// and undoes the stored blocks. Returns the RGB rows with their filter bytes.
-std::vector<uint8_t> DecodeStoredPng(const std::vector<uint8_t>& png, uint32_t& w, uint32_t& h) {
-  const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  EXPECT_EQ(std::memcmp(png.data(), sig, 8), 0);
-  std::vector<uint8_t> idat;
-  std::vector<std::string> types;
-  size_t at = 8;
-  while (at + 12 <= png.size()) {
-    uint32_t len = Be32(&png[at]);
-    std::string type(reinterpret_cast<const char*>(&png[at + 4]), 4);
-    types.push_back(type);
-    EXPECT_EQ(Be32(&png[at + 8 + len]), digitfit::sdl::Crc32(&png[at + 4], len + 4)) << type;
-    if (type == "IHDR") {
-      w = Be32(&png[at + 8]);
-      h = Be32(&png[at + 12]);
-      EXPECT_EQ(png[at + 16], 8);  // bit depth
-      EXPECT_EQ(png[at + 17], 2);  // RGB
-    }
-    if (type == "IDAT") idat.insert(idat.end(), png.begin() + static_cast<long>(at + 8), png.begin() + static_cast<long>(at + 8 + len));
-    at += 12 + len;
-  }
-  EXPECT_EQ(at, png.size());
-  EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
-  EXPECT_EQ((idat[0] * 256 + idat[1]) % 31, 0);
-  EXPECT_EQ(idat[0] & 0x0F, 8);  // deflate
-  std::vector<uint8_t> raw;
-  size_t p = 2;
-  bool last = false;
-  while (!last) {
-    last = idat[p] & 1;
-    EXPECT_EQ(idat[p] & 6, 0);  // stored
-    uint32_t n = Le(&idat[p + 1], 2);
-    EXPECT_EQ(Le(&idat[p + 3], 2), (~n) & 0xFFFFu);
-    raw.insert(raw.end(), idat.begin() + static_cast<long>(p + 5), idat.begin() + static_cast<long>(p + 5 + n));
-    p += 5 + n;
-  }
-  EXPECT_EQ(Be32(&idat[p]), digitfit::sdl::Adler32(raw.data(), raw.size()));
-  EXPECT_EQ(p + 4, idat.size());
-  return raw;
+std::string TempPath(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / ("digitfit-" + std::to_string(::getpid()) + "-" + name)).string();
 }
 
-TEST(ImageFile, PngHoldsEveryPixelAcrossManyStoredBlocks) {
-  // 200 x 150 RGB is 90,150 bytes of rows: two stored blocks.
-  for (auto [w, h] : {std::pair{1, 1}, std::pair{200, 150}}) {
-    RgbaImage img = Pattern(w, h);
-    uint32_t pw = 0;
-    uint32_t ph = 0;
-    std::vector<uint8_t> raw = DecodeStoredPng(digitfit::sdl::EncodePng(img), pw, ph);
-    ASSERT_EQ(pw, static_cast<uint32_t>(w));
-    ASSERT_EQ(ph, static_cast<uint32_t>(h));
-    ASSERT_EQ(raw.size(), static_cast<size_t>(h) * (1 + 3 * static_cast<size_t>(w)));
-    for (int y = 0; y < h; ++y) {
-      const uint8_t* row = &raw[static_cast<size_t>(y) * (1 + 3 * static_cast<size_t>(w))];
-      ASSERT_EQ(row[0], 0);
-      for (int x = 0; x < w; ++x)
-        for (int c = 0; c < 3; ++c)
-          ASSERT_EQ(row[1 + 3 * x + c], img.pixels[(static_cast<size_t>(y * w + x)) * 4 + static_cast<size_t>(c)]);
+// Both formats read back, by SDL2_image, with every pixel's colour; the alpha is not written, and a
+// PNG is compressed.
+TEST(ImageFile, AWrittenFileReadsBackWithTheSamePixels) {
+  for (const char* name : {"shot.png", "shot.bmp"}) {
+    for (auto [w, h] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{750, 1334}}) {
+      const RgbaImage img = Pattern(w, h);
+      const std::string path = TempPath(name);
+      std::string error;
+      ASSERT_TRUE(digitfit::sdl::WriteImageFile(path, img, error)) << error;
+      SDL_Surface* read = IMG_Load(path.c_str());
+      ASSERT_NE(read, nullptr) << IMG_GetError();
+      SDL_Surface* rgba = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(read);
+      ASSERT_NE(rgba, nullptr);
+      EXPECT_EQ(rgba->w, w);
+      EXPECT_EQ(rgba->h, h);
+      int wrong = 0;
+      for (int y = 0; y < h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+        for (int x = 0; x < w; ++x) {
+          const uint8_t* want = &img.pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+          const uint8_t* got = row + static_cast<ptrdiff_t>(x) * 4;
+          if (got[0] != want[0] || got[1] != want[1] || got[2] != want[2] || got[3] != 255) ++wrong;
+        }
+      }
+      SDL_FreeSurface(rgba);
+      EXPECT_EQ(wrong, 0) << name << " " << w << "x" << h;
+      if (std::string(name) == "shot.png" && w == 750) {
+        const auto raw = static_cast<std::uintmax_t>(w) * static_cast<std::uintmax_t>(h) * 3;
+        EXPECT_LT(std::filesystem::file_size(path), raw / 10) << "a PNG is compressed";
+      }
+      std::filesystem::remove(path);
     }
   }
 }
 
-TEST(ImageFile, ChecksumsMatchKnownValues) {
-  const auto* text = reinterpret_cast<const uint8_t*>("123456789");
-  EXPECT_EQ(digitfit::sdl::Crc32(text, 9), 0xCBF43926u);
-  EXPECT_EQ(digitfit::sdl::Adler32(reinterpret_cast<const uint8_t*>("Wikipedia"), 9), 0x11E60398u);
-  // Long runs of 0xFF: the sums are reduced before they can overflow.
-  std::vector<uint8_t> ff(100000, 0xFF);
-  uint32_t a = 1;
-  uint32_t b = 0;
-  for (uint8_t v : ff) {
-    a = (a + v) % 65521;
-    b = (b + a) % 65521;
-  }
-  EXPECT_EQ(digitfit::sdl::Adler32(ff.data(), ff.size()), (b << 16) | a);
-}
-
-TEST(ImageFile, BmpRowsArePaddedAndStoredBottomUp) {
-  RgbaImage img = Pattern(3, 2);  // 9 bytes a row, padded to 12
-  std::vector<uint8_t> bmp = digitfit::sdl::EncodeBmp(img);
-  ASSERT_EQ(bmp.size(), 54u + 2 * 12);
-  EXPECT_EQ(Le(&bmp[2], 4), bmp.size());
-  EXPECT_EQ(Le(&bmp[18], 4), 3u);
-  EXPECT_EQ(Le(&bmp[22], 4), 2u);
-  EXPECT_EQ(Le(&bmp[28], 2), 24u);
-  // The first stored row is the image's bottom row, in B, G, R order.
-  const uint8_t* bottomLeft = &img.pixels[3 * 4];
-  EXPECT_EQ(bmp[54], bottomLeft[2]);
-  EXPECT_EQ(bmp[55], bottomLeft[1]);
-  EXPECT_EQ(bmp[56], bottomLeft[0]);
-  EXPECT_EQ(bmp[54 + 9], 0);
-
+TEST(ImageFile, WhatCannotBeWrittenIsRefusedWithTheReason) {
+  const RgbaImage img = Pattern(3, 2);
   std::string error;
   EXPECT_FALSE(digitfit::sdl::WriteImageFile("/nonexistent-folder/x.png", img, error));
   EXPECT_NE(error.find("/nonexistent-folder/x.png"), std::string::npos);
+  EXPECT_FALSE(digitfit::sdl::WriteImageFile("/nonexistent-folder/x.bmp", img, error));
+  EXPECT_NE(error.find("/nonexistent-folder/x.bmp"), std::string::npos);
   EXPECT_FALSE(digitfit::sdl::WriteImageFile("x.gif", img, error));
   EXPECT_FALSE(digitfit::sdl::WriteImageFile("x.png", RgbaImage{}, error));
 }

@@ -176,7 +176,9 @@ TEST_F(DrawTest, AClipHoldsItsDescendantsInAndNothingAfterIt) {
   ExpectColour(At(345, 667 - 545), {255, 255, 0}, "the box's far corner");
 }
 
-TEST_F(DrawTest, TheCanvasIsCentredBetweenBandsWhenTheWindowIsWider) {
+// A wider window shows the canvas between bands at its sides; a taller one gets a taller canvas that
+// fills it, with no band above or below.
+TEST_F(DrawTest, TheCanvasIsCentredBetweenBandsWhenWiderAndGrowsWhenTaller) {
   Resize(500, 667);  // canvas 375 wide at scale 0.5: bands of 62.5 pixels
   Box(Place(0, 0, 750, 1334), {1, 1, 1, 1});
   Draw();
@@ -185,12 +187,12 @@ TEST_F(DrawTest, TheCanvasIsCentredBetweenBandsWhenTheWindowIsWider) {
   ExpectColour(At(436, 300), {255, 255, 255}, "right edge of the canvas");
   EXPECT_TRUE(IsBackground(438, 300));
 
-  Resize(375, 1000);  // taller: bands above and below
-  Box(Place(0, 0, 750, 1334), {1, 1, 1, 1});
+  Resize(375, 1000);  // taller: a canvas of 750 x 2000 at the same scale
+  EXPECT_FLOAT_EQ(env.engine.CanvasHeight(), 2000.0f);
+  Box(Place(0, 0, 750, 2000), {1, 1, 1, 1});
   Draw();
-  EXPECT_TRUE(IsBackground(100, 165));
-  ExpectColour(At(100, 167), {255, 255, 255}, "top of the canvas");
-  EXPECT_TRUE(IsBackground(100, 834));
+  ExpectColour(At(100, 1), {255, 255, 255}, "top of the canvas");
+  ExpectColour(At(100, 998), {255, 255, 255}, "bottom of the canvas");
 }
 
 TEST_F(DrawTest, LabelsTakeTheirColourAlignmentAndWrapInsideTheirRectangle) {

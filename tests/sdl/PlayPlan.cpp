@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   engine::Object* title = canvas ? canvas->Find("Title") : nullptr;
   if (!title) return Fail("the title scene has no Title label");
   engine::Rect r = e.WorldRect(title);
-  std::cout << "title " << r.x << ' ' << engine::kCanvasHeight - (r.y + r.h) << ' ' << r.w << ' ' << r.h << '\n';
+  std::cout << "title " << r.x << ' ' << e.CanvasHeight() - (r.y + r.h) << ' ' << r.w << ' ' << r.h << '\n';
   if (!Print(sim, "play", "title.play")) return Fail("no play button");
   Run(sim, "tap title.play");
 
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     engine::Object* o = gameCanvas ? gameCanvas->Find(part) : nullptr;
     if (!o) return Fail(std::string("the game scene has no ") + part);
     r = e.WorldRect(o);
-    std::cout << part << ' ' << r.x << ' ' << engine::kCanvasHeight - (r.y + r.h) << ' ' << r.w << ' ' << r.h << '\n';
+    std::cout << part << ' ' << r.x << ' ' << e.CanvasHeight() - (r.y + r.h) << ' ' << r.w << ' ' << r.h << '\n';
   }
   std::set<std::pair<int, int>> crossed;
   std::set<std::pair<int, int>> seen;

@@ -181,17 +181,25 @@ stop_game() {
   pid=""
 }
 
-printf '# digitfit preferences\n' >"$work/prefs.txt"
-start_small
-sleep 0.5
-tap q.cell
-wait_colour q.cell 0.1 0.1 "$selected" "the small level's cell did not turn green"
-sleep 8
-p=$(point q.number 0.5 0.5)
-xdotool mousemove --window "$wid" $p click 1
-clicked=$EPOCHREALTIME
-sleep 0.6
-shoot
+# The small level with its open slot selected, from a store holding the given lines.
+open_small() { # STORE_LINES
+  printf '# digitfit preferences\n%b' "$1" >"$work/prefs.txt"
+  start_small
+  sleep 0.5
+  tap q.cell
+  wait_colour q.cell 0.1 0.1 "$selected" "the small level's cell did not turn green"
+}
+# Eight idle seconds, then one move-and-click on the widget; a screenshot 0.6 s later.
+click_after_quiet_spell() { # WIDGET
+  sleep 8
+  xdotool mousemove --window "$wid" $(point "$1" 0.5 0.5) click 1
+  clicked=$EPOCHREALTIME
+  sleep 0.6
+  shoot
+}
+
+open_small ""
+click_after_quiet_spell q.number
 is_colour q.success 0.03 0.03 "$window" && fail "the level's dialog showed $(since "$clicked") s after the last number, not after 2 s"
 shown=""
 while [ "$(since "$clicked" | cut -d. -f1)" -lt 3 ]; do
@@ -203,19 +211,10 @@ done
 echo "after a quiet spell, the level's dialog showed $shown s after the last number"
 stop_game
 
-printf '# digitfit preferences\nTOTAL_COIN=100\n' >"$work/prefs.txt"
-start_small
-sleep 0.5
-tap q.cell
-wait_colour q.cell 0.1 0.1 "$selected" "the small level's cell did not turn green"
+open_small 'TOTAL_COIN=100\n'
 tap q.hint
 wait_colour q.ok 0.1 0.1 "$primary" "the hint offer did not open"
-sleep 8
-p=$(point q.ok 0.5 0.5)
-xdotool mousemove --window "$wid" $p click 1
-clicked=$EPOCHREALTIME
-sleep 0.6
-shoot
+click_after_quiet_spell q.ok
 is_colour q.cell 0.1 0.1 "$orange" || is_colour q.other 0.1 0.1 "$orange" ||
   fail "no hint flash $(since "$clicked") s after OK"
 gone=""

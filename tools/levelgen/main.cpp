@@ -22,9 +22,11 @@ constexpr const char* kUsage =
     "  levelgen [--out DIR] [--seed N] [--threads N] [--first I] [--count N]\n"
     "      generate levels lst_I.txt .. into DIR (default: " DIGITFIT_DEFAULT_DATA_DIR ")\n"
     "  levelgen --check DIR\n"
-    "      re-verify lst_0.txt .. lst_299.txt in DIR: format, grid rules, one solution, grade\n"
+    "      re-verify lst_0.txt .. lst_299.txt in DIR: format, grid rules, one solution, grade,\n"
+    "      each level's score within 5% of its aim, the lessons of levels 1 to 10\n"
     "  levelgen --report DIR [--svg FILE]\n"
-    "      table of size, numbers, tier and score per level; difficulty curve as SVG\n"
+    "      table of size, numbers, tier and score per level, the teaching levels' lessons\n"
+    "      and the curve per 30 levels; difficulty curve as SVG\n"
     "      (default FILE: difficulty.svg)\n"
     "  levelgen --help\n";
 
@@ -60,7 +62,7 @@ std::vector<LevelCheck> CheckDir(const fs::path& dir, int& failures) {
     std::string text;
     LevelCheck c;
     if (!ReadFile(file, text)) c.faults.push_back("cannot read " + file.string());
-    else c = CheckLevelText(text);
+    else c = CheckShippedLevel(text, i);
     if (!c.ok) {
       ++failures;
       for (const auto& f : c.faults) std::cout << "level " << i + 1 << " (lst_" << i << ".txt): " << f << "\n";
@@ -87,18 +89,66 @@ int Report(const fs::path& dir, const fs::path& svgFile) {
   int failures = 0;
   const auto levels = CheckDir(dir, failures);
   // The aim columns are the generator's curve for that level, to show how close it came.
-  std::printf("%5s %7s %7s %4s %5s %5s %5s %5s %5s  %-7s %-9s %s\n", "level", "size", "numbers", "tier", "score", "T0",
-              "T1", "T2", "T3", "aim", "aim", "status");
+  std::printf("%5s %7s %7s %4s %5s %5s %-9s %-7s %4s %4s %4s %4s %4s %5s %4s  %s\n", "level", "size", "numbers", "tier",
+              "score", "aim", "band", "aim", "T0", "T1", "T2", "T3", "auto", "T3pts", "deep", "status");
   for (int i = 0; i < static_cast<int>(levels.size()); ++i) {
     const auto& l = levels[static_cast<std::size_t>(i)];
+    const Grade& g = l.grade;
     const std::string size = std::to_string(l.level.rows) + "x" + std::to_string(l.level.cols);
     const Target t = TargetFor(i);
     const std::string aimTier = t.tierLo == t.tierHi ? TierName(t.tierLo) : TierName(t.tierLo) + "-" + TierName(t.tierHi);
-    const std::string aimScore = std::to_string(t.scoreLo) + "-" + std::to_string(std::min(t.scoreHi, 999));
-    std::printf("%5d %7s %7zu %4s %5d %5d %5d %5d %5d  %-7s %-9s %s\n", i + 1, size.c_str(), l.level.slots.size(),
-                TierName(l.grade.tier).c_str(), l.grade.score, l.grade.steps[0], l.grade.steps[1], l.grade.steps[2],
-                l.grade.steps[3], aimTier.c_str(), aimScore.c_str(), l.ok ? "ok" : "FAULTY");
+    const std::string band = std::to_string(t.scoreLo) + "-" + std::to_string(t.scoreHi);
+    std::printf("%5d %7s %7zu %4s %5d %5d %-9s %-7s %4d %4d %4d %4d %4d %5d %4d  %s%s\n", i + 1, size.c_str(),
+                l.level.slots.size(), TierName(g.tier).c_str(), g.score, t.score, band.c_str(), aimTier.c_str(),
+                g.steps[0], g.steps[1], g.steps[2], g.steps[3], g.autoFilled, g.trialPoints, g.deepestTrial,
+                l.ok ? "ok" : "FAULTY", t.rest ? " (rest)" : "");
   }
+
+  std::printf("\nteaching levels: the lesson each brings in, and the step of the grader's way where it first happens\n");
+  std::printf("%5s  %-52s %4s  %s\n", "level", "teaches", "step", "what happens there");
+  for (int i = 0; i < kTeachingLevels && i < static_cast<int>(levels.size()); ++i) {
+    const LessonPlan plan = LessonPlanFor(i);
+    const LessonSeen& seen = levels[static_cast<std::size_t>(i)].lessons[static_cast<std::size_t>(plan.teaches)];
+    std::string also;
+    for (int k = 0; k < kLessonCount; ++k) {
+      const LessonSeen& s = levels[static_cast<std::size_t>(i)].lessons[static_cast<std::size_t>(k)];
+      if (k != static_cast<int>(plan.teaches) && s.step != 0 && k != static_cast<int>(Lesson::Placing))
+        also += (also.empty() ? "" : ", ") + LessonName(static_cast<Lesson>(k)) + " at " + std::to_string(s.step);
+    }
+    std::printf("%5d  %-52s %4s  %s%s\n", i + 1, LessonName(plan.teaches).c_str(),
+                seen.step ? std::to_string(seen.step).c_str() : "-", seen.step ? seen.detail.c_str() : "never",
+                also.empty() ? "" : ("; also " + also).c_str());
+  }
+
+  // The curve in spans of 30 levels, rest levels apart, to show it climbs to the end.
+  std::printf("\ncurve (rest levels apart): score min/mean/max against the aim, per 30 levels\n");
+  std::printf("%9s %6s %16s %16s %6s\n", "levels", "tiers", "score", "aim", "rests");
+  for (int from = 0; from < static_cast<int>(levels.size()); from += 30) {
+    const int to = std::min(static_cast<int>(levels.size()), from + 30);
+    int lo = 1 << 30, hi = 0, sum = 0, n = 0, aimLo = 1 << 30, aimHi = 0, tierLo = kTierCount, tierHi = 0, rests = 0;
+    for (int i = from; i < to; ++i) {
+      const Target t = TargetFor(i);
+      if (t.rest) {
+        ++rests;
+        continue;
+      }
+      const Grade& g = levels[static_cast<std::size_t>(i)].grade;
+      lo = std::min(lo, g.score);
+      hi = std::max(hi, g.score);
+      sum += g.score;
+      ++n;
+      aimLo = std::min(aimLo, t.score);
+      aimHi = std::max(aimHi, t.score);
+      tierLo = std::min(tierLo, g.tier);
+      tierHi = std::max(tierHi, g.tier);
+    }
+    const std::string span = std::to_string(from + 1) + "-" + std::to_string(to);
+    const std::string tiers = tierLo == tierHi ? TierName(tierLo) : TierName(tierLo) + "-" + TierName(tierHi);
+    const std::string score = std::to_string(lo) + "/" + std::to_string(n ? sum / n : 0) + "/" + std::to_string(hi);
+    const std::string aim = std::to_string(aimLo) + "-" + std::to_string(aimHi);
+    std::printf("%9s %6s %16s %16s %6d\n", span.c_str(), tiers.c_str(), score.c_str(), aim.c_str(), rests);
+  }
+
   std::ofstream svg(svgFile, std::ios::binary);
   if (!svg || !(svg << DifficultySvg(levels))) {
     std::cerr << "levelgen: cannot write " << svgFile.string() << "\n";

@@ -16,7 +16,6 @@ namespace digitfit::sdl {
 
 namespace {
 
-constexpr float kWheelStep = 90.0f;  // canvas units per notch of the mouse wheel
 constexpr const char* kFontRegular = "fonts/DejaVuSans.ttf";
 constexpr const char* kFontBold = "fonts/DejaVuSans-Bold.ttf";
 
@@ -155,6 +154,15 @@ bool App::Init() {
   UpdateScreenSize();
   engine_ = std::make_unique<engine::Engine>(engine::Services{prefs_.get(), &log_, random_.get(), resources_.get(),
                                                               audio_.get(), urls_.get(), &screen_});
+  input_ = std::make_unique<EventInput>(*engine_, EventInput::Hooks{
+                                                      [this](float x, float y) { return WindowToCanvas(x, y); },
+                                                      [this] {
+                                                        int winW = 0;
+                                                        int winH = 0;
+                                                        SDL_GetWindowSize(window_, &winW, &winH);
+                                                        return engine::Vec2{static_cast<float>(winW), static_cast<float>(winH)};
+                                                      },
+                                                      [this] { Back(); }});
   return true;
 }
 
@@ -184,71 +192,6 @@ engine::Vec2 App::WindowToCanvas(float x, float y) const {
   return map.ToCanvas(x * sx, y * sy);
 }
 
-void App::PointerDown(engine::Vec2 p) {
-  gesture_.Press(p);
-  dragScroll_ = {};
-  dragBar_ = {};
-  if (engine::ScrollRect* scroll = engine_->ScrollRectAt(p); scroll && scroll->horizontalScrollbar) {
-    dragScroll_ = scroll;
-    dragStartValue_ = scroll->horizontalScrollbar->value();
-    return;
-  }
-  // A press on the scrollbar itself drags its handle.
-  for (engine::Object* o = engine_->TopmostTargetAt(p); o != nullptr; o = o->parent()) {
-    if (auto* bar = o->GetComponent<engine::Scrollbar>()) {
-      dragBar_ = bar;
-      dragStartValue_ = bar->value();
-      return;
-    }
-  }
-}
-
-void App::ApplyDrag(engine::Vec2 p) {
-  float dx = p.x - gesture_.start().x;
-  if (engine::ScrollRect* scroll = dragScroll_.Get()) {
-    engine::Scrollbar* bar = scroll->horizontalScrollbar;
-    if (bar == nullptr || scroll->content == nullptr || scroll->viewport == nullptr) return;
-    float travel = engine_->WorldRect(scroll->content).w - engine_->WorldRect(scroll->viewport).w;
-    // Content follows the pointer: dragging left shows what lies to the right.
-    if (travel > 0.0f) engine_->RunEvent([&] { bar->SetValue(dragStartValue_ - dx / travel); });
-  } else if (engine::Scrollbar* bar = dragBar_.Get()) {
-    float width = engine_->WorldRect(bar->object()).w;
-    float handle = bar->handle ? engine_->WorldRect(bar->handle).w : 0.0f;
-    if (width - handle > 0.0f) engine_->RunEvent([&] { bar->SetValue(dragStartValue_ + dx / (width - handle)); });
-  }
-}
-
-void App::PointerMove(engine::Vec2 p) {
-  if (gesture_.Move(p)) ApplyDrag(p);
-}
-
-void App::PointerUp(engine::Vec2 p) {
-  if (!gesture_.down()) return;
-  engine::Vec2 start = gesture_.start();
-  if (gesture_.Release(p)) {
-    engine_->Tap(start);
-  } else {
-    ApplyDrag(p);
-  }
-  dragScroll_ = {};
-  dragBar_ = {};
-}
-
-void App::Wheel(float dx, float dy) {
-  int mx = 0;
-  int my = 0;
-  SDL_GetMouseState(&mx, &my);
-  engine::Vec2 p = WindowToCanvas(static_cast<float>(mx), static_cast<float>(my));
-  engine::ScrollRect* scroll = engine_->ScrollRectAt(p);
-  if (scroll == nullptr || scroll->horizontalScrollbar == nullptr || !scroll->content || !scroll->viewport) return;
-  float travel = engine_->WorldRect(scroll->content).w - engine_->WorldRect(scroll->viewport).w;
-  if (travel <= 0.0f) return;
-  // Turning the wheel down (or swiping the touchpad left) moves on through the list.
-  float step = (dx - dy) * kWheelStep / travel;
-  engine::Scrollbar* bar = scroll->horizontalScrollbar;
-  engine_->RunEvent([&] { bar->SetValue(bar->value() + step); });
-}
-
 void App::Back() {
   engine_->RunEvent([&] {
     engine::Button* close = networks_->VideoCloseButton();
@@ -262,6 +205,7 @@ void App::Back() {
 }
 
 void App::HandleEvent(const SDL_Event& e) {
+  if (input_->Handle(e)) return;
   switch (e.type) {
     case SDL_QUIT:
       running_ = false;
@@ -274,8 +218,8 @@ void App::HandleEvent(const SDL_Event& e) {
                  e.window.event == SDL_WINDOWEVENT_RESTORED) {
         exposed_ = true;
         redraw_ = true;
-      } else if (e.window.event == SDL_WINDOWEVENT_LEAVE && gesture_.down() && !finger_) {
-        gesture_.Cancel();
+      } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+        input_->MouseLeft();
       }
       break;
     case SDL_RENDER_TARGETS_RESET:
@@ -283,50 +227,6 @@ void App::HandleEvent(const SDL_Event& e) {
       texts_->Clear();
       redraw_ = true;
       break;
-    case SDL_KEYDOWN:
-      if (!e.key.repeat &&
-          (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
-        Back();
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-      // A touch also arrives as a mouse click; the finger events below count it once.
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_) break;
-      PointerDown(WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-      break;
-    case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID || finger_ || !gesture_.down()) break;
-      PointerMove(WindowToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_) break;
-      PointerUp(WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-      break;
-    case SDL_MOUSEWHEEL: {
-      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-      float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-      Wheel(e.wheel.preciseX * flip, e.wheel.preciseY * flip);
-      break;
-    }
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      // Only the first finger plays; others are ignored until it lifts.
-      if (e.type == SDL_FINGERDOWN && !finger_ && !gesture_.down()) finger_ = e.tfinger.fingerId;
-      if (!finger_ || *finger_ != e.tfinger.fingerId) break;
-      int winW = 0;
-      int winH = 0;
-      SDL_GetWindowSize(window_, &winW, &winH);
-      engine::Vec2 p = WindowToCanvas(e.tfinger.x * static_cast<float>(winW), e.tfinger.y * static_cast<float>(winH));
-      if (e.type == SDL_FINGERDOWN) {
-        PointerDown(p);
-      } else if (e.type == SDL_FINGERMOTION) {
-        PointerMove(p);
-      } else {
-        PointerUp(p);
-        finger_.reset();
-      }
-      break;
-    }
     default:
       break;
   }

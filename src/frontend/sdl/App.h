@@ -11,7 +11,8 @@
 #include "engine/Engine.h"
 #include "platform/FilePrefs.h"
 #include "engine/MemoryServices.h"
-#include "frontend/sdl/Gesture.h"
+#include "frontend/sdl/CanvasMap.h"
+#include "frontend/sdl/EventInput.h"
 #include "frontend/sdl/LoopClock.h"
 #include "frontend/sdl/Options.h"
 #include "frontend/sdl/Platform.h"
@@ -42,11 +43,6 @@ class App {
   bool WriteScreenshot();
 
   engine::Vec2 WindowToCanvas(float x, float y) const;
-  void PointerDown(engine::Vec2 p);
-  void PointerMove(engine::Vec2 p);
-  void PointerUp(engine::Vec2 p);
-  void ApplyDrag(engine::Vec2 p);
-  void Wheel(float dx, float dy);
   void Back();
 
   Options options_;
@@ -76,12 +72,7 @@ class App {
   std::unique_ptr<LoopClock> clock_;
   int64_t ticksStart_ = 0;  // SDL's tick count at the clock's start, which event timestamps count in
 
-  // Canvas units that a press may wander and still be a tap.
-  Gesture gesture_{14.0f};
-  std::optional<SDL_FingerID> finger_;
-  engine::Ref<engine::ScrollRect> dragScroll_;
-  engine::Ref<engine::Scrollbar> dragBar_;
-  float dragStartValue_ = 0.0f;
+  std::unique_ptr<EventInput> input_;
 };
 
 }  // namespace digitfit::sdl

@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "engine/Engine.h"
-#include "frontend/sdl/Gesture.h"
+#include "frontend/sdl/CanvasMap.h"
 #include "frontend/sdl/TextCache.h"
 
 namespace digitfit::sdl {

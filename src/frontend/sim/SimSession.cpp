@@ -1,8 +1,10 @@
 #include "frontend/sim/SimSession.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cmath>
+#include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "ads/AdSettings.h"
 #include "ads/Ads.h"
@@ -14,17 +16,15 @@
 #include "ui/Dialogs.h"
 #include "ui/GameFace.h"
 
-#ifndef DIGITFIT_ASSETS_DIR
-#define DIGITFIT_ASSETS_DIR "assets"
-#endif
-
 namespace digitfit::sim {
 
 using nlohmann::json;
 
 namespace {
 
-std::vector<std::string> Words(const std::string& line) {
+using Words = std::vector<std::string>;
+
+Words SplitWords(const std::string& line) {
   std::istringstream in(line);
   std::vector<std::string> words;
   for (std::string w; in >> w;) words.push_back(w);
@@ -73,49 +73,8 @@ std::string Join(const std::vector<std::string>& words, size_t first) {
 
 }  // namespace
 
-std::optional<Options> ParseArgs(const std::vector<std::string>& args, std::string& error) {
-  Options o;
-  o.assetsDir = DIGITFIT_ASSETS_DIR;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--assets") {
-      if (!value(o.assetsDir)) return std::nullopt;
-    } else if (a == "--prefs") {
-      if (!value(o.prefsPath)) return std::nullopt;
-    } else if (a == "--seed") {
-      if (!value(v)) return std::nullopt;
-      uint64_t seed = 0;
-      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
-      if (ec != std::errc() || end != v.data() + v.size()) {
-        error = "--seed needs a whole number, not '" + v + "'";
-        return std::nullopt;
-      }
-      o.seed = seed;
-    } else if (a == "--start") {
-      if (!value(o.start)) return std::nullopt;
-      if (o.start != "title" && o.start != "game") {
-        error = "--start takes title or game, not '" + o.start + "'";
-        return std::nullopt;
-      }
-    } else {
-      error = "unknown argument '" + a + "'";
-      return std::nullopt;
-    }
-  }
-  return o;
-}
-
 SimSession::SimSession(const Options& options) : services_(options.seed) {
-  services_.screen.Set(750, 1334, 160.0f);
+  services_.screen.Set(options.screenWidth, options.screenHeight, 160.0f);
   engine::Services services = services_.services();
   if (!options.prefsPath.empty()) {
     filePrefs_ = std::make_unique<platform::FilePrefs>(options.prefsPath, &services_.log,
@@ -216,12 +175,177 @@ engine::Object* SimSession::ResolveArea(const std::vector<std::string>& w, size_
   return dialog ? dialog->Find("Window") : nullptr;
 }
 
+namespace {
+
+using Result = SimSession::Result;
+
+// The protocol's canvas has its origin at the top left, the engine's at the bottom left.
+engine::Vec2 FromTop(const engine::Engine& e, float x, float y) { return {x, e.CanvasHeight() - y}; }
+engine::Rect FromTop(const engine::Engine& e, const engine::Rect& r) {
+  return {r.x, e.CanvasHeight() - (r.y + r.h), r.w, r.h};
+}
+
+// The canvas point of the protocol's X and Y, or nothing when they are not two numbers.
+std::optional<engine::Vec2> CanvasPoint(const engine::Engine& e, const std::string& x, const std::string& y) {
+  auto px = ToDecimal(x);
+  auto py = ToDecimal(y);
+  if (!px || !py) return std::nullopt;
+  return FromTop(e, static_cast<float>(*px), static_cast<float>(*py));
+}
+
+// A command's handler gets the line's words, the command's name first, in the number its shape
+// asks for; it returns why it refuses the line, empty when it understood it.
+
+std::string Tap(SimSession& sim, const Words& w, Result&) {
+  std::string error;
+  engine::Object* target = sim.ResolveWidget(w, 1, error);
+  if (!target) return error;
+  if (!sim.engine().IsShown(target)) return Join(w, 1) + " is not shown";
+  const engine::Rect r = sim.engine().WorldRect(target);
+  sim.engine().Tap({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
+  return {};
+}
+
+std::string Press(SimSession& sim, const Words& w, Result&) {
+  auto point = CanvasPoint(sim.engine(), w[1], w[2]);
+  if (!point) return "press needs two numbers";
+  sim.engine().Tap(*point);
+  return {};
+}
+
+std::string Wait(SimSession& sim, const Words& w, Result&) {
+  auto s = ToDecimal(w[1]);
+  if (!s || *s < 0 || *s > 1e6) return "wait needs a number of seconds from 0 to 1000000";
+  if (!sim.engine().CanAdvance(*s)) return "wait would run the clock past its end";
+  sim.engine().AdvanceThrough(*s);
+  return {};
+}
+
+constexpr std::string_view kLoadUsage = "load takes Title or GameScene";
+
+std::string Load(SimSession& sim, const Words& w, Result&) {
+  if (w[1] != kTitleScene && w[1] != kGameScene) return std::string(kLoadUsage);
+  sim.engine().RunEvent([&] { sim.engine().LoadScene(w[1]); });
+  return {};
+}
+
+constexpr std::string_view kScrollUsage = "scroll needs a value from 0 to 1";
+
+std::string Scroll(SimSession& sim, const Words& w, Result&) {
+  auto v = ToDecimal(w[1]);
+  if (!v || *v < 0 || *v > 1) return std::string(kScrollUsage);
+  GameScene* scene = GameScene::Inst.Get();
+  if (sim.engine().sceneName() != kGameScene || !scene) return "scroll needs the game scene";
+  auto* scroll = scene->scrView->GetComponent<engine::ScrollRect>();
+  sim.engine().RunEvent([&] { scroll->horizontalScrollbar->SetValue(static_cast<float>(*v)); });
+  return {};
+}
+
+std::string Pref(SimSession& sim, const Words& w, Result&) {
+  auto v = ToInt(w[2]);
+  if (!v) return "pref needs an integer value";
+  if (!engine::IsValidPrefKey(w[1])) return "pref key '" + w[1] + "' cannot be stored";
+  sim.engine().RunEvent([&] { Common::SetInt(w[1], *v); });
+  return {};
+}
+
+constexpr std::string_view kAdsUsage =
+    "ads takes first fill|nofill, second fill|nofill|unsupported or video complete|fail";
+
+std::string Ads(SimSession& sim, const Words& w, Result&) {
+  adsim::SimAdNetworks& networks = sim.networks();
+  const std::string setting = Join(w, 1);
+  if (setting == "first fill" || setting == "first nofill") {
+    networks.first().fill = setting == "first fill";
+  } else if (setting == "second fill" || setting == "second nofill") {
+    networks.second().supported = true;
+    networks.second().fill = setting == "second fill";
+  } else if (setting == "second unsupported") {
+    networks.second().supported = false;
+  } else if (setting == "video complete" || setting == "video fail") {
+    networks.SetNextVideoFails(setting == "video fail");
+  } else {
+    return std::string(kAdsUsage);
+  }
+  return {};
+}
+
+std::string Where(SimSession& sim, const Words& w, Result& result) {
+  std::string error;
+  engine::Object* target = sim.ResolveArea(w, 1);
+  if (!target) target = sim.ResolveWidget(w, 1, error);
+  if (!target) return error;
+  const engine::Rect r = FromTop(sim.engine(), sim.engine().WorldRect(target));
+  result.output.push_back(Line(json{{"where", Join(w, 1)}, {"rect", {r.x, r.y, r.w, r.h}}}));
+  return {};
+}
+
+std::string State(SimSession& sim, const Words&, Result& result) {
+  result.output.push_back(Line(sim.State()));
+  return {};
+}
+
+std::string Log(SimSession& sim, const Words&, Result& result) {
+  result.output.push_back(Line(json{{"log", sim.log().TakeNew()}}));
+  return {};
+}
+
+std::string Quit(SimSession&, const Words&, Result& result) {
+  result.quit = true;
+  return {};
+}
+
+struct Command {
+  std::string_view name;
+  // The words after the name, as the protocol writes them; a last word ending in "..." stands for
+  // one word or more.
+  std::string_view shape;
+  // The answer to a line whose words do not fit the shape; empty: the line is an unknown command.
+  std::string_view usage;
+  std::string (*run)(SimSession& sim, const Words& w, Result& result);
+
+  bool Fits(size_t given) const {
+    size_t words = 0;
+    bool more = false;
+    for (size_t at = 0; at < shape.size();) {
+      const size_t end = std::min(shape.find(' ', at), shape.size());
+      ++words;
+      more = shape.substr(at, end - at).ends_with("...");
+      at = end + 1;
+    }
+    return more ? given >= words : given == words;
+  }
+};
+
+// The protocol's commands, in the order of its table.
+constexpr Command kCommands[] = {
+    {"tap", "WIDGET...", "tap needs a widget", Tap},
+    {"press", "X Y", "press needs X and Y", Press},
+    {"wait", "S", "wait needs a number of seconds", Wait},
+    {"load", "SCENE", kLoadUsage, Load},
+    {"scroll", "V", kScrollUsage, Scroll},
+    {"pref", "KEY VALUE", "pref needs a key and an integer", Pref},
+    {"ads", "SETTING...", kAdsUsage, Ads},
+    {"where", "WIDGET...", "where needs a widget", Where},
+    {"state", "", "", State},
+    {"log", "", "", Log},
+    {"quit", "", "", Quit},
+};
+
+const Command* FindCommand(std::string_view name) {
+  for (const Command& c : kCommands)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+}  // namespace
+
 SimSession::Result SimSession::Execute(const std::string& rawLine, int lineNo) {
   engine::Engine::Scope scope(*engine_);
   Result result;
   std::string line = rawLine;
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  std::vector<std::string> w = Words(line);
+  const Words w = SplitWords(line);
   if (w.empty() || w[0][0] == '#') return result;
 
   auto fail = [&](const std::string& why) {
@@ -229,95 +353,12 @@ SimSession::Result SimSession::Execute(const std::string& rawLine, int lineNo) {
     result.output.push_back(Line(json{{"error", why}, {"line", lineNo}}));
     return result;
   };
-  const std::string& cmd = w[0];
-
-  if (cmd == "tap" || cmd == "where") {
-    if (w.size() < 2) return fail(cmd + " needs a widget");
-    std::string error;
-    engine::Object* target = cmd == "where" ? ResolveArea(w, 1) : nullptr;
-    if (!target) target = ResolveWidget(w, 1, error);
-    if (!target) return fail(error);
-    const std::string name = Join(w, 1);
-    engine::Rect r = engine_->WorldRect(target);
-    if (cmd == "where") {
-      result.output.push_back(
-          Line(json{{"where", name}, {"rect", {r.x, engine::kCanvasHeight - (r.y + r.h), r.w, r.h}}}));
-      return result;
-    }
-    engine::Vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
-    if (!engine_->IsShown(target)) return fail(name + " is not shown");
-    engine_->Tap(centre);
-    return result;
-  }
-  if (cmd == "press") {
-    if (w.size() != 3) return fail("press needs X and Y");
-    auto x = ToDecimal(w[1]);
-    auto y = ToDecimal(w[2]);
-    if (!x || !y) return fail("press needs two numbers");
-    engine_->Tap({static_cast<float>(*x), engine::kCanvasHeight - static_cast<float>(*y)});
-    return result;
-  }
-  if (cmd == "wait") {
-    if (w.size() != 2) return fail("wait needs a number of seconds");
-    auto s = ToDecimal(w[1]);
-    if (!s || *s < 0 || *s > 1e6) return fail("wait needs a number of seconds from 0 to 1000000");
-    if (!engine_->CanAdvance(*s)) return fail("wait would run the clock past its end");
-    engine_->AdvanceThrough(*s);
-    return result;
-  }
-  if (cmd == "load") {
-    if (w.size() != 2 || (w[1] != kTitleScene && w[1] != kGameScene)) return fail("load takes Title or GameScene");
-    engine_->RunEvent([&] { engine_->LoadScene(w[1]); });
-    return result;
-  }
-  if (cmd == "scroll") {
-    if (w.size() != 2) return fail("scroll needs a value from 0 to 1");
-    auto v = ToDecimal(w[1]);
-    if (!v || *v < 0 || *v > 1) return fail("scroll needs a value from 0 to 1");
-    GameScene* scene = GameScene::Inst.Get();
-    if (engine_->sceneName() != kGameScene || !scene) return fail("scroll needs the game scene");
-    auto* scroll = scene->scrView->GetComponent<engine::ScrollRect>();
-    engine_->RunEvent([&] { scroll->horizontalScrollbar->SetValue(static_cast<float>(*v)); });
-    return result;
-  }
-  if (cmd == "pref") {
-    if (w.size() != 3) return fail("pref needs a key and an integer");
-    auto v = ToInt(w[2]);
-    if (!v) return fail("pref needs an integer value");
-    if (!engine::IsValidPrefKey(w[1])) return fail("pref key '" + w[1] + "' cannot be stored");
-    engine_->RunEvent([&] { Common::SetInt(w[1], *v); });
-    return result;
-  }
-  if (cmd == "ads") {
-    adsim::SimAdNetworks* networks = networks_;
-    const std::string setting = Join(w, 1);
-    if (setting == "first fill" || setting == "first nofill") {
-      networks->first().fill = setting == "first fill";
-    } else if (setting == "second fill" || setting == "second nofill") {
-      networks->second().supported = true;
-      networks->second().fill = setting == "second fill";
-    } else if (setting == "second unsupported") {
-      networks->second().supported = false;
-    } else if (setting == "video complete" || setting == "video fail") {
-      networks->SetNextVideoFails(setting == "video fail");
-    } else {
-      return fail("ads takes first fill|nofill, second fill|nofill|unsupported or video complete|fail");
-    }
-    return result;
-  }
-  if (cmd == "state" && w.size() == 1) {
-    result.output.push_back(Line(State()));
-    return result;
-  }
-  if (cmd == "log" && w.size() == 1) {
-    result.output.push_back(Line(json{{"log", services_.log.TakeNew()}}));
-    return result;
-  }
-  if (cmd == "quit" && w.size() == 1) {
-    result.quit = true;
-    return result;
-  }
-  return fail("unknown command '" + cmd + "'");
+  const Command* command = FindCommand(w[0]);
+  if (!command) return fail("unknown command '" + w[0] + "'");
+  if (!command->Fits(w.size() - 1))
+    return fail(command->usage.empty() ? "unknown command '" + w[0] + "'" : std::string(command->usage));
+  if (std::string why = command->run(*this, w, result); !why.empty()) return fail(why);
+  return result;
 }
 
 json SimSession::State() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,20 +9,9 @@
 #include "engine/Engine.h"
 #include "adsim/SimAdNetworks.h"
 #include "engine/MemoryServices.h"
-#include "platform/FileOps.h"
+#include "frontend/sim/Options.h"
 
 namespace digitfit::sim {
-
-struct Options {
-  std::string assetsDir;
-  std::string prefsPath;  // empty: an in-memory store that starts empty
-  uint64_t seed = 1;
-  std::string start = "title";
-  platform::FileOps* files = nullptr;  // the store file's calls; the POSIX ones when null (tests put in faults)
-};
-
-// Parses the command line; nothing, with a message in error, when it cannot be understood.
-std::optional<Options> ParseArgs(const std::vector<std::string>& args, std::string& error);
 
 // The whole game, headless, on a virtual clock, driven one command line at a time.
 class SimSession {
@@ -42,6 +30,7 @@ class SimSession {
   nlohmann::json State();
   engine::Engine& engine() { return *engine_; }
   engine::MemoryLog& log() { return services_.log; }
+  adsim::SimAdNetworks& networks() { return *networks_; }
 
   // The widget a protocol name refers to, or nothing with the reason.
   engine::Object* ResolveWidget(const std::vector<std::string>& words, size_t first, std::string& error);

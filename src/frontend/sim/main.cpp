@@ -2,24 +2,21 @@
 #include <string>
 #include <vector>
 
+#include "frontend/sim/Options.h"
 #include "frontend/sim/SimSession.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  for (const auto& a : args)
-    if (a == "--help" || a == "-h") {
-      std::cout << "usage: digitfit-sim [--assets DIR] [--prefs FILE] [--seed N] [--start title|game]\n"
-                   "Reads one command a line from standard input and answers in JSON.\n";
-      return 0;
-    }
-  std::string error;
-  auto options = digitfit::sim::ParseArgs(args, error);
-  if (!options) {
-    std::cerr << "digitfit-sim: " << error << "\n"
-              << "usage: digitfit-sim [--assets DIR] [--prefs FILE] [--seed N] [--start title|game]\n";
+  using namespace digitfit::sim;
+  ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  if (!parsed.error.empty()) {
+    std::cerr << "digitfit-sim: " << parsed.error << "\n" << UsageLine() << "\n";
     return 2;
   }
-  digitfit::sim::SimSession session(*options);
+  if (parsed.help) {
+    std::cout << HelpText();
+    return 0;
+  }
+  SimSession session(parsed.options);
   bool allUnderstood = true;
   std::string line;
   for (int lineNo = 1; std::getline(std::cin, line); ++lineNo) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "levelgen/generator.h"
 #include "levelgen/solver.h"
 
 namespace levelgen {
@@ -21,7 +22,9 @@ LevelCheck CheckLevelText(const std::string& text) {
     out.solutions = CountSolutions(model, 2);
     if (out.solutions == 0) out.faults.push_back("no solution from the given number");
     if (out.solutions > 1) out.faults.push_back("more than one solution from the given number");
-    out.grade = GradePuzzle(model);
+    std::vector<GradeStep> path;
+    out.grade = GradePuzzle(model, &path);
+    out.lessons = FindLessons(model, path, true);
     if (!out.grade.solved)
       out.faults.push_back("needs guessing: the tiers stop with " + std::to_string(model.slotCount - out.grade.filled) +
                            " slots empty");
@@ -32,11 +35,21 @@ LevelCheck CheckLevelText(const std::string& text) {
   return out;
 }
 
+LevelCheck CheckShippedLevel(const std::string& text, int index) {
+  LevelCheck out = CheckLevelText(text);
+  if (!out.grade.solved) return out;
+  for (std::string& f : TargetFaults(index, out.grade)) out.faults.push_back(std::move(f));
+  for (std::string& f : LessonFaults(index, out.lessons)) out.faults.push_back(std::move(f));
+  out.ok = out.faults.empty();
+  return out;
+}
+
 std::string DifficultySvg(const std::vector<LevelCheck>& levels) {
   const int width = 1000, height = 420, left = 60, right = 20, top = 30, bottom = 50;
   const int plotW = width - left - right, plotH = height - top - bottom;
   int maxScore = 10;
-  for (const auto& l : levels) maxScore = std::max(maxScore, l.grade.score);
+  for (int i = 0; i < static_cast<int>(levels.size()); ++i)
+    maxScore = std::max({maxScore, levels[static_cast<std::size_t>(i)].grade.score, TargetFor(i).scoreHi});
   maxScore = (maxScore + 49) / 50 * 50;
   const int n = std::max<int>(2, static_cast<int>(levels.size()));
   auto x = [&](int i) { return left + plotW * i / (n - 1); };
@@ -59,6 +72,13 @@ std::string DifficultySvg(const std::vector<LevelCheck>& levels) {
   }
   svg += "<text x=\"" + std::to_string(left + plotW / 2) + "\" y=\"" + std::to_string(height - 8) +
          "\" text-anchor=\"middle\">level</text>\n";
+  // The band each level aims at, under the points.
+  svg += "<polygon fill=\"#e8e8f4\" stroke=\"none\" points=\"";
+  for (int i = 0; i < static_cast<int>(levels.size()); ++i)
+    svg += std::to_string(x(i)) + "," + std::to_string(y(TargetFor(i).scoreHi)) + " ";
+  for (int i = static_cast<int>(levels.size()) - 1; i >= 0; --i)
+    svg += std::to_string(x(i)) + "," + std::to_string(y(TargetFor(i).scoreLo)) + " ";
+  svg += "\"/>\n";
   svg += "<polyline fill=\"none\" stroke=\"#999\" stroke-width=\"1\" points=\"";
   for (int i = 0; i < static_cast<int>(levels.size()); ++i)
     svg += std::to_string(x(i)) + "," + std::to_string(y(levels[static_cast<std::size_t>(i)].grade.score)) + " ";
@@ -75,6 +95,10 @@ std::string DifficultySvg(const std::vector<LevelCheck>& levels) {
            "\"/><text x=\"" + std::to_string(lx + 8) + "\" y=\"" + std::to_string(top + 14) + "\">" + TierName(t) +
            "</text>\n";
   }
+  const int bx = left + 20 + 90 * kTierCount;
+  svg += "<rect x=\"" + std::to_string(bx - 4) + "\" y=\"" + std::to_string(top + 4) +
+         "\" width=\"12\" height=\"12\" fill=\"#e8e8f4\"/><text x=\"" + std::to_string(bx + 12) + "\" y=\"" +
+         std::to_string(top + 14) + "\">aim within 5%</text>\n";
   svg += "</svg>\n";
   return svg;
 }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "levelgen/grid.h"
+#include "levelgen/lessons.h"
 #include "levelgen/prng.h"
 #include "levelgen/puzzle.h"
 #include "levelgen/solver.h"
@@ -29,37 +30,72 @@ int Lerp(int a, int b, int index, int last) { return a + (b - a) * index / last;
 Target TargetFor(int index) {
   Target t;
   const int last = kLevelCount - 1;
-  // Every seventh level rests: fewer numbers, an easier tier, a lower score.
-  t.rest = index >= 10 && index % 7 == 6;
+  // Every seventh level after the teaching ones rests: fewer numbers, an easier tier, a
+  // lower score.
+  t.rest = index >= kTeachingLevels && index % 7 == 6;
   t.rows = std::min(kMaxRows, Lerp(12, 17, index, last));
   t.cols = std::min(kMaxCols, Lerp(12, 16, index, last));
-  int n = index < 10 ? 8 + index / 3 : Lerp(10, 36, index, last);
-  struct Band {
-    int from, tierLo, tierHi, scoreFrom, scoreTo;
-  };
-  // Scores: a T0 level scores one per number, and each pass over crossings (3), subset
-  // (8) and refuted trial (20) adds on top; the bands join up so the curve has no steps.
-  static constexpr Band bands[] = {
-      {0, 0, 0, 0, 0},      {10, 0, 1, 12, 22},   {40, 1, 1, 22, 36},
-      {120, 2, 2, 38, 54},  {180, 2, 3, 56, 110}, {240, 3, 3, 112, 175}};
-  constexpr int kBands = static_cast<int>(std::size(bands));
-  int b = 0;
-  while (b + 1 < kBands && index >= bands[b + 1].from) ++b;
-  const int bandEnd = b + 1 < kBands ? bands[b + 1].from - 1 : last;
-  t.tierLo = bands[b].tierLo;
-  t.tierHi = bands[b].tierHi;
-  int lo = bands[b].scoreFrom + (bands[b].scoreTo - bands[b].scoreFrom) * (index - bands[b].from) /
-                                    std::max(1, bandEnd - bands[b].from);
-  if (t.rest) {
-    n -= 3;
-    t.tierLo = std::max(0, t.tierLo - 1);
-    lo = lo * 4 / 5;
+  if (index < kTeachingLevels) {
+    // One new thing per level (LessonPlanFor), on boards small enough to see it. A score
+    // is the placements (one less per automatic fill) plus the weight of each deduction.
+    struct Teach {
+      int numbers, tier, score;
+    };
+    static constexpr Teach teach[kTeachingLevels] = {
+        {7, 0, 6},   {9, 0, 7},   {14, 0, 11}, {12, 1, 12}, {14, 1, 15},
+        {19, 2, 25}, {19, 2, 26}, {14, 3, 26}, {15, 3, 27}, {15, 3, 28},
+    };
+    const Teach& l = teach[index];
+    t.numbers = l.numbers;
+    t.tierLo = t.tierHi = l.tier;
+    t.score = l.score;
+  } else {
+    struct Band {
+      int from, tier, scoreFrom, scoreTo, numbersFrom, numbersTo;
+    };
+    // The bands join up, so the curve climbs without steps; within the top tier the score
+    // keeps rising with longer, wider and more numerous trials.
+    static constexpr Band bands[] = {
+        {kTeachingLevels, 1, 28, 38, 20, 27},
+        {90, 2, 40, 56, 24, 30},
+        {160, 3, 58, 220, 26, 36},
+    };
+    constexpr int kBands = static_cast<int>(std::size(bands));
+    int b = 0;
+    while (b + 1 < kBands && index >= bands[b + 1].from) ++b;
+    const int bandEnd = b + 1 < kBands ? bands[b + 1].from - 1 : last;
+    const Band& band = bands[b];
+    const int span = std::max(1, bandEnd - band.from);
+    t.tierLo = t.tierHi = band.tier;
+    t.score = Lerp(band.scoreFrom, band.scoreTo, index - band.from, span);
+    t.numbers = Lerp(band.numbersFrom, band.numbersTo, index - band.from, span);
+    if (t.rest) {
+      t.numbers -= 3;
+      t.tierLo = std::max(0, t.tierLo - 1);
+      t.score = t.score * 4 / 5;
+    }
   }
-  t.numbers = n;
-  t.scoreLo = lo;
-  t.scoreHi = b == 0 ? 1000 : lo + 4 + lo / 8;
-  t.familyPermille = index < 20 ? 0 : std::min(850, Lerp(200, 1000, index, last));
+  t.scoreLo = t.score - t.score / 20;
+  t.scoreHi = t.score + t.score / 20;
+  // Look-alike numbers make subsets and trials; the teaching levels that bring those in
+  // need them too.
+  t.familyPermille = index < 5                 ? 0
+                     : index < kTeachingLevels ? 500
+                     : index < 20              ? 0
+                                               : std::min(850, Lerp(200, 1000, index, last));
   return t;
+}
+
+std::vector<std::string> TargetFaults(int index, const Grade& grade) {
+  std::vector<std::string> faults;
+  const Target t = TargetFor(index);
+  if (grade.tier < t.tierLo || grade.tier > t.tierHi)
+    faults.push_back("needs " + TierName(grade.tier) + ", its aim is " + TierName(t.tierLo) +
+                     (t.tierLo == t.tierHi ? "" : " to " + TierName(t.tierHi)));
+  if (grade.score < t.scoreLo || grade.score > t.scoreHi)
+    faults.push_back("scores " + std::to_string(grade.score) + ", outside " + std::to_string(t.scoreLo) + " to " +
+                     std::to_string(t.scoreHi) + " (5% about its aim of " + std::to_string(t.score) + ")");
+  return faults;
 }
 
 namespace {
@@ -86,20 +122,57 @@ struct Board {
   }
 };
 
-bool RunsOk(const Mask& mask) {
-  for (const Slot& s : ExtractRuns(mask))
+bool RunsOk(const std::vector<Slot>& runs) {
+  for (const Slot& s : runs)
     if (s.length < kMinSlot || s.length > kMaxSlot) return false;
   return true;
 }
 
+// Slots that other slots cross at every cell: the game fills such a slot by itself once
+// its crossings are placed.
+int ClosedSlots(const Mask& mask, const std::vector<Slot>& runs) {
+  std::vector<std::uint8_t> uses(mask.white.size(), 0);
+  for (const Slot& s : runs)
+    for (int i = 0; i < s.length; ++i) ++uses[U(s.At(i).row * mask.cols + s.At(i).col)];
+  int closed = 0;
+  for (const Slot& s : runs) {
+    bool all = true;
+    for (int i = 0; i < s.length && all; ++i) all = uses[U(s.At(i).row * mask.cols + s.At(i).col)] > 1;
+    closed += all ? 1 : 0;
+  }
+  return closed;
+}
+
+// A slot of 3 or 4 cells crossed at every cell, its crossings stepping to one side and
+// the other so that neighbours touch only on it: the smallest shape that fills itself.
+void SeedStaircase(Pcg32& rng, Mask& mask) {
+  const int len = rng.Range(3, 4);
+  const bool down = rng.Chance(500);  // direction of the closed slot
+  const bool flip = rng.Chance(500);
+  const int along = down ? mask.rows : mask.cols, across = down ? mask.cols : mask.rows;
+  const int a0 = along / 2 - len / 2, b0 = across / 2 + rng.Range(-1, 1);
+  auto set = [&](int a, int b) { down ? mask.Set(a, b, true) : mask.Set(b, a, true); };
+  for (int i = 0; i < len; ++i) {
+    const int arm = rng.Range(3, 5);
+    const bool before = (i % 2 == 0) != flip;
+    for (int k = 0; k < arm; ++k) set(a0 + i, before ? b0 - k : b0 + k);
+  }
+}
+
 int PickLength(Pcg32& rng, int index) {
-  // Late levels lean on 4 to 6 so that each length holds many numbers.
+  // Late levels lean on 4 to 6 so that each length holds many numbers; so do the teaching
+  // levels past the first three, where a length needs several candidates to show anything.
   static constexpr int early[5] = {3, 3, 3, 2, 1};
   static constexpr int late[5] = {1, 4, 5, 4, 1};
+  // Subsets need four slots of one length.
+  static constexpr int teaching[5] = {3, 5, 4, 1, 0};
+  static constexpr int subsets[5] = {2, 7, 3, 0, 0};
   int w[5];
   int total = 0;
   for (int i = 0; i < 5; ++i) {
-    w[i] = early[i] * (kLevelCount - index) + late[i] * index;
+    w[i] = index >= 5 && index < kTeachingLevels ? subsets[i]
+           : index >= 2 && index < kTeachingLevels ? teaching[i]
+                                                   : early[i] * (kLevelCount - index) + late[i] * index;
     total += w[i];
   }
   int r = rng.Below(total);
@@ -114,13 +187,18 @@ int PickLength(Pcg32& rng, int index) {
 // only, and keeps only steps after which every run is still a legal slot.
 Mask GrowShape(Pcg32& rng, const Target& t, int index) {
   Mask mask(t.rows, t.cols);
-  {
+  // Level 1 shows placing alone, so no slot of it may fill itself; the other teaching
+  // levels start from one that does.
+  const bool noClosed = index == 0;
+  if (index > 0 && index < kTeachingLevels) {
+    SeedStaircase(rng, mask);
+  } else {
     const int len = std::max(4, PickLength(rng, index));
     const int r = rng.Range(t.rows / 3, t.rows - 1 - t.rows / 3);
     const int c = rng.Range(0, t.cols - len);
     for (int i = 0; i < len; ++i) mask.Set(r, c + i, true);
   }
-  int slots = 1;
+  int slots = static_cast<int>(ExtractRuns(mask).size());
   // Small levels spread out; large ones fill the board anyway.
   const int spreadWeight = std::max(0, 3 - index / 60);
   std::vector<std::uint8_t> usedRow(U(t.rows)), usedCol(U(t.cols));
@@ -163,7 +241,8 @@ Mask GrowShape(Pcg32& rng, const Target& t, int index) {
       if (merges) continue;
       Mask next = mask;
       for (int i = 0; i < len; ++i) next.Set(s.At(i).row, s.At(i).col, true);
-      if (!RunsOk(next)) continue;
+      const std::vector<Slot> runs = ExtractRuns(next);
+      if (!RunsOk(runs) || (noClosed && ClosedSlots(next, runs) > 0)) continue;
       // Crossings knit the grid; reaching into empty rows and columns spreads a small
       // level over the board instead of leaving a clump in its middle.
       int reach = 0;
@@ -255,7 +334,7 @@ struct Eval {
   long cost = 0;
 };
 
-Eval Evaluate(const Board& b, Model& model, const Target& t) {
+Eval Evaluate(const Board& b, Model& model, const Target& t, int index) {
   Eval e;
   const std::vector<std::string> numbers = b.Numbers();
   std::set<std::string> distinct(numbers.begin(), numbers.end());
@@ -263,7 +342,9 @@ Eval Evaluate(const Board& b, Model& model, const Target& t) {
   for (const std::string& n : numbers) dups += n[0] == '0' ? 1 : 0;
   model.SetNumbers(numbers);
   model.SetGiven(b.slots[U(b.given)], numbers[U(b.given)]);
-  e.grade = GradePuzzle(model);
+  const bool teaching = index < kTeachingLevels;
+  std::vector<GradeStep> path;
+  e.grade = GradePuzzle(model, teaching ? &path : nullptr);
   e.valid = dups == 0 && e.grade.solved;
   if (!e.valid) {
     e.cost = 1'000'000 + dups * 50'000 + 1000L * (model.slotCount - e.grade.filled);
@@ -283,7 +364,13 @@ Eval Evaluate(const Board& b, Model& model, const Target& t) {
   const int most = *std::max_element(seen.begin(), seen.end());
   off += 3L * std::max(0, most - cells / 5);
   const int tier = e.grade.tier;
-  e.cost = 1000L * (tier < t.tierLo ? t.tierLo - tier : tier > t.tierHi ? tier - t.tierHi : 0) + off;
+  long broken = tier < t.tierLo ? t.tierLo - tier : tier > t.tierHi ? tier - t.tierHi : 0;
+  // Too hard by fewer steps of the tier above is nearer the aim.
+  if (tier > t.tierHi) off += 20L * e.grade.steps[U(tier)];
+  // The lessons are looked at once the tier is right; until then every one counts as missed.
+  if (teaching)
+    broken += broken > 0 ? kLessonCount : static_cast<long>(LessonFaults(index, FindLessons(model, path)).size());
+  e.cost = 1000L * broken + off;
   return e;
 }
 
@@ -346,17 +433,31 @@ Generated GenerateLevel(std::uint64_t seed, int index) {
   long bestCost = -1;
   Board best;
   // Fixed budgets, never time limits: a clock would make the output machine-dependent.
-  constexpr int kAttempts = 8;
-  const int kIterations = 8000 + 80 * index;
+  // Teaching levels are small and must show their lessons, which some grids cannot: they
+  // try more of them.
+  const int kAttempts = index < kTeachingLevels ? 100 : 16;
+  const int kIterations = index < kTeachingLevels ? 4000 : 8000 + 80 * index;
+  // Grids are grown to a size around `base`, which follows the scores the climbs reach:
+  // each placement is worth a point. Until a grid shows the tier and the lessons, the
+  // sizes next to it are tried in turn; a teaching level stays small enough to see its
+  // lesson in, and no level drifts far from the size of its neighbours.
+  const int most = t.numbers + (index < kTeachingLevels ? 4 : 6);
+  const int fewest = std::max(6, t.numbers - (index < kTeachingLevels ? 3 : 6));
+  int base = t.numbers;
+  int explore = 0;
+  Target grow = t;
   for (int attempt = 0; attempt < kAttempts && bestCost != 0; ++attempt) {
+    const int offset = (explore + 1) / 2 * (explore % 2 == 1 ? 1 : -1);
+    grow.numbers = std::clamp(base + offset, fewest, most);
+    ++explore;
     Pcg32 rng(MixSeed(MixSeed(seed, static_cast<std::uint64_t>(index)), static_cast<std::uint64_t>(attempt)));
-    const Mask mask = Centre(GrowShape(rng, t, index));
+    const Mask mask = Centre(GrowShape(rng, grow, index));
     Board b;
     b.rows = mask.rows;
     b.cols = mask.cols;
     b.slots = ExtractRuns(mask);
     const int slotCount = static_cast<int>(b.slots.size());
-    if (slotCount < std::max(6, t.numbers - 3) || slotCount > kMaxNumbers || !CheckGrid(mask).empty() ||
+    if (slotCount < std::max(6, grow.numbers - 3) || slotCount > kMaxNumbers || !CheckGrid(mask).empty() ||
         mask.rows > kMaxRows || mask.cols > kMaxCols)
       continue;
     b.digit.assign(mask.white.size(), -1);
@@ -366,7 +467,7 @@ Generated GenerateLevel(std::uint64_t seed, int index) {
     shape.slots = b.slots;
     shape.numbers = b.Numbers();
     Model model = Model::Build(shape);
-    Eval cur = Evaluate(b, model, t);
+    Eval cur = Evaluate(b, model, t, index);
     for (int it = 0; it < kIterations && cur.cost != 0; ++it) {
       Board next = b;
       const bool harder = !cur.valid ? false
@@ -374,7 +475,7 @@ Generated GenerateLevel(std::uint64_t seed, int index) {
                           : cur.grade.tier > t.tierHi ? false
                                                       : cur.grade.score < t.scoreLo;
       Mutate(rng, next, harder);
-      const Eval e = Evaluate(next, model, t);
+      const Eval e = Evaluate(next, model, t, index);
       if (e.cost <= cur.cost) {
         b = std::move(next);
         cur = e;
@@ -387,6 +488,13 @@ Generated GenerateLevel(std::uint64_t seed, int index) {
       out.grade = cur.grade;
     }
     out.attempts = attempt + 1;
+    if (cur.cost >= 1000) continue;
+    const int score = cur.grade.score;
+    int shift = score < t.scoreLo || score > t.scoreHi ? t.score - score : 0;
+    // Past T1 the deductions grow with the board as well.
+    if (t.tierLo >= 2) shift /= 2;
+    base = std::clamp(slotCount + shift, fewest, most);
+    explore = 0;
   }
   if (bestCost < 0) return out;  // text stays empty: nothing valid came out
   Pcg32 order(MixSeed(seed ^ 0x5bd1e995u, static_cast<std::uint64_t>(index)));

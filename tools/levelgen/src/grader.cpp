@@ -20,46 +20,78 @@ struct State {
   bool broken = false;
 };
 
+// What a T0 step did, for the path.
+struct Placement {
+  int slot = -1;
+  int number = -1;
+  std::vector<SlotNumber> autoFilled;
+};
+
 class Grader {
  public:
-  explicit Grader(const Model& m) : m_(m) {}
+  explicit Grader(const Model& m) : m_(m), closed_(static_cast<std::size_t>(m.slotCount)) {
+    // A cell lies in at most two slots, so a slot with a crossing at every cell is one
+    // whose cells can all be written by other numbers.
+    for (int s = 0; s < m_.slotCount; ++s)
+      closed_[U(s)] = static_cast<int>(m_.crossings[U(s)].size()) == m_.slotLength[U(s)];
+  }
 
-  Grade Run() {
+  Grade Run(std::vector<GradeStep>* path) {
     State st;
     st.cand.resize(static_cast<std::size_t>(m_.slotCount));
     st.placed.assign(static_cast<std::size_t>(m_.slotCount), -1);
     st.empty = m_.slotCount;
     for (int s = 0; s < m_.slotCount; ++s) st.cand[U(s)] = m_.byLength[U(m_.slotLength[U(s)])];
-    if (m_.givenSlot >= 0) Place(st, m_.givenSlot, m_.givenNumber);
+    // The given number is on the board before the first tap; nothing is judged for it.
+    if (m_.givenSlot >= 0) Place(st, m_.givenSlot, m_.givenNumber, nullptr);
 
     Grade g;
     while (st.empty > 0 && !st.broken) {
-      int tier = -1;
-      if (Singles(st)) {
-        tier = 0;
-      } else if (CrossFilter(st) > 0) {
-        tier = 1;
-      } else if (Subsets(st)) {
-        tier = 2;
-      } else if (Trial(st)) {
-        tier = 3;
+      GradeStep step;
+      Placement placed;
+      if (Singles(st, &placed)) {
+        step.tier = 0;
+        step.slot = placed.slot;
+        step.number = placed.number;
+        g.autoFilled += static_cast<int>(placed.autoFilled.size());
+        step.autoFilled = std::move(placed.autoFilled);
+      } else if ((step.narrowed = CrossFilter(st)) > 0) {
+        step.tier = 1;
+      } else if (Subsets(st, &step)) {
+        step.tier = 2;
+      } else if (Trial(st, step)) {
+        step.tier = 3;
+        step.points = TrialPoints(step.trial);
+        g.trialPoints += step.points;
+        g.deepestTrial = std::max(g.deepestTrial, step.trial.depth);
       } else {
         break;
       }
-      ++g.steps[U(tier)];
-      g.tier = std::max(g.tier, tier);
+      if (step.tier < 3) step.points = kTierWeight[U(step.tier)];
+      ++g.steps[U(step.tier)];
+      g.tier = std::max(g.tier, step.tier);
+      g.score += step.points;
+      if (path) path->push_back(std::move(step));
     }
     g.solved = st.empty == 0 && !st.broken;
     g.filled = m_.slotCount - st.empty;
-    for (int t = 0; t < kTierCount; ++t) g.score += g.steps[U(t)] * kTierWeight[U(t)];
     return g;
   }
 
  private:
   static std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
+  bool Complete(const State& st, int s) const {
+    if (!closed_[U(s)]) return false;
+    for (const auto& c : m_.crossings[U(s)])
+      if (st.placed[U(c.other)] < 0) return false;
+    return true;
+  }
+
   // Writing a number shows its digits in the crossing slots and takes it off the panel.
-  void Place(State& st, int s, int n) const {
+  // A crossing slot whose cells are then all written is read, as the game reads it: it
+  // either spells an unplaced number, which goes in by itself, or it breaks the board.
+  void Place(State& st, int s, int n, std::vector<SlotNumber>* autoFilled) const {
     st.placed[U(s)] = n;
     st.cand[U(s)] = Bit(n);
     st.used |= Bit(n);
@@ -78,16 +110,35 @@ class Grader {
       st.cand[U(t)] &= ~Bit(n);
       if (st.cand[U(t)] == 0) st.broken = true;
     }
+    // Crossings come in the order of this slot's cells, the order the game judges them in.
+    // A slot filled this way completes nothing further: its crossings are all placed.
+    for (const auto& c : m_.crossings[U(s)]) {
+      if (st.broken) return;
+      if (st.placed[U(c.other)] >= 0 || !Complete(st, c.other)) continue;
+      // Every digit is written, so at most one unplaced number fits; none breaks the board.
+      if (std::popcount(st.cand[U(c.other)]) != 1) {
+        st.broken = true;
+        return;
+      }
+      const int filled = Lowest(st.cand[U(c.other)]);
+      if (autoFilled) autoFilled->push_back({c.other, filled});
+      Place(st, c.other, filled, autoFilled);
+    }
   }
 
   // T0: one placement, from a slot with a single fitting number or a number with a
   // single slot left.
-  bool Singles(State& st) const {
-    for (int s = 0; s < m_.slotCount; ++s)
-      if (st.placed[U(s)] < 0 && std::popcount(st.cand[U(s)]) == 1) {
-        Place(st, s, Lowest(st.cand[U(s)]));
-        return true;
+  bool Singles(State& st, Placement* placed = nullptr) const {
+    auto put = [&](int s, int n) {
+      if (placed) {
+        placed->slot = s;
+        placed->number = n;
       }
+      Place(st, s, n, placed ? &placed->autoFilled : nullptr);
+      return true;
+    };
+    for (int s = 0; s < m_.slotCount; ++s)
+      if (st.placed[U(s)] < 0 && std::popcount(st.cand[U(s)]) == 1) return put(s, Lowest(st.cand[U(s)]));
     for (int len = kMinSlot; len <= kMaxSlot; ++len) {
       std::uint64_t once = 0, twice = 0;
       for (int s : m_.slotsOfLength[U(len)]) {
@@ -104,10 +155,7 @@ class Grader {
       if (!single) continue;
       const int n = Lowest(single);
       for (int s : m_.slotsOfLength[U(len)])
-        if (st.placed[U(s)] < 0 && (st.cand[U(s)] & Bit(n))) {
-          Place(st, s, n);
-          return true;
-        }
+        if (st.placed[U(s)] < 0 && (st.cand[U(s)] & Bit(n))) return put(s, n);
     }
     return false;
   }
@@ -131,7 +179,13 @@ class Grader {
   }
 
   // T2: naked and hidden subsets of 2 to 4 within one length.
-  bool Subsets(State& st) const {
+  bool Subsets(State& st, GradeStep* step) const {
+    auto found = [&](int len, int k, bool hidden) {
+      step->length = len;
+      step->subset = k;
+      step->hidden = hidden;
+      return true;
+    };
     for (int len = kMinSlot; len <= kMaxSlot; ++len) {
       std::vector<int> slots;
       for (int s : m_.slotsOfLength[U(len)])
@@ -160,7 +214,7 @@ class Grader {
           }
           return progress;
         });
-        if (progress) return true;
+        if (progress) return found(len, k, false);
         if (static_cast<int>(nums.size()) != count) continue;
         ForEachSubset(count, k, [&](const std::vector<int>& pick) {
           std::uint64_t set = 0;
@@ -177,7 +231,7 @@ class Grader {
           }
           return progress;
         });
-        if (progress) return true;
+        if (progress) return found(len, k, true);
       }
     }
     return false;
@@ -199,22 +253,27 @@ class Grader {
 
   // T3: assume one number in one slot, follow singles and crossings, and strike the
   // number if that ends in a contradiction. Slots with the fewest numbers are tried first,
-  // as a person would.
-  bool Trial(State& st) const {
+  // as a person would; every assumption followed to no contradiction is work too.
+  bool Trial(State& st, GradeStep& step) const {
     std::vector<int> order;
     for (int s = 0; s < m_.slotCount; ++s)
       if (st.placed[U(s)] < 0) order.push_back(s);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
       return std::popcount(st.cand[U(a)]) < std::popcount(st.cand[U(b)]);
     });
+    int tried = 0;
     for (int s : order)
       for (std::uint64_t opts = st.cand[U(s)]; opts; opts &= opts - 1) {
         const int n = Lowest(opts);
+        ++tried;
         State trial = st;
-        Place(trial, s, n);
-        while (!trial.broken && trial.empty > 0 && (Singles(trial) || CrossFilter(trial) > 0)) {
-        }
+        Place(trial, s, n, nullptr);
+        int depth = 0;
+        while (!trial.broken && trial.empty > 0 && (Singles(trial) || CrossFilter(trial) > 0)) ++depth;
         if (trial.broken) {
+          step.slot = s;
+          step.number = n;
+          step.trial = {tried, depth, std::popcount(st.cand[U(s)])};
           st.cand[U(s)] &= ~Bit(n);
           if (st.cand[U(s)] == 0) st.broken = true;
           return true;
@@ -224,13 +283,19 @@ class Grader {
   }
 
   const Model& m_;
+  std::vector<bool> closed_;
 };
 
 }  // namespace
 
-Grade GradePuzzle(const Model& model) { return Grader(model).Run(); }
+int TrialPoints(const TrialCost& cost) {
+  return kTierWeight[3] + 2 * std::min(cost.depth, 8) + 2 * std::clamp(cost.candidates - 2, 0, 5) +
+         std::min(cost.tried - 1, 12);
+}
 
-Grade GradePuzzle(const Puzzle& puzzle) { return GradePuzzle(Model::Build(puzzle)); }
+Grade GradePuzzle(const Model& model, std::vector<GradeStep>* path) { return Grader(model).Run(path); }
+
+Grade GradePuzzle(const Puzzle& puzzle, std::vector<GradeStep>* path) { return GradePuzzle(Model::Build(puzzle), path); }
 
 std::string TierName(int tier) {
   std::string name(1, 'T');  // not "T" + ...: g++ 12 warns falsely (-Wrestrict) on that

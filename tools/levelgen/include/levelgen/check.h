@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "levelgen/grader.h"
+#include "levelgen/lessons.h"
 #include "levelgen/level.h"
 
 namespace levelgen {
@@ -15,12 +16,17 @@ struct LevelCheck {
   Level level;
   Grade grade;
   int solutions = 0;
+  Lessons lessons;  // what the level shows on the grader's way through it, with details
   std::vector<std::string> faults;
 };
 
 LevelCheck CheckLevelText(const std::string& text);
 
-// SVG of score per level, points coloured by tier.
+// The same, and then what a shipped level at `index` (0-based) promises besides: its
+// grade on its target (TargetFaults) and, for a teaching level, its lessons (LessonFaults).
+LevelCheck CheckShippedLevel(const std::string& text, int index);
+
+// SVG of score per level, points coloured by tier, over the band each level aims at.
 std::string DifficultySvg(const std::vector<LevelCheck>& levels);
 
 }  // namespace levelgen

@@ -1,27 +1,8 @@
-#include "frontend/sdl/Gesture.h"
+#include "frontend/sdl/CanvasMap.h"
 
 #include <cmath>
 
 namespace digitfit::sdl {
-
-void Gesture::Press(engine::Vec2 p) {
-  down_ = true;
-  dragging_ = false;
-  start_ = p;
-}
-
-bool Gesture::Move(engine::Vec2 p) {
-  if (!down_) return false;
-  if (!dragging_ && std::hypot(p.x - start_.x, p.y - start_.y) > slop_) dragging_ = true;
-  return dragging_;
-}
-
-bool Gesture::Release(engine::Vec2 p) {
-  if (!down_) return false;
-  Move(p);
-  down_ = false;
-  return !dragging_;
-}
 
 CanvasMap::PixelRect CanvasMap::ToPixels(const engine::Rect& r) const {
   const auto h = static_cast<float>(outputHeight);

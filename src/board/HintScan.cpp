@@ -1,0 +1,60 @@
+// The two paid helps: a hint reveals one hidden digit, a scan marks the wrong placements red.
+
+#include "board/GameScene.h"
+
+#include "ui/GameFace.h"
+
+namespace digitfit {
+
+std::vector<Coord> GameScene::CollectHintCandidates() const {
+  std::vector<Coord> out;
+  for (int r = 0; r < mapInfo.rows(); ++r)
+    for (int c = 0; c < mapInfo.cols(); ++c) {
+      const CellInfo& cell = mapInfo(r, c);
+      const auto* label = CellLabel(cell);
+      if (cell.digit >= 0 && label && label->text().empty()) out.emplace_back(r, c);
+    }
+  return out;
+}
+
+void GameScene::Hint() {
+  if (GameFace* face = GameFace::Inst.Get(); face && face->canvasSuggestion) face->canvasSuggestion->SetActive(false);
+  const std::vector<Coord> candidates = CollectHintCandidates();
+  if (candidates.empty()) {
+    touchAllowed = true;
+    return;
+  }
+  Common::AddCoins(-Common::COIN_PER_HINT);
+  const int k = Common::RndInt(0, static_cast<int>(candidates.size()));
+  CellInfo& cell = mapInfo.at(candidates[static_cast<size_t>(k)]);
+  auto* bg = CellBackground(cell);
+  const Color32 kept = ToColor32(bg->color());
+  bg->SetColor(ToColor(Common::combColor32));
+  auto* label = CellLabel(cell);
+  label->SetText(std::to_string(cell.digit));
+  label->SetColor(ToColor(Common::hintColor));
+  cell.state = EXPOSED_BY_HINT;
+  engine::Object* button = cell.cellBtn;
+  StartBoardRoutine(kHintFlashSeconds, [this, button, kept] { HintFlashRoutine(button, kept); });
+}
+
+void GameScene::HintFlashRoutine(engine::Object* cellButton, Color32 kept) {
+  cellButton->GetComponentInChildren<engine::Image>()->SetColor(ToColor(kept));
+  touchAllowed = true;
+}
+
+void GameScene::ScanForWrongFillIns() {
+  if (GameFace* face = GameFace::Inst.Get(); face && face->canvasSuggestion) face->canvasSuggestion->SetActive(false);
+  Common::AddCoins(-Common::COIN_PER_SCAN);
+  wrongIdxLst = BoardRules::WrongSlots(numberLst);
+  if (wrongIdxLst.empty()) {
+    Common::SetInt(Common::KEY_ALERT_TYPE, static_cast<int>(AlertType::PureAlert));
+    ShowAlert("CONGRATULATION! NO WRONG FILL-INS SPOTTED.");
+    return;
+  }
+  for (int w : wrongIdxLst) PaintCells(mapInfo, numberLst[static_cast<size_t>(w)].cells, Common::alertColor);
+  Common::SetInt(Common::KEY_ALERT_TYPE, static_cast<int>(AlertType::ClearWrongFillIns));
+  ShowAlert("CLEAR THEM ALL !");
+}
+
+}  // namespace digitfit

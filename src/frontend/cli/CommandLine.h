@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace digitfit::cli {
+
+// A front end's command line, read by CLI11. Every option takes `--name value` and `--name=value`,
+// a flag refuses a value, a later value of an option replaces an earlier one, and the usage line and
+// the help name every option as it is declared here.
+class CommandLine {
+ public:
+  // Takes an option's value; returns why it refuses it, empty when it takes it.
+  using Take = std::function<std::string(const std::string& value)>;
+
+  CommandLine(const std::string& program, const std::string& about);
+  ~CommandLine();
+  CommandLine(CommandLine&&) noexcept;
+  CommandLine& operator=(CommandLine&&) noexcept;
+
+  // An option with a value; type names the value in the usage line and the help.
+  void Value(const std::string& name, const std::string& type, const std::string& help, Take take);
+  void Flag(const std::string& name, bool& on, const std::string& help);
+
+  // The options that more than one front end has, with one meaning and one wording.
+  // WIDTHxHEIGHT in pixels, each from kMinSide to kMaxSide.
+  void Size(const std::string& name, const std::string& help, int& width, int& height);
+  void Seed(const std::string& help, std::function<void(uint64_t)> set);
+  // The first screen: "title" or "game".
+  void Start(const std::string& help, std::string& start);
+
+  // Reads the arguments, the program's name excluded: the first mistake, empty when every one was understood.
+  std::string Parse(const std::vector<std::string>& args);
+  bool Given(const std::string& name) const;
+  bool HelpAsked() const { return helpAsked_; }
+
+  std::string Usage() const;
+  std::string Help() const;
+
+  static constexpr int kMinSide = 64;
+  static constexpr int kMaxSide = 16384;
+
+ private:
+  std::unique_ptr<CLI::App> app_;
+  bool helpAsked_ = false;
+};
+
+}  // namespace digitfit::cli

@@ -1,0 +1,69 @@
+// The scenes fill any phone's shape: the canvas is 750 units wide and as tall as the screen asks, the
+// title band at the top, the panel and the heads-up display at the bottom above the banner's room,
+// the board taking the rest; a wide screen shows the whole reference canvas between side bands.
+#include <gtest/gtest.h>
+
+#include "TestEnv.h"
+#include "adsim/SimAdNetworks.h"
+#include "board/GameScene.h"
+#include "data/Common.h"
+#include "scenes/Scenes.h"
+#include "ui/GameFace.h"
+
+namespace {
+
+using digitfit::GameFace;
+using digitfit::GameScene;
+
+struct Game {
+  Game(int width, int height) {
+    env.screen.Set(width, height, 160.0f);
+    env.resources.Put("Data/lst_0", "12,12\n0,0,1,1|0,1,2,1|0,2,3,1\n0,0,1,1|1,0,4,0|2,0,5,0");
+    networks = digitfit::adsim::SimAdNetworks::Create(env.engine, "rewardedVideo");
+    digitfit::InstallGame(env.engine, networks->first(), networks->second());
+    env.engine.LoadScene(digitfit::kGameScene);
+  }
+  // A rectangle as the player sees it: top and bottom edges from the canvas' top.
+  struct Edges {
+    float top, bottom;
+  };
+  Edges Of(const engine::Object* o) {
+    engine::Rect r = env.engine.WorldRect(o);
+    const float h = env.engine.CanvasHeight();
+    return {h - (r.y + r.h), h - r.y};
+  }
+  TestEnv env;
+  digitfit::adsim::SimAdNetworks* networks = nullptr;
+};
+
+TEST(Layout, APhoneShapeGetsATallerCanvasWithTheHudAtTheBottomAndNoBands) {
+  for (auto [w, h, canvas] : {std::tuple{390, 844, 1623.0f}, {1170, 2532, 1623.0f}, {750, 1334, 1334.0f}}) {
+    Game g(w, h);
+    engine::Engine& e = g.env.engine;
+    EXPECT_FLOAT_EQ(e.CanvasHeight(), canvas) << w << "x" << h;
+    EXPECT_NEAR(e.CanvasOffset().x, 0.0f, 0.5f) << "no band at the sides";
+    EXPECT_NEAR(e.CanvasOffset().y, 0.0f, 0.5f) << "no band above or below";
+    GameFace* face = GameFace::Inst.Get();
+    GameScene* scene = GameScene::Inst.Get();
+    ASSERT_TRUE(face && scene);
+    EXPECT_FLOAT_EQ(g.Of(face->txtLevel->object()).top, 24.0f) << "the title band stays at the top";
+    EXPECT_FLOAT_EQ(g.Of(face->btnHint->object()).bottom, canvas - 110.0f) << "the HUD within thumb reach";
+    EXPECT_FLOAT_EQ(g.Of(scene->scrView).bottom, canvas - 218.0f);
+    EXPECT_FLOAT_EQ(g.Of(scene->frameOfCellBtns).top, 110.0f);
+    EXPECT_FLOAT_EQ(g.Of(scene->frameOfCellBtns).bottom, canvas - 484.0f) << "the board takes the rest";
+    // The message dialog still stands clear of the board.
+    EXPECT_GE(g.Of(face->canvasAlert->Find("Window")).top, g.Of(scene->frameOfCellBtns).bottom);
+  }
+}
+
+TEST(Layout, AWideScreenShowsTheWholeCanvasBetweenSideBands) {
+  Game g(844, 390);  // a phone turned on its side
+  engine::Engine& e = g.env.engine;
+  EXPECT_FLOAT_EQ(e.CanvasHeight(), 1334.0f);
+  EXPECT_FLOAT_EQ(e.CanvasScale(), 390.0f / 1334.0f);
+  EXPECT_GT(e.CanvasOffset().x, 100.0f);
+  GameFace* face = GameFace::Inst.Get();
+  EXPECT_FLOAT_EQ(g.Of(face->btnHint->object()).bottom, 1334.0f - 110.0f);
+}
+
+}  // namespace
