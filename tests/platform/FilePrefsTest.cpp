@@ -387,7 +387,7 @@ TEST_F(FilePrefsTest, ASecondCopyOnTheStoreReadsItAndSavesNothing) {
   ASSERT_TRUE(first->Save());
   second.SetInt("CURRENT_LEVEL", 1);
   EXPECT_TRUE(second.Save()) << "nothing to save is no failure";
-  EXPECT_EQ(platform::FilePrefs(path + "", nullptr).GetInt("CURRENT_LEVEL", 0), 4);
+  EXPECT_EQ(platform::FilePrefs(path, nullptr).GetInt("CURRENT_LEVEL", 0), 4);
   first.reset();
   platform::FilePrefs third(path, &log);
   EXPECT_EQ(third.access(), PrefsAccess::Saving);
