@@ -37,10 +37,12 @@ TEST(Singletons, AfterAReloadTheNewSceneRegistersAndTheSoundPlayerStays) {
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(g.session->engine().FindRoot("AudioPlay"), player->object()) << "the title's copy went";
   g.Run("pref HOWTO_SEEN 1\ntap title.play");
-  GameFace* first = GameFace::Inst.Get();
+  // A handle, not the address: the new scene's GameFace may be made where the old one was.
+  engine::Ref<GameFace> first = GameFace::Inst.Get();
+  ASSERT_TRUE(first);
   g.Run("tap hud.settings\ntap settings.reset");
   EXPECT_NE(GameFace::Inst.Get(), nullptr);
-  EXPECT_NE(GameFace::Inst.Get(), first);
+  EXPECT_FALSE(first) << "the first scene's GameFace went with its scene";
   EXPECT_EQ(AudioPlay::Inst.Get(), player);
   g.Run("load Title\nload GameScene");
   EXPECT_EQ(AudioPlay::Inst.Get(), player);
