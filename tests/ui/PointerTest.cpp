@@ -145,6 +145,16 @@ TEST(Zoom, WhileZoomedTheSelectedSlotIsKeptInView) {
   EXPECT_TRUE(tried) << "no slot lay partly out of view";
 }
 
+// The room for the banner is measured on the board as laid out: a board zoomed in meanwhile, which
+// moves its last cell about, changes nothing.
+TEST(Zoom, TheBannersRoomIsMeasuredOnTheBoardAsLaidOut) {
+  for (const char* zoom : {"", "pinch 375 200 3", "pinch 375 900 3"}) {
+    GameHarness g;
+    g.Run(std::string(zoom) + "\nwait 4.1");
+    EXPECT_TRUE(g.State()["banner_ready"]) << zoom;
+  }
+}
+
 // The title's PLAY tapped twice: the second tap was aimed at the title, not at the panel that the
 // game scene puts under the same point.
 TEST(Pointer, TheSecondTapOfADoubleTapOnPlayIsDropped) {
