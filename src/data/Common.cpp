@@ -42,10 +42,42 @@ int Common::GetInt(const std::string& key) {
   return prefs.HasKey(key) ? prefs.GetInt(key, 0) : 0;
 }
 
+namespace {
+
+struct StoreBatchState {
+  int depth = 0;
+  bool unsaved = false;
+};
+
+}  // namespace
+
 void Common::SetInt(const std::string& key, int value) {
-  auto& prefs = engine::Engine::Get().prefs();
-  prefs.SetInt(key, value);
-  prefs.Save();
+  engine::Engine& e = engine::Engine::Get();
+  const int before = GetInt(key);
+  e.prefs().SetInt(key, value);
+  SaveStore();
+  if (before != value)
+    if (auto& handler = e.Local<StoreWriteHandler>(); handler.changed) handler.changed(key, before, value);
+}
+
+void Common::SaveStore() {
+  engine::Engine& e = engine::Engine::Get();
+  auto& batch = e.Local<StoreBatchState>();
+  if (batch.depth > 0) {
+    batch.unsaved = true;
+    return;
+  }
+  e.prefs().Save();
+}
+
+StoreBatch::StoreBatch() : engine_(engine::Engine::Get()) { ++engine_.Local<StoreBatchState>().depth; }
+
+StoreBatch::~StoreBatch() {
+  auto& batch = engine_.Local<StoreBatchState>();
+  if (--batch.depth > 0 || !batch.unsaved) return;
+  batch.unsaved = false;
+  engine::Engine::Scope scope(engine_);
+  Common::SaveStore();
 }
 
 void Common::AddCoins(int amount) {

@@ -2,12 +2,17 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "data/Records.h"
 #include "engine/Geometry.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace digitfit {
 
@@ -70,6 +75,8 @@ namespace Common {
   // ---- preference store
   int GetInt(const std::string& key);
   void SetInt(const std::string& key, int value);
+  // Saves the store; while a StoreBatch is open, the batch's end saves instead.
+  void SaveStore();
   // Every change of the coin total: read, add the wallet's amount, write. The total stops at the
   // ends of the int range instead of wrapping round.
   void AddCoins(int amount);
@@ -89,6 +96,27 @@ namespace Common {
   std::vector<std::string> GetStrsByLength(const std::vector<NumberEntry>& list, int length);
   int RndInt(int min, int max);
 }  // namespace Common
+
+// The writes made while a batch is open reach storage together, in one save when the engine's
+// outermost batch closes: what one step of play changes (a hint's price and the digit it revealed,
+// a completion's coins and next level) is never stored in part.
+class StoreBatch {
+ public:
+  StoreBatch();
+  ~StoreBatch();
+  StoreBatch(const StoreBatch&) = delete;
+  StoreBatch& operator=(const StoreBatch&) = delete;
+
+ private:
+  engine::Engine& engine_;
+};
+
+// Told of every change of a value that Common writes, whoever asked for it (the game's rules or a
+// front end's own write), so that what shows a stored value follows it. The game installs it in
+// each engine.
+struct StoreWriteHandler {
+  std::function<void(const std::string& key, int before, int after)> changed;
+};
 
 // Digit strings compare case-insensitively: both sides lowered, then compared.
 bool SameDigits(const std::string& a, const std::string& b);

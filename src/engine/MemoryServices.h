@@ -15,6 +15,7 @@ class MemoryPrefs : public IPrefs {
   bool HasKey(const std::string& key) const override;
   int GetInt(const std::string& key, int fallback) const override;
   bool SetInt(const std::string& key, int value) override;
+  void DeleteKey(const std::string& key) override { values_.erase(key); }
   void Save() override { ++saves_; }
   int saves() const { return saves_; }
   const std::map<std::string, int>& values() const { return values_; }

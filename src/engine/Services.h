@@ -16,6 +16,8 @@ class IPrefs {
   virtual int GetInt(const std::string& key, int fallback) const = 0;
   // Returns false when the key cannot be stored (empty, or holding white space or '=').
   virtual bool SetInt(const std::string& key, int value) = 0;
+  // Forgets the key (nothing when it is not held); the next save writes the store without it.
+  virtual void DeleteKey(const std::string& key) = 0;
   virtual void Save() = 0;
 };
 

@@ -22,6 +22,7 @@ class FilePrefs : public IPrefs {
   bool HasKey(const std::string& key) const override;
   int GetInt(const std::string& key, int fallback) const override;
   bool SetInt(const std::string& key, int value) override;
+  void DeleteKey(const std::string& key) override { values_.erase(key); }
   void Save() override;
 
   const std::string& path() const { return path_; }
