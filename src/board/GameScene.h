@@ -63,6 +63,8 @@ class GameScene : public engine::Component {
   int boardRoutinesWaiting = 0;
   // Set when the level text could not be loaded: the scene has no board.
   bool levelFailed = false;
+  // Set when every slot holds a number: the completion is stored at that moment.
+  bool levelCompleted = false;
 
   void Awake() override;
   void Start() override;
@@ -154,7 +156,7 @@ class GameScene : public engine::Component {
   void BannerCheckRoutine();
   void UndoFillRoutine();
   void ClearWrongRoutine();
-  void LevelCompleteRoutine();
+  void LevelCompleteRoutine(int completedLevel);
   void HintFlashRoutine(engine::Object* cellButton, Color32 kept);
 };
 
