@@ -20,6 +20,7 @@ void GameScene::CheckCompletion() {
     StoreBatch batch;
     Common::AddCoins(Common::COIN_PER_LEVEL_SUCCESS);
     if (b < Common::MAX_LEVEL - 1) Common::SetInt(Common::KEY_CURR_LEVEL, b + 1);
+    DropSavedBoard();
   }
   levelCompleted = true;
   StartBoardRoutine(kCompletionSeconds, [this, b] { LevelCompleteRoutine(b); });

@@ -66,6 +66,7 @@ void GameScene::Start() {
                                                            " COULD NOT BE LOADED.");
     return;
   }
+  NoteLevelLines(n, *list);
   Common::MessLst(*list, 0.5f);
   numberLst = Common::GetLstInOrder(*list);
   const std::string given = InitBoard();
@@ -73,6 +74,7 @@ void GameScene::Start() {
   Common::CheckRewards();
   Common::CreateAds();
   StartRoutine(kBannerCheckSeconds, [this] { BannerCheckRoutine(); });
+  RestoreBoard();
 }
 
 std::string GameScene::InitBoard() {
