@@ -4,6 +4,7 @@
 #include "board/GameScene.h"
 #include "scenes/SceneData.h"
 #include "ui/AudioPlay.h"
+#include "ui/CoinCounter.h"
 #include "ui/Dialogs.h"
 #include "ui/GameFace.h"
 
@@ -20,10 +21,18 @@ void InstallRewardHandler(engine::Engine& e) {
   };
 }
 
+void InstallCoinWatch(engine::Engine& e) {
+  e.Local<StoreWriteHandler>().changed = [](const std::string& key, int before, int after) {
+    if (key != Common::KEY_TOTAL_COIN) return;
+    if (GameFace* face = GameFace::Inst.Get(); face && face->coinCounter) face->coinCounter->Changed(before, after);
+  };
+}
+
 void InstallGame(engine::Engine& e, ads::FirstNetworkSdk& first, ads::SecondNetworkSdk& second) {
   e.RegisterScene(kTitleScene, BuildTitleScene);
   e.RegisterScene(kGameScene, BuildGameScene);
   InstallRewardHandler(e);
+  InstallCoinWatch(e);
   e.RunEvent([&] {
     CreateSoundPlayer(e);
     CreateAdWrappers(e, first, second);

@@ -21,4 +21,7 @@ void InstallRewardHandler(engine::Engine& engine);
 // dialog with one is shown. A front end asks its ad networks first: a video covers everything.
 engine::Button* BackButton(engine::Engine& engine);
 
+// The coin counter follows every change of the stored total (InstallGame does this).
+void InstallCoinWatch(engine::Engine& engine);
+
 }  // namespace digitfit

@@ -34,7 +34,7 @@ json Kept(GameHarness& g) {
   json filled = json::array();
   for (const auto& n : s["numbers"]) filled.push_back(n["filled"]);
   return {{"board", s["board"]}, {"panel", s["panel"]}, {"filled", filled}, {"selected", s["selected_idx"]},
-          {"scroll", s["scroll"]}};
+          {"scroll", s["scroll"]}, {"coins", s["hud_coins"]}};
 }
 
 std::multiset<std::string> PanelWidgets(const json& panel) {

@@ -89,6 +89,7 @@ TEST(Hud, EveryButtonOfTheClickTablePlaysOneClick) {
       {"tap number 407", "tap alert.close"},
       {"tap hud.settings", "tap settings.close"},
       {"tap hud.settings", "tap settings.reset"},
+      {"", "tap hud.coins"},
       {"tap hud.settings", "tap settings.morecoin"},
       {"tap hud.settings", "tap settings.rate"},
   };

@@ -13,6 +13,7 @@
 #include "data/Common.h"
 #include "platform/FilePrefs.h"
 #include "scenes/Scenes.h"
+#include "ui/CoinCounter.h"
 #include "ui/Dialogs.h"
 #include "ui/GameFace.h"
 
@@ -145,6 +146,7 @@ engine::Object* SimSession::ResolveWidget(const std::vector<std::string>& w, siz
   if (name == "hud.hint") return obj(face->btnHint);
   if (name == "hud.scan") return obj(face->btnScan);
   if (name == "hud.settings") return obj(face->btnSettings);
+  if (name == "hud.coins") return obj(face->btnCoins);
   if (name == "alert.close") return obj(face->canvasAlert->GetComponent<Alert>()->btnClose);
   if (name == "suggestion.ok") return obj(face->canvasSuggestion->GetComponent<Suggestion>()->btnOk);
   if (name == "suggestion.close") return obj(face->canvasSuggestion->GetComponent<Suggestion>()->btnClose);
@@ -435,6 +437,7 @@ json SimSession::State() {
           {"content", suggestion->txtContent->text()}}},
         {"settings", {{"visible", face->canvasSettings->activeSelf()}, {"coins", settings->txtTotalCoin->text()}}},
         {"success", {{"visible", face->canvasSS->activeSelf()}, {"text", success->txtContent->text()}}}};
+    s["hud_coins"] = face->coinCounter ? face->coinCounter->txtCoins->text() : "";
   }
   s["banner_visible"] = IsBannerVisible();
   {
