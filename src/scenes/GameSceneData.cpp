@@ -2,6 +2,7 @@
 #include "scenes/SceneData.h"
 #include "scenes/Widgets.h"
 #include "ui/CoinCounter.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/Dialogs.h"
 #include "ui/GameFace.h"
 
@@ -167,6 +168,13 @@ void BuildGameScene(engine::Engine& e) {
   success->btnNext = AddButton(window, "Next", TopLeft(40, 320, 560, 100), "NEXT LEVEL", palette::kPrimary, palette::kTitle, 42);
   success->btnRate = AddButton(window, "Rate", TopLeft(40, 430, 560, 70), "RATE US", palette::kScan, palette::kInk, 32);
 
+  engine::Object* confirmRoot = MakeDialog("ConfirmDialog", 480, 380, &window);
+  auto* confirm = confirmRoot->AddComponent<Confirm>();
+  confirm->txtContent = AddLabel(window, "Question", TopLeft(30, 40, 580, 150), "", 44, palette::kInk, true);
+  confirm->btnOk = AddButton(window, "Ok", TopLeft(40, 250, 260, 96), "OK", palette::kPrimary, palette::kTitle, 40);
+  confirm->btnClose =
+      AddButton(window, "Close", TopLeft(340, 250, 260, 96), "CLOSE", palette::kClose, palette::kTitle, 40);
+
   // The message dialog talks about cells on the board (the red ones of a rejection or a scan): it
   // stands below the board, over the panel and the heads-up display, and leaves the board undimmed,
   // while its backdrop still takes every tap.
@@ -181,6 +189,7 @@ void BuildGameScene(engine::Engine& e) {
   face->canvasSettings = settingsRoot;
   face->canvasSuggestion = suggestionRoot;
   face->canvasSS = successRoot;
+  face->canvasConfirm = confirmRoot;
   face->btnCoins = coins->object()->GetComponent<engine::Button>();
   face->coinCounter = coins;
   face->btnHint = hint;

@@ -5,6 +5,7 @@
 #include "scenes/SceneData.h"
 #include "ui/AudioPlay.h"
 #include "ui/CoinCounter.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/Dialogs.h"
 #include "ui/GameFace.h"
 
@@ -44,6 +45,8 @@ engine::Button* BackButton(engine::Engine& e) {
   if (!face) return nullptr;
   // The topmost dialog first: the message dialog can stand over the others.
   if (face->canvasAlert && face->canvasAlert->activeInHierarchy()) return face->canvasAlert->GetComponent<Alert>()->btnClose;
+  if (face->canvasConfirm && face->canvasConfirm->activeInHierarchy())
+    return face->canvasConfirm->GetComponent<Confirm>()->btnClose;
   if (face->canvasSuggestion && face->canvasSuggestion->activeInHierarchy())
     return face->canvasSuggestion->GetComponent<Suggestion>()->btnClose;
   if (face->canvasSettings && face->canvasSettings->activeInHierarchy())

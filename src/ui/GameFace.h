@@ -17,6 +17,8 @@ class GameFace : public engine::Component {
   engine::Object* canvasSettings = nullptr;
   engine::Object* canvasSuggestion = nullptr;
   engine::Object* canvasSS = nullptr;
+  // The question before a reset (ConfirmDialog.h).
+  engine::Object* canvasConfirm = nullptr;
   engine::Button* btnHint = nullptr;
   engine::Button* btnSettings = nullptr;
   engine::Button* btnScan = nullptr;

@@ -92,7 +92,7 @@ TEST(Completion, ALevelThatCannotBeLoadedSaysSoAndWritesNothing) {
   g.Run("pref TOTAL_COIN 100\ntap alert.close\ntap hud.scan\ntap hud.hint");
   EXPECT_FALSE(g.State()["dialogs"]["suggestion"]["visible"]) << "no help is sold without a board";
   EXPECT_EQ(g.State()["prefs"]["TOTAL_COIN"], 100);
-  g.Run("wait 5\ntap hud.settings\ntap settings.reset");
+  g.Run("wait 5\ntap hud.settings\ntap settings.reset\ntap confirm.ok");
   EXPECT_EQ(g.State()["dialogs"]["alert"]["text"], "SORRY! LEVEL 3 COULD NOT BE LOADED.");
 }
 

@@ -1,5 +1,5 @@
-// The board kept in the store: a game closed mid-level comes back as it was, a finished level is
-// dropped, and a saved board that does not fit the level is set aside for a fresh start.
+// The board kept in the store: a game closed mid-level comes back as it was, a finished or reset
+// level is dropped, and a saved board that does not fit the level is set aside for a fresh start.
 #include <unistd.h>
 
 #include <filesystem>
@@ -143,7 +143,7 @@ TEST(SavedBoard, EachStepIsStoredInOneSave) {
   }
 }
 
-TEST(SavedBoard, ACompletionDropsIt) {
+TEST(SavedBoard, ACompletionOrAResetDropsIt) {
   GameHarness g;
   const size_t last = kSolveFixture.rfind('\n');
   g.Run(kSolveFixture.substr(0, last));
@@ -152,6 +152,15 @@ TEST(SavedBoard, ACompletionDropsIt) {
   EXPECT_FALSE(HasSavedBoard(g)) << "dropped with the completion, before its dialog";
   g.Run("wait 2\ntap success.next");
   EXPECT_EQ(g.State()["level_title"], "LEVEL 2");
+
+  GameHarness r;
+  r.Run(std::string(kColumns) + "\ntap hud.settings\ntap settings.reset\ntap confirm.close");
+  EXPECT_TRUE(HasSavedBoard(r)) << "closing the question keeps the board";
+  r.Run("tap settings.reset\ntap confirm.ok");
+  EXPECT_FALSE(HasSavedBoard(r));
+  EXPECT_EQ(r.Entry("1456").filledStr, "");
+  r.Run("load GameScene");
+  EXPECT_EQ(r.Entry("1456").filledStr, "") << "the reset level stays fresh";
 }
 
 // Mangled values, another level or a changed level text: the board is ignored with a log line,

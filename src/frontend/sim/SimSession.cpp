@@ -14,6 +14,7 @@
 #include "platform/FilePrefs.h"
 #include "scenes/Scenes.h"
 #include "ui/CoinCounter.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/Dialogs.h"
 #include "ui/GameFace.h"
 
@@ -147,6 +148,8 @@ engine::Object* SimSession::ResolveWidget(const std::vector<std::string>& w, siz
   if (name == "hud.scan") return obj(face->btnScan);
   if (name == "hud.settings") return obj(face->btnSettings);
   if (name == "hud.coins") return obj(face->btnCoins);
+  if (name == "confirm.ok") return obj(face->canvasConfirm->GetComponent<Confirm>()->btnOk);
+  if (name == "confirm.close") return obj(face->canvasConfirm->GetComponent<Confirm>()->btnClose);
   if (name == "alert.close") return obj(face->canvasAlert->GetComponent<Alert>()->btnClose);
   if (name == "suggestion.ok") return obj(face->canvasSuggestion->GetComponent<Suggestion>()->btnOk);
   if (name == "suggestion.close") return obj(face->canvasSuggestion->GetComponent<Suggestion>()->btnClose);
@@ -172,6 +175,7 @@ engine::Object* SimSession::ResolveArea(const std::vector<std::string>& w, size_
                            : name == "suggestion" ? face->canvasSuggestion
                            : name == "settings"   ? face->canvasSettings
                            : name == "success"    ? face->canvasSS
+                           : name == "confirm"    ? face->canvasConfirm
                                                   : nullptr;
   return dialog ? dialog->Find("Window") : nullptr;
 }
@@ -437,6 +441,8 @@ json SimSession::State() {
           {"content", suggestion->txtContent->text()}}},
         {"settings", {{"visible", face->canvasSettings->activeSelf()}, {"coins", settings->txtTotalCoin->text()}}},
         {"success", {{"visible", face->canvasSS->activeSelf()}, {"text", success->txtContent->text()}}}};
+    auto* confirm = face->canvasConfirm->GetComponent<Confirm>();
+    s["dialogs"]["confirm"] = {{"visible", face->canvasConfirm->activeSelf()}, {"text", confirm->txtContent->text()}};
     s["hud_coins"] = face->coinCounter ? face->coinCounter->txtCoins->text() : "";
   }
   s["banner_visible"] = IsBannerVisible();
