@@ -44,7 +44,7 @@ void GameScene::Awake() {
   engine::RegisterSingleton(Inst, this, false);
 }
 
-int GameScene::GetCurrentLevel() const {
+int GameScene::GetCurrentLevel() {
   // A damaged store must not leave the player on a level that cannot exist.
   return std::clamp(Common::GetInt(Common::KEY_CURR_LEVEL), 0, Common::MAX_LEVEL - 1);
 }

@@ -86,7 +86,8 @@ class GameScene : public engine::Component {
   void Start() override;
 
   // ---- start-up, board and panel (GameScene.cpp)
-  int GetCurrentLevel() const;
+  // The stored level brought into range: the level that the game scene plays.
+  static int GetCurrentLevel();
   std::string InitBoard();
   void BuildNumberPanel(int minLength, int maxLength, const std::string& given);
   void SetOnClick(TxtInput* widget);

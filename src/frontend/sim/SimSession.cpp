@@ -110,6 +110,12 @@ engine::Object* SimSession::ResolveWidget(const std::vector<std::string>& w, siz
   GameFace* face = GameFace::Inst.Get();
   auto inGame = [&] { return engine_->sceneName() == kGameScene && scene && face; };
 
+  if (name == "title.level" && n == 1) {
+    engine::Object* canvas = engine_->sceneName() == kTitleScene ? engine_->FindRoot("Canvas") : nullptr;
+    engine::Object* level = canvas ? canvas->Find("Level") : nullptr;
+    if (!level) error = "title.level is not shown: the title scene is not loaded";
+    return level ? level : none();
+  }
   if (name == "title.play" && n == 1) {
     engine::Object* canvas = engine_->sceneName() == kTitleScene ? engine_->FindRoot("Canvas") : nullptr;
     engine::Object* play = canvas ? canvas->Find("Play") : nullptr;
