@@ -54,4 +54,16 @@ engine::Button* BackButton(engine::Engine& e) {
   return nullptr;
 }
 
+BackResult Back(engine::Engine& e) {
+  if (engine::Button* close = BackButton(e)) {
+    close->Click();
+    return BackResult::Done;
+  }
+  if (e.sceneName() == kTitleScene) return BackResult::Quit;
+  // The board, the level-completed dialog (the completion is stored already) or a level that could
+  // not be loaded: every change of the board is in the store, so leaving loses nothing.
+  e.LoadScene(kTitleScene);
+  return BackResult::Done;
+}
+
 }  // namespace digitfit

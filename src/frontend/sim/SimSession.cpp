@@ -224,6 +224,20 @@ std::string Press(SimSession& sim, const Words& w, Result&) {
   return {};
 }
 
+// The phone's back key: a playing video's close button, else the game's own back.
+std::string Back(SimSession& sim, const Words&, Result& result) {
+  BackResult outcome = BackResult::Done;
+  sim.engine().RunEvent([&] {
+    if (engine::Button* close = sim.networks().VideoCloseButton()) {
+      close->Click();
+      return;
+    }
+    outcome = digitfit::Back(sim.engine());
+  });
+  if (outcome == BackResult::Quit) result.output.push_back(Line(json{{"back", "quit"}}));
+  return {};
+}
+
 std::string Wait(SimSession& sim, const Words& w, Result&) {
   auto s = ToDecimal(w[1]);
   if (!s || *s < 0 || *s > 1e6) return "wait needs a number of seconds from 0 to 1000000";
@@ -331,6 +345,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"tap", "WIDGET...", "tap needs a widget", Tap},
     {"press", "X Y", "press needs X and Y", Press},
+    {"back", "", "", Back},
     {"wait", "S", "wait needs a number of seconds", Wait},
     {"load", "SCENE", kLoadUsage, Load},
     {"scroll", "V", kScrollUsage, Scroll},
