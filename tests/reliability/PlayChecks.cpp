@@ -36,7 +36,7 @@ bool AnyDialogShown() {
   GameFace* face = GameFace::Inst.Get();
   if (!face) return false;
   return Shown(face->canvasAlert) || Shown(face->canvasSuggestion) || Shown(face->canvasSettings) ||
-         Shown(face->canvasSS);
+         Shown(face->canvasSS) || Shown(face->canvasConfirm);
 }
 
 template <class... Parts>
