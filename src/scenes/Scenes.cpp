@@ -61,7 +61,9 @@ BackResult Back(engine::Engine& e) {
   }
   if (e.sceneName() == kTitleScene) return BackResult::Quit;
   // The board, the level-completed dialog (the completion is stored already) or a level that could
-  // not be loaded: every change of the board is in the store, so leaving loses nothing.
+  // not be loaded: every change of the board is in the store, so leaving loses nothing. The banner
+  // belongs to the board; the next game scene's check shows it again.
+  Common::HideBanner();
   e.LoadScene(kTitleScene);
   return BackResult::Done;
 }

@@ -23,10 +23,12 @@ TEST(Back, OnTheTitleQuitsWhereQuittingExists) {
 
 TEST(Back, OnTheBoardGoesToTheTitleAndPlayBringsTheBoardBack) {
   GameHarness g;
-  g.Run("tap cell 0 0\ntap number 1456\ntap cell 0 2");
+  g.Run("wait 0\nwait 0\nwait 1\nwait 4\ntap cell 0 0\ntap number 1456\ntap cell 0 2");
+  ASSERT_TRUE(g.State()["banner_visible"]);
   const json board = g.State()["board"];
   EXPECT_TRUE(g.Run("back").empty());
   EXPECT_EQ(g.State()["scene"], "Title");
+  EXPECT_FALSE(g.State()["banner_visible"]) << "the banner stays with the board";
   EXPECT_EQ(TitleLevel(g), "LEVEL 1");
   g.Run("tap title.play");
   EXPECT_EQ(g.State()["board"], board);
