@@ -202,6 +202,24 @@ start_small() {
   pid=$!
   wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Digit Fit$' | head -1) || fail "no window appeared"
 }
+# Eight idle seconds, a click on the widget (its time in $clicked), a screenshot 0.6 s later.
+click_after_quiet_spell() { # WIDGET
+  sleep 8
+  local p
+  p=$(point "$1" 0.5 0.5)
+  xdotool mousemove --window "$wid" $p click 1
+  clicked=$EPOCHREALTIME
+  sleep 0.6
+  shoot
+}
+# The small level from a store of these lines, its open slot selected.
+start_small_selected() { # STORE_LINES
+  printf '# digitfit preferences\n%b' "$1" >"$work/prefs.txt"
+  start_small
+  sleep 0.5
+  tap q.cell
+  wait_colour q.cell 0.1 0.1 "$selected" "the small level's cell did not turn green"
+}
 # Seconds since the given $EPOCHREALTIME.
 since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f", b - a }'; }
 stop_game() {
@@ -210,17 +228,8 @@ stop_game() {
   pid=""
 }
 
-printf '# digitfit preferences\n' >"$work/prefs.txt"
-start_small
-sleep 0.5
-tap q.cell
-wait_colour q.cell 0.1 0.1 "$selected" "the small level's cell did not turn green"
-sleep 8
-p=$(point q.number 0.5 0.5)
-xdotool mousemove --window "$wid" $p click 1
-clicked=$EPOCHREALTIME
-sleep 0.6
-shoot
+start_small_selected ""
+click_after_quiet_spell q.number
 is_colour q.success 0.03 0.03 "$window" && fail "the level's dialog showed $(since "$clicked") s after the last number, not after 2 s"
 shown=""
 while [ "$(since "$clicked" | cut -d. -f1)" -lt 3 ]; do
@@ -232,19 +241,10 @@ done
 echo "after a quiet spell, the level's dialog showed $shown s after the last number"
 stop_game
 
-printf '# digitfit preferences\nTOTAL_COIN=100\n' >"$work/prefs.txt"
-start_small
-sleep 0.5
-tap q.cell
-wait_colour q.cell 0.1 0.1 "$selected" "the small level's cell did not turn green"
+start_small_selected 'TOTAL_COIN=100\n'
 tap q.hint
 wait_colour q.ok 0.1 0.1 "$primary" "the hint offer did not open"
-sleep 8
-p=$(point q.ok 0.5 0.5)
-xdotool mousemove --window "$wid" $p click 1
-clicked=$EPOCHREALTIME
-sleep 0.6
-shoot
+click_after_quiet_spell q.ok
 is_colour q.cell 0.1 0.1 "$orange" || is_colour q.other 0.1 0.1 "$orange" ||
   fail "no hint flash $(since "$clicked") s after OK"
 # The counter's cue of the price, over its caption for a moment.
@@ -264,11 +264,7 @@ stop_game
 
 # 7. A quit half a second after the level's last number, long before its dialog: the completion is
 # stored already, so the next run goes on at the next level with the level's coins.
-printf '# digitfit preferences\n' >"$work/prefs.txt"
-start_small
-sleep 0.5
-tap q.cell
-wait_colour q.cell 0.1 0.1 "$selected" "the small level's cell did not turn green"
+start_small_selected ""
 p=$(point q.number 0.5 0.5)
 xdotool mousemove --window "$wid" $p click 1
 sleep 0.5
