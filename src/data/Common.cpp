@@ -51,23 +51,29 @@ struct StoreBatchState {
 
 }  // namespace
 
-void Common::SetInt(const std::string& key, int value) {
+bool Common::SetInt(const std::string& key, int value) {
   engine::Engine& e = engine::Engine::Get();
   const int before = GetInt(key);
   e.prefs().SetInt(key, value);
-  SaveStore();
+  const bool saved = SaveStore();
   if (before != value)
     if (auto& handler = e.Local<StoreWriteHandler>(); handler.changed) handler.changed(key, before, value);
+  return saved;
 }
 
-void Common::SaveStore() {
+bool Common::SaveStore() {
   engine::Engine& e = engine::Engine::Get();
   auto& batch = e.Local<StoreBatchState>();
   if (batch.depth > 0) {
     batch.unsaved = true;
-    return;
+    return true;
   }
-  e.prefs().Save();
+  const bool saved = e.prefs().Save();
+  auto& handler = e.Local<SaveFailureHandler>();
+  const bool wasFailing = handler.failing;
+  handler.failing = !saved;
+  if (!saved && !wasFailing && handler.failed) handler.failed();
+  return saved;
 }
 
 StoreBatch::StoreBatch() : engine_(engine::Engine::Get()) { ++engine_.Local<StoreBatchState>().depth; }
@@ -97,7 +103,7 @@ void Common::InitMapInfo(Grid& grid, int rows, int cols) {
 namespace {
 
 constexpr int kMaxSide = 100;
-constexpr size_t kMaxTextSize = 1 << 20;
+constexpr size_t kMaxTextSize = engine::kMaxResourceBytes;
 constexpr size_t kMaxCellsPerNumber = 100;
 
 std::vector<std::string> Split(const std::string& s, char sep) {

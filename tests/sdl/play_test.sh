@@ -202,24 +202,6 @@ start_small() {
   pid=$!
   wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Digit Fit$' | head -1) || fail "no window appeared"
 }
-# Eight idle seconds, a click on the widget (its time in $clicked), a screenshot 0.6 s later.
-click_after_quiet_spell() { # WIDGET
-  sleep 8
-  local p
-  p=$(point "$1" 0.5 0.5)
-  xdotool mousemove --window "$wid" $p click 1
-  clicked=$EPOCHREALTIME
-  sleep 0.6
-  shoot
-}
-# The small level from a store of these lines, its open slot selected.
-start_small_selected() { # STORE_LINES
-  printf '# digitfit preferences\n%b' "$1" >"$work/prefs.txt"
-  start_small
-  sleep 0.5
-  tap q.cell
-  wait_colour q.cell 0.1 0.1 "$selected" "the small level's cell did not turn green"
-}
 # Seconds since the given $EPOCHREALTIME.
 since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f", b - a }'; }
 stop_game() {
@@ -228,7 +210,24 @@ stop_game() {
   pid=""
 }
 
-start_small_selected ""
+# The small level with its open slot selected, from a store holding the given lines.
+open_small() { # STORE_LINES
+  printf '# digitfit preferences\n%b' "$1" >"$work/prefs.txt"
+  start_small
+  sleep 0.5
+  tap q.cell
+  wait_colour q.cell 0.1 0.1 "$selected" "the small level's cell did not turn green"
+}
+# Eight idle seconds, then one move-and-click on the widget; a screenshot 0.6 s later.
+click_after_quiet_spell() { # WIDGET
+  sleep 8
+  xdotool mousemove --window "$wid" $(point "$1" 0.5 0.5) click 1
+  clicked=$EPOCHREALTIME
+  sleep 0.6
+  shoot
+}
+
+open_small ""
 click_after_quiet_spell q.number
 is_colour q.success 0.03 0.03 "$window" && fail "the level's dialog showed $(since "$clicked") s after the last number, not after 2 s"
 shown=""
@@ -241,7 +240,7 @@ done
 echo "after a quiet spell, the level's dialog showed $shown s after the last number"
 stop_game
 
-start_small_selected 'TOTAL_COIN=100\n'
+open_small 'TOTAL_COIN=100\n'
 tap q.hint
 wait_colour q.ok 0.1 0.1 "$primary" "the hint offer did not open"
 click_after_quiet_spell q.ok
@@ -264,7 +263,7 @@ stop_game
 
 # 7. A quit half a second after the level's last number, long before its dialog: the completion is
 # stored already, so the next run goes on at the next level with the level's coins.
-start_small_selected ""
+open_small ""
 p=$(point q.number 0.5 0.5)
 xdotool mousemove --window "$wid" $p click 1
 sleep 0.5
