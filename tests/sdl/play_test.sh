@@ -36,7 +36,6 @@ plan_in() { # ASSETS NAME LINE...
     sed -n 's/.*"rect":\[\([^]]*\)\].*/\1/p' | tail -1 | tr ',' ' ')" >>"$work/plan"
 }
 plan_in "$assets" coins "tap title.play" "where hud.coins"
-plan_in "$assets" coins.cue "tap title.play" "pref TOTAL_COIN 5" "where hud.coins"
 plan_in "$assets" settings.reset "tap title.play" "tap hud.settings" "where settings.reset"
 plan_in "$assets" confirm.ok "tap title.play" "tap hud.settings" "tap settings.reset" "where confirm.ok"
 plan_in "$assets" confirm.close "tap title.play" "tap hud.settings" "tap settings.reset" "where confirm.close"
@@ -218,47 +217,74 @@ open_small() { # STORE_LINES
   tap q.cell
   wait_colour q.cell 0.1 0.1 "$selected" "the small level's cell did not turn green"
 }
-# Eight idle seconds, then one move-and-click on the widget; a screenshot 0.6 s later.
+# Eight idle seconds, then one move-and-click on the widget; 0.6 s later the checks begin.
 click_after_quiet_spell() { # WIDGET
   sleep 8
   xdotool mousemove --window "$wid" $(point "$1" 0.5 0.5) click 1
   clicked=$EPOCHREALTIME
   sleep 0.6
-  shoot
 }
+# A screenshot, with the seconds since the click at its start and at its end: a loaded machine
+# can take a while over one, and only the span tells when its picture was taken.
+timed_shoot() {
+  shot_start=$(since "$clicked")
+  shoot
+  shot_end=$(since "$clicked")
+}
+before() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
 open_small ""
 click_after_quiet_spell q.number
-is_colour q.success 0.03 0.03 "$window" && fail "the level's dialog showed $(since "$clicked") s after the last number, not after 2 s"
+# The dialog is due 2 s after the last number: a picture taken by 1.8 s must not show it.
 shown=""
-while [ "$(since "$clicked" | cut -d. -f1)" -lt 3 ]; do
-  shoot
-  if is_colour q.success 0.03 0.03 "$window"; then shown=$(since "$clicked"); break; fi
+while before "$(since "$clicked")" 3; do
+  timed_shoot
+  if is_colour q.success 0.03 0.03 "$window"; then
+    before "$shot_end" 1.8 && fail "the level's dialog showed by $shot_end s after the last number, not after 2 s"
+    shown=$shot_end
+    break
+  fi
   sleep 0.1
 done
 [ -n "$shown" ] || fail "the level's dialog did not show within 3 s of the last number"
-echo "after a quiet spell, the level's dialog showed $shown s after the last number"
+echo "after a quiet spell, the level's dialog showed by $shown s after the last number"
 stop_game
 
 open_small 'TOTAL_COIN=100\n'
 tap q.hint
 wait_colour q.ok 0.1 0.1 "$primary" "the hint offer did not open"
 click_after_quiet_spell q.ok
-is_colour q.cell 0.1 0.1 "$orange" || is_colour q.other 0.1 0.1 "$orange" ||
-  fail "no hint flash $(since "$clicked") s after OK"
-# The counter's cue of the price, over its caption for a moment.
+# The flash lasts 2.5 s: it is seen in a picture begun 0.6 s after OK or later, and it ends. The
+# counter's cue of the price covers its caption for 1.5 s: seen at first, gone in a picture begun later.
 loss="255,120,110"
 cue_box=$(rect q.coins | awk '{ printf "%d %d %d %d\n", $1 / 2, $2 / 2, $3 / 2, 40 / 2 }')
-[ "$(share "$work/shot.png" "$cue_box" "$loss")" -ge 3 ] || fail "no cue of the hint's price on the coin counter"
+seen=""
 gone=""
-while [ "$(since "$clicked" | cut -d. -f1)" -lt 5 ]; do
-  shoot
-  if ! is_colour q.cell 0.1 0.1 "$orange" && ! is_colour q.other 0.1 0.1 "$orange"; then gone=$(since "$clicked"); break; fi
+cue_seen=""
+cue_gone=""
+while before "$(since "$clicked")" 5; do
+  timed_shoot
+  if [ "$(share "$work/shot.png" "$cue_box" "$loss")" -ge 3 ]; then
+    before "$shot_start" 1.6 || fail "the coin counter's cue still shows $shot_start s after OK"
+    cue_seen=$shot_end
+  elif ! before "$shot_start" 1.5; then
+    cue_gone=$shot_start
+  fi
+  if is_colour q.cell 0.1 0.1 "$orange" || is_colour q.other 0.1 0.1 "$orange"; then
+    [ -n "$seen" ] || seen=$shot_start
+  elif [ -n "$seen" ]; then
+    gone=$shot_end
+    break
+  elif ! before "$shot_start" 2.5; then
+    break
+  fi
   sleep 0.1
 done
+[ -n "$seen" ] || fail "no hint flash in any picture from 0.6 s to 2.5 s after OK"
 [ -n "$gone" ] || fail "the hint flash did not end within 5 s"
-echo "after a quiet spell, the hint flash lasted until $gone s after OK"
-[ "$(share "$work/shot.png" "$cue_box" "$loss")" -eq 0 ] || fail "the coin counter's cue did not go"
+[ -n "$cue_seen" ] || fail "no cue of the hint's price on the coin counter"
+[ -n "$cue_gone" ] || fail "the coin counter's cue did not go"
+echo "after a quiet spell, the hint flash showed from $seen s and had ended by $gone s after OK"
 stop_game
 
 # 7. A quit half a second after the level's last number, long before its dialog: the completion is
