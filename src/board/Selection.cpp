@@ -49,6 +49,8 @@ void GameScene::SelectSlotAt(int row, int col) {
     switchTo(v);  // 7; 8: nothing
   }
   if (selectedIdx >= 0) engine().Log(numberLst[static_cast<size_t>(selectedIdx)].digits);
+  // The selection is kept with the board, so the board comes back in the colours it showed.
+  if (selectedIdx != s) SaveBoard();
 }
 
 void GameScene::MarkPanelForLength(int length, bool show) {

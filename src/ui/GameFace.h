@@ -5,6 +5,8 @@
 
 namespace digitfit {
 
+class CoinCounter;
+
 // The heads-up display of the game scene: the level title, the hint, scan and settings buttons,
 // and the four dialogs.
 class GameFace : public engine::Component {
@@ -15,10 +17,15 @@ class GameFace : public engine::Component {
   engine::Object* canvasSettings = nullptr;
   engine::Object* canvasSuggestion = nullptr;
   engine::Object* canvasSS = nullptr;
+  // The question before a reset (ConfirmDialog.h).
+  engine::Object* canvasConfirm = nullptr;
   engine::Button* btnHint = nullptr;
   engine::Button* btnSettings = nullptr;
   engine::Button* btnScan = nullptr;
   engine::Text* txtLevel = nullptr;
+  // The coin counter (CoinCounter.h); a tap on it offers more coins.
+  engine::Button* btnCoins = nullptr;
+  CoinCounter* coinCounter = nullptr;
 
   void Awake() override;
   void Start() override;
@@ -26,6 +33,7 @@ class GameFace : public engine::Component {
   void HintOnClick();
   void ScanOnClick();
   void SettingsOnClick();
+  void CoinsOnClick();
   void HintRequest();
   void ScanRequest();
   void MoreCoinRequest();

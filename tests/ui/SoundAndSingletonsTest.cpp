@@ -33,10 +33,11 @@ TEST(Singletons, AfterAReloadTheNewSceneRegistersAndTheSoundPlayerStays) {
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(g.session->engine().FindRoot("AudioPlay"), player->object()) << "the title's copy went";
   g.Run("tap title.play");
-  GameFace* first = GameFace::Inst.Get();
-  g.Run("tap hud.settings\ntap settings.reset");
+  // A handle, not an address: the new instance can take the old one's place in memory.
+  engine::Ref<GameFace> first = GameFace::Inst.Get();
+  g.Run("tap hud.settings\ntap settings.reset\ntap confirm.ok");
   EXPECT_NE(GameFace::Inst.Get(), nullptr);
-  EXPECT_NE(GameFace::Inst.Get(), first);
+  EXPECT_FALSE(first) << "the first scene's instance went with it";
   EXPECT_EQ(AudioPlay::Inst.Get(), player);
   g.Run("load Title\nload GameScene");
   EXPECT_EQ(AudioPlay::Inst.Get(), player);

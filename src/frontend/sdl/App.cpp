@@ -194,13 +194,11 @@ engine::Vec2 App::WindowToCanvas(float x, float y) const {
 
 void App::Back() {
   engine_->RunEvent([&] {
-    engine::Button* close = networks_->VideoCloseButton();
-    if (close == nullptr) close = digitfit::BackButton(*engine_);
-    if (close != nullptr) {
+    if (engine::Button* close = networks_->VideoCloseButton()) {
       close->Click();
-    } else if (engine_->sceneName() == digitfit::kTitleScene) {
-      running_ = false;
+      return;
     }
+    if (digitfit::Back(*engine_) == digitfit::BackResult::Quit) running_ = false;
   });
 }
 

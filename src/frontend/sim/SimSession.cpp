@@ -13,6 +13,8 @@
 #include "data/Common.h"
 #include "platform/FilePrefs.h"
 #include "scenes/Scenes.h"
+#include "ui/CoinCounter.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/Dialogs.h"
 #include "ui/GameFace.h"
 
@@ -109,6 +111,12 @@ engine::Object* SimSession::ResolveWidget(const std::vector<std::string>& w, siz
   GameFace* face = GameFace::Inst.Get();
   auto inGame = [&] { return engine_->sceneName() == kGameScene && scene && face; };
 
+  if (name == "title.level" && n == 1) {
+    engine::Object* canvas = engine_->sceneName() == kTitleScene ? engine_->FindRoot("Canvas") : nullptr;
+    engine::Object* level = canvas ? canvas->Find("Level") : nullptr;
+    if (!level) error = "title.level is not shown: the title scene is not loaded";
+    return level ? level : none();
+  }
   if (name == "title.play" && n == 1) {
     engine::Object* canvas = engine_->sceneName() == kTitleScene ? engine_->FindRoot("Canvas") : nullptr;
     engine::Object* play = canvas ? canvas->Find("Play") : nullptr;
@@ -146,6 +154,9 @@ engine::Object* SimSession::ResolveWidget(const std::vector<std::string>& w, siz
   if (name == "hud.hint") return obj(face->btnHint);
   if (name == "hud.scan") return obj(face->btnScan);
   if (name == "hud.settings") return obj(face->btnSettings);
+  if (name == "hud.coins") return obj(face->btnCoins);
+  if (name == "confirm.ok") return obj(face->canvasConfirm->GetComponent<Confirm>()->btnOk);
+  if (name == "confirm.close") return obj(face->canvasConfirm->GetComponent<Confirm>()->btnClose);
   if (name == "alert.close") return obj(face->canvasAlert->GetComponent<Alert>()->btnClose);
   if (name == "suggestion.ok") return obj(face->canvasSuggestion->GetComponent<Suggestion>()->btnOk);
   if (name == "suggestion.close") return obj(face->canvasSuggestion->GetComponent<Suggestion>()->btnClose);
@@ -171,6 +182,7 @@ engine::Object* SimSession::ResolveArea(const std::vector<std::string>& w, size_
                            : name == "suggestion" ? face->canvasSuggestion
                            : name == "settings"   ? face->canvasSettings
                            : name == "success"    ? face->canvasSS
+                           : name == "confirm"    ? face->canvasConfirm
                                                   : nullptr;
   return dialog ? dialog->Find("Window") : nullptr;
 }
@@ -210,6 +222,20 @@ std::string Press(SimSession& sim, const Words& w, Result&) {
   auto point = CanvasPoint(sim.engine(), w[1], w[2]);
   if (!point) return "press needs two numbers";
   sim.engine().Tap(*point);
+  return {};
+}
+
+// The phone's back key: a playing video's close button, else the game's own back.
+std::string Back(SimSession& sim, const Words&, Result& result) {
+  BackResult outcome = BackResult::Done;
+  sim.engine().RunEvent([&] {
+    if (engine::Button* close = sim.networks().VideoCloseButton()) {
+      close->Click();
+      return;
+    }
+    outcome = digitfit::Back(sim.engine());
+  });
+  if (outcome == BackResult::Quit) result.output.push_back(Line(json{{"back", "quit"}}));
   return {};
 }
 
@@ -321,6 +347,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"tap", "WIDGET...", "tap needs a widget", Tap},
     {"press", "X Y", "press needs X and Y", Press},
+    {"back", "", "", Back},
     {"wait", "S", "wait needs a number of seconds", Wait},
     {"load", "SCENE", kLoadUsage, Load},
     {"scroll", "V", kScrollUsage, Scroll},
@@ -437,6 +464,9 @@ json SimSession::State() {
           {"content", suggestion->txtContent->text()}}},
         {"settings", {{"visible", face->canvasSettings->activeSelf()}, {"coins", settings->txtTotalCoin->text()}}},
         {"success", {{"visible", face->canvasSS->activeSelf()}, {"text", success->txtContent->text()}}}};
+    auto* confirm = face->canvasConfirm->GetComponent<Confirm>();
+    s["dialogs"]["confirm"] = {{"visible", face->canvasConfirm->activeSelf()}, {"text", confirm->txtContent->text()}};
+    s["hud_coins"] = face->coinCounter ? face->coinCounter->txtCoins->text() : "";
   }
   s["banner_visible"] = IsBannerVisible();
   {
