@@ -1,0 +1,30 @@
+#include "frontend/sdl/GameSession.h"
+
+#include "ads/AdSettings.h"
+#include "scenes/Scenes.h"
+
+namespace digitfit::sdl {
+
+GameSession::GameSession(const engine::Services& services)
+    : engine_(std::make_unique<engine::Engine>(services)),
+      networks_(adsim::SimAdNetworks::Create(*engine_, AdSettings::rewardedPlacementId)) {
+  digitfit::InstallGame(*engine_, networks_->first(), networks_->second());
+}
+
+void GameSession::Start(const std::string& scene) { engine_->LoadScene(scene); }
+
+bool GameSession::Back() {
+  bool taken = true;
+  engine_->RunEvent([&] {
+    engine::Button* close = networks_->VideoCloseButton();
+    if (close == nullptr) close = digitfit::BackButton(*engine_);
+    if (close != nullptr) {
+      close->Click();
+    } else if (engine_->sceneName() == digitfit::kTitleScene) {
+      taken = false;
+    }
+  });
+  return taken;
+}
+
+}  // namespace digitfit::sdl
