@@ -1,6 +1,6 @@
 // A static file server for the browser tests and for playing the web build on this machine. Text,
 // code and data go gzipped to a browser that takes it, as a web host would send them.
-//   node tests/web/server.js DIR [PORT]     serves DIR on http://127.0.0.1:PORT/ (default 8080)
+//   node tests/web/server.js DIR [PORT [HOST]]   serves DIR on http://HOST:PORT/ (default 127.0.0.1:8080)
 import { createReadStream, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, resolve, sep } from 'node:path';
@@ -76,11 +76,11 @@ export function serve(root, { port = 0, host = '127.0.0.1' } = {}) {
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
-  const [dir, port = process.env.PORT ?? '8080'] = process.argv.slice(2);
+  const [dir, port = process.env.PORT ?? '8080', host = '127.0.0.1'] = process.argv.slice(2);
   if (!dir) {
-    console.error('usage: node server.js DIR [PORT]');
+    console.error('usage: node server.js DIR [PORT [HOST]]');
     process.exit(2);
   }
-  const { url } = await serve(dir, { port: Number(port) });
+  const { url } = await serve(dir, { port: Number(port), host });
   console.log(`serving ${resolve(dir)} on ${url}`);
 }

@@ -29,11 +29,12 @@ constexpr float kCssPixelsPerInch = 160.0f;
 EM_JS(int, page_canvas_width, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.width : 0; });
 EM_JS(int, page_canvas_height, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.height : 0; });
 EM_JS(void, page_first_frame, (), { Module.digitfitFirstFrame(); });
-EM_JS(void, page_loop_state, (double frames, double draws, int paused), {
+EM_JS(void, page_loop_state, (double frames, double draws, int paused, int waitMillis), {
   var loop = Module.digitfitLoop;
   loop.frames = frames;
   loop.draws = draws;
   loop.paused = paused != 0;
+  loop.waitMillis = waitMillis;
 });
 // clang-format on
 
@@ -213,11 +214,13 @@ void WebApp::Frame() {
   for (const SDL_Event& e : deferred) Handle(e);
 
   const int sleep = step_->SleepMillis();
+  waitMillis_ = -1;
   if (!step_->NeedsDraw() && sleep != 0) {
     // Nothing to draw and nothing due: no frames until input, or the timer at the next deadline.
     paused_ = true;
     emscripten_pause_main_loop();
     if (sleep > 0) timer_ = emscripten_set_timeout(WakeFromTimer, sleep, this);
+    waitMillis_ = sleep;
   }
   Publish();
 }
@@ -256,7 +259,7 @@ bool WebApp::Back() {
 }
 
 void WebApp::Publish() {
-  page_loop_state(static_cast<double>(frames_), static_cast<double>(draws_), paused_ ? 1 : 0);
+  page_loop_state(static_cast<double>(frames_), static_cast<double>(draws_), paused_ ? 1 : 0, waitMillis_);
 }
 
 }  // namespace digitfit::web

@@ -80,6 +80,7 @@ class WebApp {
   bool inFrame_ = false;
   std::vector<SDL_Event> deferred_;  // events that arrived during a frame, handled after it
   bool paused_ = false;
+  int waitMillis_ = -1;  // how long the paused loop sleeps before a routine is due; -1: until input
   long timer_ = 0;  // the page's timer that wakes the loop at the next routine's deadline
   bool presented_ = false;
   uint64_t frames_ = 0;
