@@ -127,12 +127,14 @@ export class Game {
   }
 
   // Plays the level on screen to its end: each number that is still open goes into its slot.
-  async solveLevel() {
+  // beforeLast runs before the number that ends the level is touched.
+  async solveLevel(beforeLast = async () => {}) {
     for (let guard = 0; guard < 200; guard++) {
       const state = await this.until((s) => s.touch_allowed || s.numbers.every((n) => n.filled !== ''), 'the board takes touches');
       const index = state.numbers.findIndex((n) => n.filled === '');
       if (index < 0) return state;
       await this.selectSlot(index);
+      if (state.numbers.filter((n) => n.filled === '').length === 1) await beforeLast();
       await this.tap(`number ${state.numbers[index].digits}`);
     }
     assert.fail('the level did not end');

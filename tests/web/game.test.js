@@ -205,8 +205,17 @@ describe('progress', () => {
     await second.page.click('#elsewhere button');
 
     await game.tap('title.play');
-    await game.solveLevel();
-    let state = await game.until((s) => s.prefs.CURRENT_LEVEL === 1, 'the next level is stored');
+    // The last number comes after a quiet spell, in which the browser loop slept: the touch is
+    // handled at the time it arrived, so the 2 s that the level-completed dialog waits start then.
+    let touched = 0;
+    await game.solveLevel(async () => {
+      await game.page.waitForTimeout(3000);
+      touched = Date.now();
+    });
+    assert.equal((await game.state()).dialogs.success.visible, false, 'the dialog waits');
+    let state = await game.until((s) => s.dialogs.success.visible, 'the level-completed dialog shows');
+    assert.ok(Date.now() - touched > 1800, `the dialog came ${Date.now() - touched} ms after the touch`);
+    state = await game.until((s) => s.prefs.CURRENT_LEVEL === 1, 'the next level is stored');
     const stored = await game.page.evaluate((key) => localStorage.getItem(key), storeKey);
     assert.match(stored, /^CURRENT_LEVEL=1$/m);
 
@@ -336,10 +345,20 @@ describe('the page around the game', () => {
     await game.page.waitForTimeout(300);
     assert.equal(game.page.url(), address, 'a second back gesture is the game\'s too');
 
+    // The new tab is asked for inside the touch's own event, which browsers require for it.
+    await game.page.evaluate(() => {
+      const open = window.open;
+      window.openedDuring = [];
+      window.open = function (...args) {
+        window.openedDuring.push(window.event ? window.event.type : 'no event');
+        return open.apply(this, args);
+      };
+    });
     await game.tap('hud.settings');
     const [tab] = await Promise.all([context.waitForEvent('page'), game.tap('settings.rate')]);
     await tab.waitForLoadState();
     assert.equal(await tab.title(), 'store');
+    assert.deepEqual(await game.page.evaluate(() => window.openedDuring), ['touchend']);
     state = await game.state();
     assert.deepEqual(state.opened_urls, [store[0]]);
     game.noErrors();

@@ -33,8 +33,9 @@ function gzipOf(file, stat) {
   return body;
 }
 
-// Resolves to { url, close } once the server listens; port 0 takes a free port.
-export function serve(root, { port = 0, host = '127.0.0.1' } = {}) {
+// Resolves to { url, close } once the server listens; port 0 takes a free port. onSent(path, bytes),
+// when given, hears of every body sent, with the bytes that went on the wire.
+export function serve(root, { port = 0, host = '127.0.0.1', onSent } = {}) {
   const base = resolve(root);
   const server = createServer((req, res) => {
     let path;
@@ -57,11 +58,16 @@ export function serve(root, { port = 0, host = '127.0.0.1' } = {}) {
         const body = gzipOf(file, stat);
         res.writeHead(200, { ...headers, 'Content-Encoding': 'gzip', 'Content-Length': body.length, Vary: 'Accept-Encoding' });
         res.end(req.method === 'HEAD' ? undefined : body);
+        if (req.method !== 'HEAD') onSent?.(path, body.length);
         return;
       }
       res.writeHead(200, { ...headers, 'Content-Length': stat.size });
-      if (req.method === 'HEAD') res.end();
-      else createReadStream(file).pipe(res);
+      if (req.method === 'HEAD') {
+        res.end();
+      } else {
+        createReadStream(file).pipe(res);
+        onSent?.(path, stat.size);
+      }
     } catch {
       res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
     }
