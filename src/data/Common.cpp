@@ -42,10 +42,15 @@ int Common::GetInt(const std::string& key) {
   return prefs.HasKey(key) ? prefs.GetInt(key, 0) : 0;
 }
 
-void Common::SetInt(const std::string& key, int value) {
-  auto& prefs = engine::Engine::Get().prefs();
-  prefs.SetInt(key, value);
-  prefs.Save();
+bool Common::SetInt(const std::string& key, int value) {
+  engine::Engine& e = engine::Engine::Get();
+  e.prefs().SetInt(key, value);
+  const bool saved = e.prefs().Save();
+  auto& handler = e.Local<SaveFailureHandler>();
+  const bool wasFailing = handler.failing;
+  handler.failing = !saved;
+  if (!saved && !wasFailing && handler.failed) handler.failed();
+  return saved;
 }
 
 void Common::AddCoins(int amount) {
@@ -65,7 +70,7 @@ void Common::InitMapInfo(Grid& grid, int rows, int cols) {
 namespace {
 
 constexpr int kMaxSide = 100;
-constexpr size_t kMaxTextSize = 1 << 20;
+constexpr size_t kMaxTextSize = engine::kMaxResourceBytes;
 constexpr size_t kMaxCellsPerNumber = 100;
 
 std::vector<std::string> Split(const std::string& s, char sep) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,10 +67,17 @@ namespace Common {
       "CANNOT COMPLETE THIS CAUSE IT MAKE NUMBERS (IN RED) THAT DO/DOES NOT EXIST IN THE LEVEL.";
   inline constexpr const char* WRONG_COMBINATION_STR_FILLED =
       "CANNOT COMPLETE THIS CAUSE IT MAKE NUMBERS (IN RED) THAT FILLED ALREADY!";
+  // The game's notices about its store.
+  inline constexpr const char* SAVE_FAILED = "PROGRESS COULD NOT BE SAVED.";
+  inline constexpr const char* STORE_REFUSED = "THE SAVED GAME COULD NOT BE OPENED. PROGRESS WILL NOT BE SAVED.";
+  inline constexpr const char* STORE_IN_USE = "THE GAME IS ALREADY OPEN. PROGRESS IN THIS COPY WILL NOT BE SAVED.";
 
   // ---- preference store
   int GetInt(const std::string& key);
-  void SetInt(const std::string& key, int value);
+  // Stores the value and saves the store at once. False when the save failed: the value stays in
+  // the store's memory and the next save writes it again; the first failure after saves that
+  // landed goes to the engine's SaveFailureHandler.
+  bool SetInt(const std::string& key, int value);
   // Every change of the coin total: read, add the wallet's amount, write. The total stops at the
   // ends of the int range instead of wrapping round.
   void AddCoins(int amount);
@@ -89,6 +97,13 @@ namespace Common {
   std::vector<std::string> GetStrsByLength(const std::vector<NumberEntry>& list, int length);
   int RndInt(int min, int max);
 }  // namespace Common
+
+// What a failed save does in the game: the game installs it in each engine, as the data layer
+// shows nothing itself. It is told once for each spell of failures, not at every failed save.
+struct SaveFailureHandler {
+  std::function<void()> failed;
+  bool failing = false;  // the last save failed
+};
 
 // Digit strings compare case-insensitively: both sides lowered, then compared.
 bool SameDigits(const std::string& a, const std::string& b);

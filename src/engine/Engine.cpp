@@ -10,6 +10,13 @@ namespace {
 
 thread_local Engine* current = nullptr;
 
+// A span in seconds on the clock, from none to the clock's end: a huge or odd span cannot wrap it.
+int64_t ClockMicros(double seconds) {
+  if (!(seconds > 0.0)) return 0;
+  return seconds >= static_cast<double>(Engine::kClockEndMicros) / 1e6 ? Engine::kClockEndMicros
+                                                                         : std::llround(seconds * 1e6);
+}
+
 bool DestroyedInHierarchy(const Object* object) {
   for (const Object* o = object; o != nullptr; o = o->parent())
     if (o->destroyed()) return true;
@@ -237,15 +244,15 @@ void Engine::DoLoadScene(const std::string& name) {
 }
 
 void Engine::StartRoutine(Component* owner, double seconds, std::function<void()> body) {
-  int64_t wait = std::llround(std::max(0.0, seconds) * 1e6);
+  int64_t wait = ClockMicros(seconds);
   routines_.push_back({now_ + wait, nextSeq_++, owner->object()->life_, owner, std::move(body)});
 }
 
-void Engine::Advance(double seconds) { AdvanceMicros(std::llround(std::max(0.0, seconds) * 1e6)); }
+void Engine::Advance(double seconds) { AdvanceMicros(ClockMicros(seconds)); }
 
 void Engine::AdvanceMicros(int64_t micros) {
   Scope scope(*this);
-  const int64_t target = now_ + std::max<int64_t>(0, micros);
+  const int64_t target = now_ + std::clamp<int64_t>(micros, 0, kClockEndMicros - now_);
   const uint64_t eligibleBelow = nextSeq_;
   for (;;) {
     auto best = routines_.end();
@@ -268,7 +275,7 @@ void Engine::AdvanceMicros(int64_t micros) {
 }
 
 void Engine::AdvanceThrough(double seconds, int maxSteps) {
-  const int64_t target = now_ + std::llround(std::max(0.0, seconds) * 1e6);
+  const int64_t target = now_ + std::min(ClockMicros(seconds), kClockEndMicros - now_);
   for (int step = 0; step < maxSteps; ++step) {
     std::optional<int64_t> next;
     for (const auto& r : routines_)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -95,6 +96,10 @@ class Engine {
   const std::string& sceneName() const { return sceneName_; }
 
   // ---- time
+  // The clock stops here (some 146,000 years on), so that no advance and no deadline can wrap.
+  static constexpr int64_t kClockEndMicros = std::numeric_limits<int64_t>::max() / 2;
+  // Whether the clock can move on by the span without passing its end.
+  bool CanAdvance(double seconds) const { return seconds <= static_cast<double>(kClockEndMicros - now_) / 1e6; }
   int64_t nowMicros() const { return now_; }
   double now() const { return static_cast<double>(now_) / 1e6; }
   // Moves the clock on and runs every routine that falls due, by deadline, then by start.

@@ -1,7 +1,11 @@
 #include "engine/MemoryServices.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <iostream>
 #include <sstream>
 
@@ -37,8 +41,8 @@ void MemoryLog::Write(LogLevel level, const std::string& line) {
 }
 
 std::vector<std::string> MemoryLog::TakeNew() {
-  std::vector<std::string> out(lines_.begin() + static_cast<std::ptrdiff_t>(taken_), lines_.end());
-  taken_ = lines_.size();
+  std::vector<std::string> out = std::move(lines_);
+  lines_.clear();
   return out;
 }
 
@@ -46,10 +50,7 @@ bool MemoryLog::Contains(const std::string& line) const {
   return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
 }
 
-void MemoryLog::Clear() {
-  lines_.clear();
-  taken_ = 0;
-}
+void MemoryLog::Clear() { lines_.clear(); }
 
 Pcg32::Pcg32(uint64_t seed, uint64_t stream) {
   inc_ = (stream << 1u) | 1u;
@@ -104,17 +105,31 @@ bool IsSafeResourcePath(const std::string& path) {
 
 std::optional<std::string> DirResources::LoadText(const std::string& path) {
   if (!IsSafeResourcePath(path)) return std::nullopt;
-  std::ifstream in(dir_ + "/" + path + ".txt", std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  // Not blocking: a FIFO in the resource's place must not hang the game; fstat then refuses it.
+  int fd = ::open((dir_ + "/" + path + ".txt").c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> text;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    text.emplace();
+    char buffer[65536];
+    while (text->size() <= kMaxResourceBytes) {
+      ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, kMaxResourceBytes + 1 - text->size()));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) text.reset();
+      if (n <= 0) break;
+      text->append(buffer, static_cast<size_t>(n));
+    }
+  }
+  ::close(fd);
+  return text;
 }
 
-void RecordingAudio::PlayOneShot(const AudioClip& clip, float) { played_.push_back(clip.name); }
+void RecordingAudio::PlayOneShot(const AudioClip& clip, float) { ++counts_[clip.name]; }
 
 int RecordingAudio::CountOf(const std::string& clipName) const {
-  return static_cast<int>(std::count(played_.begin(), played_.end(), clipName));
+  auto it = counts_.find(clipName);
+  return it == counts_.end() ? 0 : it->second;
 }
 
 }  // namespace engine

@@ -15,7 +15,10 @@ class MemoryPrefs : public IPrefs {
   bool HasKey(const std::string& key) const override;
   int GetInt(const std::string& key, int fallback) const override;
   bool SetInt(const std::string& key, int value) override;
-  void Save() override { ++saves_; }
+  bool Save() override {
+    ++saves_;
+    return true;
+  }
   int saves() const { return saves_; }
   const std::map<std::string, int>& values() const { return values_; }
 
@@ -32,6 +35,8 @@ class MemoryLog : public ILog {
   // When echo is set, every line also goes to standard error.
   explicit MemoryLog(bool echo = false) : echo_(echo) {}
   void Write(LogLevel level, const std::string& line) override;
+  // The lines not taken yet: the log keeps nothing that TakeNew returned, so a long session does
+  // not grow it without bound.
   const std::vector<std::string>& lines() const { return lines_; }
   // The lines written since the previous call.
   std::vector<std::string> TakeNew();
@@ -40,7 +45,6 @@ class MemoryLog : public ILog {
 
  private:
   std::vector<std::string> lines_;
-  size_t taken_ = 0;
   bool echo_;
 };
 
@@ -67,7 +71,8 @@ class MemoryResources : public IResources {
   std::map<std::string, std::string> texts_;
 };
 
-// Resources as files under a folder: "Data/lst_3" is DIR/Data/lst_3.txt.
+// Resources as files under a folder: "Data/lst_3" is DIR/Data/lst_3.txt. Only a regular file is
+// read, and no more of it than kMaxResourceBytes and one byte.
 class DirResources : public IResources {
  public:
   explicit DirResources(std::string dir) : dir_(std::move(dir)) {}
@@ -81,14 +86,14 @@ class DirResources : public IResources {
 // A resource path is plain relative words: no "..", no absolute path, no odd characters.
 bool IsSafeResourcePath(const std::string& path);
 
+// Counts the clips played by name: a count for each clip, however long the session.
 class RecordingAudio : public IAudio {
  public:
   void PlayOneShot(const AudioClip& clip, float volume) override;
   int CountOf(const std::string& clipName) const;
-  const std::vector<std::string>& played() const { return played_; }
 
  private:
-  std::vector<std::string> played_;
+  std::map<std::string, int> counts_;
 };
 
 class RecordingUrlOpener : public IUrlOpener {

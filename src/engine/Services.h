@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -7,6 +8,10 @@
 #include <vector>
 
 namespace engine {
+
+// Whether a store's saves reach its storage. A store that found something other than its own file
+// at its place, or found another copy of the game using it, keeps its values in memory only.
+enum class PrefsAccess { Saving, Refused, InUse };
 
 // Integers kept between runs.
 class IPrefs {
@@ -16,7 +21,10 @@ class IPrefs {
   virtual int GetInt(const std::string& key, int fallback) const = 0;
   // Returns false when the key cannot be stored (empty, or holding white space or '=').
   virtual bool SetInt(const std::string& key, int value) = 0;
-  virtual void Save() = 0;
+  // Writes the values to storage. False when that failed: the values stay in memory and the next
+  // save writes them all again. A store that does not save (see access) has nothing to do: true.
+  virtual bool Save() = 0;
+  virtual PrefsAccess access() const { return PrefsAccess::Saving; }
 };
 
 enum class LogLevel { Info, Warning, Error };
@@ -33,6 +41,10 @@ class IRandom {
   virtual ~IRandom() = default;
   virtual int Range(int min, int max) = 0;
 };
+
+// No text resource is longer. A longer one comes back cut one byte beyond this, so that its reader
+// refuses it as too large without the whole of it in memory.
+inline constexpr size_t kMaxResourceBytes = size_t{1} << 20;
 
 // Text resources by path ("Data/lst_3"); nothing when the resource does not exist.
 class IResources {

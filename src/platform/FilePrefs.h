@@ -1,47 +1,94 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/Services.h"
+#include "platform/FileOps.h"
 
 namespace platform {
 
 using engine::ILog;
 using engine::IPrefs;
 using engine::LogLevel;
+using engine::PrefsAccess;
 
 // The preference store as one small text file of KEY=VALUE lines. Every save writes a temporary
-// file in the same folder, syncs it and renames it over the old one, so a crash at any moment
-// leaves either the old or the new values. A file that cannot be read is kept aside under another
-// name and the store starts empty.
+// file of its own beside the store, syncs it and renames it over the old one, so a crash at any
+// moment leaves either the old or the new values.
+//
+// Only a regular file is ever read. What else sits at the path (a folder, a device, a FIFO, a
+// socket) is left as it is, and the store keeps its values in memory only. A symbolic link stays a
+// link: the file it leads to is read and written. The store is locked (flock on NAME.lock beside
+// it) for the store's life: a second copy of the game on the same file reads it and saves nothing.
 class FilePrefs : public IPrefs {
  public:
-  FilePrefs(std::string path, ILog* log);
+  // Where the path came from. The game's own file: one that is not a store (damaged) is set
+  // aside under another name and the game starts afresh. A file the player named: one that is
+  // not a store is the player's, left as it is, and the game goes on without saving.
+  enum class Origin { GameDefault, Named };
+
+  // The file calls go through files; the POSIX ones when it is null.
+  FilePrefs(std::string path, ILog* log, Origin origin = Origin::GameDefault, FileOps* files = nullptr);
+  ~FilePrefs() override;
+  FilePrefs(const FilePrefs&) = delete;
+  FilePrefs& operator=(const FilePrefs&) = delete;
 
   bool HasKey(const std::string& key) const override;
   int GetInt(const std::string& key, int fallback) const override;
   bool SetInt(const std::string& key, int value) override;
-  void Save() override;
+  bool Save() override;
+  PrefsAccess access() const override { return access_; }
 
   const std::string& path() const { return path_; }
-  // Where a damaged file was moved, when one was.
+  // The file read and written: the path, or the file that its links lead to.
+  const std::string& target() const { return target_; }
+  // Where a damaged file was moved or copied, when one was.
   const std::string& setAside() const { return setAside_; }
   bool lastSaveFailed() const { return lastSaveFailed_; }
 
-  // Parses the text of a store file; false when any line breaks the format.
-  static bool Parse(const std::string& text, std::map<std::string, int>& out, std::string& why);
+  // No store is larger; a larger file is not read.
+  static constexpr size_t kMaxBytes = size_t{1} << 20;
+
+  // A store file's text read line by line: CR, LF and CR LF all end a line, and a UTF-8
+  // byte-order mark before the header is skipped. A bad line is dropped; the others are kept.
+  struct Reading {
+    bool header = false;  // the text begins with the store's header
+    std::map<std::string, int> values;
+    std::vector<std::string> dropped;  // "line N ...", one for each bad line
+  };
+  static Reading Parse(const std::string& text);
   static std::string Format(const std::map<std::string, int>& values);
 
  private:
+  struct Found;
   void Load();
+  Found Look();
+  bool Refuses(const Found& found);
+  void Take(const Found& found);
+  void KeepGoodLines(const std::string& text, const Reading& reading);
+  bool Lock();
+  void Unlock();
+  std::string FollowLinks(const std::string& path);
+  std::string FreeAsideName();
+  void RemoveStrayTemps();
   void Report(LogLevel level, const std::string& line);
 
   std::string path_;
+  std::string target_;
   ILog* log_;
+  Origin origin_;
+  FileOps& files_;
   std::map<std::string, int> values_;
+  PrefsAccess access_ = PrefsAccess::Saving;
   std::string setAside_;
   bool lastSaveFailed_ = false;
+  mode_t fileMode_ = 0;  // the permissions of the file that was read, which a save keeps; 0: a new file
+  int lockFd_ = -1;
 };
 
 }  // namespace platform

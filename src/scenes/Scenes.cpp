@@ -1,7 +1,11 @@
 #include "scenes/Scenes.h"
 
+#include <string>
+#include <vector>
+
 #include "ads/Ads.h"
 #include "board/GameScene.h"
+#include "data/Common.h"
 #include "scenes/SceneData.h"
 #include "ui/AudioPlay.h"
 #include "ui/Dialogs.h"
@@ -20,10 +24,59 @@ void InstallRewardHandler(engine::Engine& e) {
   };
 }
 
+namespace {
+
+// Notices posted while no game scene is up (the title has no message dialog): the next game scene
+// shows them once it has started.
+struct WaitingNotices {
+  std::vector<std::string> texts;
+};
+
+class WaitingNoticesPoster : public engine::Component {
+ public:
+  void Start() override {
+    auto& waiting = engine().Local<WaitingNotices>().texts;
+    const std::vector<std::string> texts = std::move(waiting);
+    waiting.clear();
+    for (const std::string& text : texts) PostNotice(engine(), text);
+  }
+};
+
+void BuildGameSceneWithNotices(engine::Engine& e) {
+  BuildGameScene(e);
+  e.CreateObject("WaitingNotices")->AddComponent<WaitingNoticesPoster>();
+}
+
+}  // namespace
+
+void PostNotice(engine::Engine& e, const std::string& text) {
+  GameFace* face = GameFace::Inst.In(e);
+  if (face && face->canvasAlert) {
+    face->canvasAlert->GetComponent<Alert>()->PostNotice(text);
+  } else {
+    e.Local<WaitingNotices>().texts.push_back(text);
+  }
+}
+
+void InstallStoreNotices(engine::Engine& e) {
+  e.Local<SaveFailureHandler>().failed = [&e] { PostNotice(e, Common::SAVE_FAILED); };
+  switch (e.prefs().access()) {
+    case engine::PrefsAccess::Refused:
+      PostNotice(e, Common::STORE_REFUSED);
+      break;
+    case engine::PrefsAccess::InUse:
+      PostNotice(e, Common::STORE_IN_USE);
+      break;
+    case engine::PrefsAccess::Saving:
+      break;
+  }
+}
+
 void InstallGame(engine::Engine& e, ads::FirstNetworkSdk& first, ads::SecondNetworkSdk& second) {
   e.RegisterScene(kTitleScene, BuildTitleScene);
-  e.RegisterScene(kGameScene, BuildGameScene);
+  e.RegisterScene(kGameScene, BuildGameSceneWithNotices);
   InstallRewardHandler(e);
+  InstallStoreNotices(e);
   e.RunEvent([&] {
     CreateSoundPlayer(e);
     CreateAdWrappers(e, first, second);

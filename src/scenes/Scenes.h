@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "ads/FirstNetworkSdk.h"
 #include "ads/SecondNetworkSdk.h"
 #include "engine/Engine.h"
@@ -16,6 +18,14 @@ void InstallGame(engine::Engine& engine, ads::FirstNetworkSdk& first, ads::Secon
 
 // A granted reward goes to the game scene's RewardSuccess (InstallGame does this).
 void InstallRewardHandler(engine::Engine& engine);
+
+// A notice for the player in the game scene's message dialog (Alert::PostNotice); while no game
+// scene is up, it waits for the next one.
+void PostNotice(engine::Engine& engine, const std::string& text);
+
+// The first failed save of a spell posts "PROGRESS COULD NOT BE SAVED.", and a store that will not
+// save says so once (InstallGame does this).
+void InstallStoreNotices(engine::Engine& engine);
 
 // The close button of the topmost dialog on screen, which a back key presses; nothing when no
 // dialog with one is shown. A front end asks its ad networks first: a video covers everything.

@@ -32,6 +32,8 @@ void Alert::Start() {
 }
 
 void Alert::ShowAlert(const std::string& text) {
+  if (posted_) waiting_.push_front(txtAlert->text());
+  posted_ = false;
   notice_ = false;
   txtAlert->SetText(text);
   object()->SetActive(true);
@@ -42,8 +44,29 @@ void Alert::ShowNotice(const std::string& text) {
   notice_ = true;
 }
 
+void Alert::PostNotice(const std::string& text) {
+  waiting_.push_back(text);
+  if (!object()->activeSelf()) ShowNextPosted();
+}
+
+void Alert::ShowNextPosted() {
+  posted_ = !waiting_.empty();
+  if (!posted_) {
+    object()->SetActive(false);
+    return;
+  }
+  notice_ = false;
+  txtAlert->SetText(waiting_.front());
+  waiting_.pop_front();
+  object()->SetActive(true);
+}
+
 void Alert::CloseOnClick() {
   Common::ClickSound();
+  if (posted_) {
+    ShowNextPosted();
+    return;
+  }
   GameScene* scene = Scene();
   const int type = notice_ ? static_cast<int>(AlertType::PureAlert) : Common::GetInt(Common::KEY_ALERT_TYPE);
   notice_ = false;
@@ -63,7 +86,7 @@ void Alert::CloseOnClick() {
       }
       break;
   }
-  object()->SetActive(false);
+  ShowNextPosted();
 }
 
 // ---------------------------------------------------------------- level completed

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <string>
 
 #include "engine/Engine.h"
@@ -20,10 +21,19 @@ class Alert : public engine::Component {
   // A message that closes as a plain one whatever the store holds: the game's own notices, raised
   // without a type of their own (a level that could not be loaded).
   void ShowNotice(const std::string& text);
+  // A notice that waits its turn and touches nothing on the board (a save that failed): shown at
+  // once when the dialog is free, else once the message on screen is closed. A message raised over
+  // it goes first, and the notice comes back after.
+  void PostNotice(const std::string& text);
   void CloseOnClick();
 
  private:
+  // Shows the next posted notice, or hides the dialog when none waits.
+  void ShowNextPosted();
+
   bool notice_ = false;
+  bool posted_ = false;  // the text on screen is a posted notice
+  std::deque<std::string> waiting_;
 };
 
 // The level-completed dialog.

@@ -1,7 +1,9 @@
-// Any bytes as the preference store's file. A file the store can read must read back exactly, and
-// write out as it read; any other file must be set aside whole, with the game starting afresh.
-// On a file that reads, the game then plays a level through, with the rules of play checked after
-// every line: whatever integers the file holds, nothing may crash, wrap or lock up.
+// Any bytes as the preference store's file. What the store writes must read back exactly. A file with
+// the store's header keeps every good line, and one with bad lines is copied aside whole and written
+// again without them; as the game's own file, any other file is set aside whole and the game starts
+// afresh, and as a file the player named, it is left as it is. On a store, the game then plays a
+// level through, with the rules of play checked after every line: whatever integers the file
+// holds, nothing may crash, wrap or lock up.
 #include <unistd.h>
 
 #include <cstdint>
@@ -79,41 +81,64 @@ tap alert.close)";
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  std::map<std::string, int> parsed;
-  std::string why;
-  const bool parses = platform::FilePrefs::Parse(text, parsed, why);
-  FUZZ_REQUIRE(parses || !why.empty(), "a store text that does not parse must say why");
-  if (parses) {
-    for (const auto& [key, value] : parsed) FUZZ_REQUIRE(engine::IsValidPrefKey(key), "a parsed key cannot be stored");
-    std::map<std::string, int> again;
-    FUZZ_REQUIRE(platform::FilePrefs::Parse(platform::FilePrefs::Format(parsed), again, why) && again == parsed,
-                 "the store does not read back what it writes");
-  }
-  std::string header = platform::FilePrefs::Format({});
-  header.pop_back();
-  const bool whole = parses && text.rfind(header, 0) == 0;
+  using platform::FilePrefs;
+  const FilePrefs::Reading reading = FilePrefs::Parse(text);
+  for (const auto& [key, value] : reading.values) FUZZ_REQUIRE(engine::IsValidPrefKey(key), "a parsed key cannot be stored");
+  for (const auto& why : reading.dropped) FUZZ_REQUIRE(why.rfind("line ", 0) == 0, "a dropped line is not named");
+  const FilePrefs::Reading again = FilePrefs::Parse(FilePrefs::Format(reading.values));
+  FUZZ_REQUIRE(again.header && again.dropped.empty() && again.values == reading.values,
+               "the store does not read back what it writes");
+  const bool store = reading.header && text.size() <= FilePrefs::kMaxBytes;
 
-  const fs::path store = Folder() / "prefs.txt";
-  for (const auto& entry : fs::directory_iterator(Folder())) fs::remove_all(entry.path());
-  std::ofstream(store, std::ios::binary) << text;
+  const fs::path path = Folder() / "prefs.txt";
+  auto fresh = [&] {
+    for (const auto& entry : fs::directory_iterator(Folder())) fs::remove_all(entry.path());
+    std::ofstream(path, std::ios::binary) << text;
+  };
+  auto holdsValues = [&](const FilePrefs& prefs) {
+    for (const auto& [key, value] : reading.values)
+      if (!prefs.HasKey(key) || prefs.GetInt(key, ~value) != value) return false;
+    return true;
+  };
+  fresh();
   {
     engine::MemoryLog log;
-    platform::FilePrefs prefs(store.string(), &log);
-    if (whole) {
-      FUZZ_REQUIRE(prefs.setAside().empty() && log.lines().empty(), "a store file that reads was set aside");
-      for (const auto& [key, value] : parsed)
-        FUZZ_REQUIRE(prefs.HasKey(key) && prefs.GetInt(key, ~value) == value, "the store lost " + key);
+    FilePrefs prefs(path.string(), &log);
+    if (store) {
+      FUZZ_REQUIRE(holdsValues(prefs), "the store lost a good line");
+      if (reading.dropped.empty()) {
+        FUZZ_REQUIRE(prefs.setAside().empty() && log.lines().empty(), "a store file that reads was set aside");
+        FUZZ_REQUIRE(ReadFile(path) == text, "a store that reads was written at start");
+      } else {
+        FUZZ_REQUIRE(!prefs.setAside().empty() && ReadFile(prefs.setAside()) == text,
+                     "a store with bad lines was not copied aside as it was");
+        FUZZ_REQUIRE(ReadFile(path) == FilePrefs::Format(reading.values), "the store was not written again without its bad lines");
+        FUZZ_REQUIRE(!log.lines().empty(), "dropping a line must be logged");
+      }
     } else {
-      FUZZ_REQUIRE(!prefs.setAside().empty() && !fs::exists(store), "a damaged store file was not set aside");
+      FUZZ_REQUIRE(!prefs.setAside().empty() && !fs::exists(path), "a damaged store file was not set aside");
       FUZZ_REQUIRE(ReadFile(prefs.setAside()) == text, "the damaged file was not kept as it was");
       FUZZ_REQUIRE(!log.lines().empty(), "setting a damaged file aside must be logged");
-      for (const auto& [key, value] : parsed) FUZZ_REQUIRE(!prefs.HasKey(key), "a damaged store left values behind");
+      for (const auto& [key, value] : reading.values) FUZZ_REQUIRE(!prefs.HasKey(key), "a damaged store left values behind");
     }
   }
-  if (whole) {
+  fresh();
+  {
+    engine::MemoryLog log;
+    FilePrefs prefs(path.string(), &log, FilePrefs::Origin::Named);
+    if (!store && !text.empty()) {
+      FUZZ_REQUIRE(prefs.access() == engine::PrefsAccess::Refused && !log.lines().empty(),
+                   "a named file that is no store was not refused");
+      FUZZ_REQUIRE(ReadFile(path) == text && std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()) == 1,
+                   "a named file that is no store was touched");
+    } else {
+      FUZZ_REQUIRE(prefs.access() == engine::PrefsAccess::Saving && holdsValues(prefs), "a named store was not read");
+    }
+  }
+  if (store) {
     digitfit::sim::Options options;
     options.assetsDir = std::string(DIGITFIT_FUZZ_FIXTURES) + "/levels";
-    options.prefsPath = store.string();
+    options.prefsPath = path.string();
     digitfit::sim::SimSession sim(options);
     reliability::PlayChecker checker(sim.engine());
     std::istringstream lines(kPlay);

@@ -1,6 +1,7 @@
 // Writes the preference store again and again until it is killed: every save holds one sequence
 // number in every key, so a reader can tell a whole state from a mixed or torn one. After each
-// save it writes the number to standard output.
+// save it writes the number to standard output. A writer that finds another one on the store goes
+// on setting and saving all the same, which must write nothing.
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -16,6 +17,15 @@ int main(int argc, char** argv) {
   }
   engine::MemoryLog log;
   platform::FilePrefs prefs(argv[1], &log);
+  if (prefs.access() == engine::PrefsAccess::InUse) {
+    // One byte tells the test that this copy found the store in use.
+    if (::write(1, "i", 1) != 1) return 4;
+    for (int seq = 1;; ++seq) {
+      for (int k = 0; k < reliability::kStoreKeys; ++k) prefs.SetInt(reliability::StoreKey(k), -seq);
+      if (!prefs.Save()) return 5;
+      ::usleep(100);
+    }
+  }
   if (!prefs.setAside().empty() || !log.lines().empty()) {
     std::fprintf(stderr, "the store did not read back whole: %s\n", log.lines().empty() ? "" : log.lines()[0].c_str());
     return 3;
@@ -27,8 +37,7 @@ int main(int argc, char** argv) {
     ++seq;
     for (int k = 0; k < reliability::kStoreKeys; ++k) prefs.SetInt(reliability::StoreKey(k), reliability::StoreValue(seq, k));
     prefs.SetInt(reliability::kSeqKey, seq);
-    prefs.Save();
-    if (prefs.lastSaveFailed()) return 5;
+    if (!prefs.Save()) return 5;
     // Tells the test which state is now saved for good: a kill from here on must not lose it.
     if (::write(1, &seq, sizeof seq) != static_cast<ssize_t>(sizeof seq)) return 4;
   }

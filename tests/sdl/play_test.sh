@@ -181,51 +181,69 @@ stop_game() {
   pid=""
 }
 
-printf '# digitfit preferences\n' >"$work/prefs.txt"
-start_small
-sleep 0.5
-tap q.cell
-wait_colour q.cell 0.1 0.1 "$selected" "the small level's cell did not turn green"
-sleep 8
-p=$(point q.number 0.5 0.5)
-xdotool mousemove --window "$wid" $p click 1
-clicked=$EPOCHREALTIME
-sleep 0.6
-shoot
-is_colour q.success 0.03 0.03 "$window" && fail "the level's dialog showed $(since "$clicked") s after the last number, not after 2 s"
-shown=""
-while [ "$(since "$clicked" | cut -d. -f1)" -lt 3 ]; do
+# The small level with its open slot selected, from a store holding the given lines.
+open_small() { # STORE_LINES
+  printf '# digitfit preferences\n%b' "$1" >"$work/prefs.txt"
+  start_small
+  sleep 0.5
+  tap q.cell
+  wait_colour q.cell 0.1 0.1 "$selected" "the small level's cell did not turn green"
+}
+# Eight idle seconds, then one move-and-click on the widget; 0.6 s later the checks begin.
+click_after_quiet_spell() { # WIDGET
+  sleep 8
+  xdotool mousemove --window "$wid" $(point "$1" 0.5 0.5) click 1
+  clicked=$EPOCHREALTIME
+  sleep 0.6
+}
+# A screenshot, with the seconds since the click at its start and at its end: a loaded machine
+# can take a while over one, and only the span tells when its picture was taken.
+timed_shoot() {
+  shot_start=$(since "$clicked")
   shoot
-  if is_colour q.success 0.03 0.03 "$window"; then shown=$(since "$clicked"); break; fi
+  shot_end=$(since "$clicked")
+}
+before() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+
+open_small ""
+click_after_quiet_spell q.number
+# The dialog is due 2 s after the last number: a picture taken by 1.8 s must not show it.
+shown=""
+while before "$(since "$clicked")" 3; do
+  timed_shoot
+  if is_colour q.success 0.03 0.03 "$window"; then
+    before "$shot_end" 1.8 && fail "the level's dialog showed by $shot_end s after the last number, not after 2 s"
+    shown=$shot_end
+    break
+  fi
   sleep 0.1
 done
 [ -n "$shown" ] || fail "the level's dialog did not show within 3 s of the last number"
-echo "after a quiet spell, the level's dialog showed $shown s after the last number"
+echo "after a quiet spell, the level's dialog showed by $shown s after the last number"
 stop_game
 
-printf '# digitfit preferences\nTOTAL_COIN=100\n' >"$work/prefs.txt"
-start_small
-sleep 0.5
-tap q.cell
-wait_colour q.cell 0.1 0.1 "$selected" "the small level's cell did not turn green"
+open_small 'TOTAL_COIN=100\n'
 tap q.hint
 wait_colour q.ok 0.1 0.1 "$primary" "the hint offer did not open"
-sleep 8
-p=$(point q.ok 0.5 0.5)
-xdotool mousemove --window "$wid" $p click 1
-clicked=$EPOCHREALTIME
-sleep 0.6
-shoot
-is_colour q.cell 0.1 0.1 "$orange" || is_colour q.other 0.1 0.1 "$orange" ||
-  fail "no hint flash $(since "$clicked") s after OK"
+click_after_quiet_spell q.ok
+# The flash lasts 2.5 s: it is seen in a picture begun 0.6 s after OK or later, and it ends.
+seen=""
 gone=""
-while [ "$(since "$clicked" | cut -d. -f1)" -lt 5 ]; do
-  shoot
-  if ! is_colour q.cell 0.1 0.1 "$orange" && ! is_colour q.other 0.1 0.1 "$orange"; then gone=$(since "$clicked"); break; fi
+while before "$(since "$clicked")" 5; do
+  timed_shoot
+  if is_colour q.cell 0.1 0.1 "$orange" || is_colour q.other 0.1 0.1 "$orange"; then
+    [ -n "$seen" ] || seen=$shot_start
+  elif [ -n "$seen" ]; then
+    gone=$shot_end
+    break
+  elif ! before "$shot_start" 2.5; then
+    break
+  fi
   sleep 0.1
 done
+[ -n "$seen" ] || fail "no hint flash in any picture from 0.6 s to 2.5 s after OK"
 [ -n "$gone" ] || fail "the hint flash did not end within 5 s"
-echo "after a quiet spell, the hint flash lasted until $gone s after OK"
+echo "after a quiet spell, the hint flash showed from $seen s and had ended by $gone s after OK"
 stop_game
 
 echo "desktop play test: 1 passed, 0 failed"

@@ -197,12 +197,10 @@ describe('progress', () => {
     const context = await holder.browser.newContext(phone);
     const game = await Game.open(context, server.url);
     assert.equal(await game.page.evaluate(() => window.digitfit.storeLock), 'held');
-    // A second tab of the game, open from the start: it says so and keeps its hands off the store.
+    // A second tab of the game, open from the start: it keeps its hands off the store, and says so.
     const second = await Game.open(context, server.url);
     await second.page.waitForFunction(() => window.digitfit.storeLock !== 'pending');
     assert.equal(await second.page.evaluate(() => window.digitfit.storeLock), 'elsewhere');
-    assert.equal(await second.page.isVisible('#elsewhere'), true, 'the second tab says the game is open elsewhere');
-    await second.page.click('#elsewhere button');
 
     await game.tap('title.play');
     // The last number comes after a quiet spell, in which the browser loop slept: the touch is
@@ -219,12 +217,14 @@ describe('progress', () => {
     const stored = await game.page.evaluate((key) => localStorage.getItem(key), storeKey);
     assert.match(stored, /^CURRENT_LEVEL=1$/m);
 
-    // The second tab plays on its own copy (a number tapped with no slot selected saves the message
+    // The second tab plays on its own copy (a number touched with no slot selected saves the message
     // it shows) and writes nothing over the first tab's progress.
     await second.tap('title.play');
-    await second.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'the second tab shows the board');
-    const before = await second.state();
-    await second.tap(`number ${before.numbers.find((n) => !n.given).digits}`);
+    let other = await second.until((s) => s.scene === 'GameScene' && s.dialogs.alert.visible, 'the second tab says the game is open');
+    assert.equal(other.dialogs.alert.text, 'THE GAME IS ALREADY OPEN. PROGRESS IN THIS COPY WILL NOT BE SAVED.');
+    await second.tap('alert.close');
+    other = await second.until((s) => s.touch_allowed && !s.dialogs.alert.visible, 'the second tab shows the board');
+    await second.tap(`number ${other.numbers.find((n) => !n.given).digits}`);
     await second.until((s) => s.dialogs.alert.visible, 'the second tab shows its message');
     assert.equal(await second.page.evaluate((key) => localStorage.getItem(key), storeKey), stored);
     assert.ok((await second.query('log')).log.some((l) => l.includes('open in another tab')));
@@ -242,7 +242,7 @@ describe('progress', () => {
     await context.close();
   });
 
-  test('a store that cannot be written is logged once and the game goes on', { timeout: 60000 }, async () => {
+  test('a store that cannot be written is told once, logged once, and the game goes on', { timeout: 60000 }, async () => {
     const context = await holder.browser.newContext(phone);
     // Storage that refuses every write, as a full quota or some private modes do.
     await context.addInitScript(() => {
@@ -253,14 +253,22 @@ describe('progress', () => {
     const game = new Game(await context.newPage());
     await game.goto(server.url);
     await game.tap('title.play');
-    await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'the board shows');
-    const state = await game.state();
-    const numbers = state.numbers.filter((n) => !n.given);
-    for (const n of numbers.slice(0, 2)) await game.tap(`number ${n.digits}`).then(() => game.tap('alert.close'));
+    const state = await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'the board shows');
+    // A number touched with no slot selected shows a message and saves; each save fails.
+    const told = [];
+    for (const n of state.numbers.filter((x) => !x.given).slice(0, 2)) {
+      await game.tap(`number ${n.digits}`);
+      for (let s = await game.state(); s.dialogs.alert.visible; s = await game.state()) {
+        told.push(s.dialogs.alert.text);
+        await game.tap('alert.close');
+      }
+    }
+    assert.equal(told.filter((t) => t === 'PROGRESS COULD NOT BE SAVED.').length, 1, `told once: ${JSON.stringify(told)}`);
     const log = (await game.query('log')).log.filter((l) => l.includes('could not be saved'));
     assert.equal(log.length, 1, `one line for the failed saves: ${log}`);
     assert.match(log[0], /QuotaExceededError/);
-    assert.equal(game.errors.length, 1, 'the one error the page shows is that line');
+    assert.deepEqual(game.errors, [`digitfit: ${log[0]}`], 'the one error the page shows is that line');
+    assert.equal((await game.state()).scene, 'GameScene', 'the game goes on');
     await context.close();
   });
 });

@@ -70,6 +70,15 @@ bool App::Init() {
     return false;
   }
   sdlStarted_ = true;
+  // With no display SDL falls back to a driver that shows nothing: a game that runs where nobody
+  // can see it. A driver asked for by name is taken as it is.
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((asked == nullptr || *asked == '\0') && (driver == "offscreen" || driver == "dummy")) {
+    log_.Write(engine::LogLevel::Error, "no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY is "
+                                        "set); to run without one, choose a video driver with SDL_VIDEODRIVER");
+    return false;
+  }
   if (TTF_Init() != 0) {
     log_.Write(engine::LogLevel::Error, std::string("cannot start the fonts: ") + TTF_GetError());
     return false;
@@ -95,7 +104,9 @@ bool App::Init() {
   }
 
   std::string prefsPath = options_.prefsPath;
+  auto prefsOrigin = platform::FilePrefs::Origin::Named;
   if (prefsPath.empty()) {
+    prefsOrigin = platform::FilePrefs::Origin::GameDefault;
     char* pref = SDL_GetPrefPath("digitfit", "DigitFit");
     if (pref == nullptr) {
       log_.Write(engine::LogLevel::Error, std::string("no folder for the saved game: ") + SDL_GetError());
@@ -135,7 +146,7 @@ bool App::Init() {
   }
   drawer_ = std::make_unique<SceneDrawer>(renderer_, *texts_);
 
-  prefs_ = std::make_unique<platform::FilePrefs>(prefsPath, &log_);
+  prefs_ = std::make_unique<platform::FilePrefs>(prefsPath, &log_, prefsOrigin);
   random_ = std::make_unique<engine::Pcg32>(options_.seed.value_or(SeedFromTime()));
   resources_ = std::make_unique<engine::DirResources>(assets);
   audio_ = std::make_unique<MixerAudio>(log_);

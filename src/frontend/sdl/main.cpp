@@ -1,3 +1,4 @@
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -8,6 +9,8 @@
 
 int main(int argc, char** argv) {
   using namespace digitfit::sdl;
+  // A closed standard error (digitfit 2>&1 | head -1) must not end the game at its next log line.
+  std::signal(SIGPIPE, SIG_IGN);
   const std::string program = argc > 0 ? argv[0] : "digitfit";
   ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   if (!parsed.error.empty()) {

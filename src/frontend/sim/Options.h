@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class FileOps;
+}
+
 namespace digitfit::sim {
 
 struct Options {
@@ -13,6 +17,7 @@ struct Options {
   std::string start = "title";
   int screenWidth = 750;  // the screen's size in pixels
   int screenHeight = 1334;
+  platform::FileOps* files = nullptr;  // the store file's calls; the POSIX ones when null (tests put in faults)
 };
 
 struct ParsedOptions {

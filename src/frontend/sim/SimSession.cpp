@@ -47,7 +47,8 @@ SimSession::SimSession(const Options& options) : services_(options.seed) {
   services_.screen.Set(options.screenWidth, options.screenHeight, 160.0f);
   engine::Services services = services_.services();
   if (!options.prefsPath.empty()) {
-    filePrefs_ = std::make_unique<platform::FilePrefs>(options.prefsPath, &services_.log);
+    filePrefs_ = std::make_unique<platform::FilePrefs>(options.prefsPath, &services_.log,
+                                                      platform::FilePrefs::Origin::Named, options.files);
     services.prefs = filePrefs_.get();
   }
   resources_ = std::make_unique<engine::DirResources>(options.assetsDir);
@@ -112,6 +113,7 @@ std::string Press(SimSession& sim, const Words& w, Result&) {
 std::string Wait(SimSession& sim, const Words& w, Result&) {
   auto s = ToDecimal(w[1]);
   if (!s || *s < 0 || *s > 1e6) return "wait needs a number of seconds from 0 to 1000000";
+  if (!sim.engine().CanAdvance(*s)) return "wait would run the clock past its end";
   sim.engine().AdvanceThrough(*s);
   return {};
 }

@@ -57,9 +57,8 @@ EM_JS(int, page_keep, (const char* path, const char* key), {
   }
 });
 
-EM_JS(int, page_store_error, (char* out, int size), {
+EM_JS(void, page_store_error, (char* out, int size), {
   stringToUTF8(Module.digitfitStoreError || 'unknown error', out, size);
-  return 0;
 });
 
 // Who writes the store: 0 not settled yet, 1 this tab (or a browser without Web Locks, where each tab
@@ -120,40 +119,48 @@ BrowserStore::BrowserStore(engine::ILog& log) : log_(log) {
     log_.Write(engine::LogLevel::Warning, "The damaged store could not be kept: " + StoreError());
 }
 
-void BrowserStore::Save() {
-  file_->Save();
+bool BrowserStore::Save() {
+  if (file_->access() != engine::PrefsAccess::Saving) return true;
   switch (page_store_lock()) {
     case 0:
+      // Written once the page knows that this tab is the one that writes.
       waiting_ = true;
-      return;
+      return true;
     case 1:
-      Copy();
-      return;
+      return file_->Save() && Copy();
     default:
-      return;
+      return true;
   }
 }
 
-void BrowserStore::LockSettled() {
+engine::PrefsAccess BrowserStore::access() const {
+  if (page_store_lock() == 2) return engine::PrefsAccess::InUse;
+  return file_->access();
+}
+
+bool BrowserStore::LockSettled() {
   const int lock = page_store_lock();
-  if (lock == 2) {
-    log_.Write(engine::LogLevel::Warning,
-               "The game is open in another tab: that tab keeps the progress, and this one saves nothing.");
-  } else if (lock == 1 && waiting_) {
-    Copy();
+  if (lock == 1 && waiting_) {
+    waiting_ = false;
+    // A failure here is logged; the game hears of the next one.
+    if (file_->Save()) Copy();
   }
   waiting_ = false;
+  if (lock != 2) return false;
+  log_.Write(engine::LogLevel::Warning,
+             "The game is open in another tab: that tab keeps the progress, and this one saves nothing.");
+  return true;
 }
 
-void BrowserStore::Copy() {
-  if (file_->lastSaveFailed()) return;  // FilePrefs said why
+bool BrowserStore::Copy() {
   if (page_keep(kStorePath, kStoreKey) != 0) {
     failing_ = false;
-    return;
+    return true;
   }
   // Quota, private browsing, storage turned off: the game goes on, the old copy stays whole.
   if (!failing_) log_.Write(engine::LogLevel::Error, "The progress could not be saved in the browser: " + StoreError());
   failing_ = true;
+  return false;
 }
 
 std::optional<uint64_t> SeedFromAddress(engine::ILog& log) {

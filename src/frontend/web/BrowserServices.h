@@ -68,7 +68,8 @@ class CanvasScreen : public engine::IScreen {
 // whole, so a reload or a closed tab at any moment finds the last save that finished. At start the
 // copy is put back where FilePrefs reads it. Only the tab that holds the page's store lock (a Web
 // Lock, asked for by the page before the game starts) writes: a second tab with the game open reads
-// the store and saves nothing, so that neither undoes the other's progress.
+// the store and saves nothing (its access is InUse, as for a second copy of the desktop game), so
+// that neither undoes the other's progress.
 class BrowserStore : public engine::IPrefs {
  public:
   explicit BrowserStore(engine::ILog& log);
@@ -76,18 +77,20 @@ class BrowserStore : public engine::IPrefs {
   bool HasKey(const std::string& key) const override { return file_->HasKey(key); }
   int GetInt(const std::string& key, int fallback) const override { return file_->GetInt(key, fallback); }
   bool SetInt(const std::string& key, int value) override { return file_->SetInt(key, value); }
-  void Save() override;
+  bool Save() override;
+  engine::PrefsAccess access() const override;
 
-  // The page has settled who writes the store: a save that waited for it is written now.
-  void LockSettled();
+  // The page has settled who writes the store: a save that waited for it is written now. True when
+  // another tab has it, which the player is told.
+  bool LockSettled();
 
  private:
-  void Copy();
+  bool Copy();
 
   engine::ILog& log_;
   std::unique_ptr<platform::FilePrefs> file_;
   bool waiting_ = false;  // a save came before the lock settled
-  bool failing_ = false;  // the last copy failed; said once a spell
+  bool failing_ = false;  // the last copy failed; logged once a spell
 };
 
 // The seed that the page's address gives (?seed=N), or nothing; a seed that is not a whole number is

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/Common.h"
 #include "frontend/sdl/CanvasMap.h"
 #include "scenes/Scenes.h"
 
@@ -124,6 +125,8 @@ bool WebApp::Init() {
                                            }),
                                            static_cast<int64_t>(SDL_GetTicks()));
   inspector_ = std::make_unique<inspect::Inspector>(engine, game_->networks());
+  // The game told the player at its start if another tab had the store then.
+  tellInUseLater_ = store_->access() == engine::PrefsAccess::Saving;
   game_->Start(digitfit::kTitleScene);
   SDL_AddEventWatch(OnEvent, this);
   return true;
@@ -249,6 +252,15 @@ void WebApp::Resize(int width, int height) {
   SDL_GetWindowSize(window_, &winW, &winH);
   // SDL reports the change to the watch, which lays the game out for the new shape.
   if (width != winW || height != winH) SDL_SetWindowSize(window_, width, height);
+}
+
+void WebApp::StoreLockSettled() {
+  // Known before the game started, the game itself told the player (InstallGame); later, it is told now.
+  if (!store_->LockSettled() || !tellInUseLater_) return;
+  engine::Engine& engine = game_->engine();
+  step_->CatchUp();
+  engine.RunEvent([&] { digitfit::PostNotice(engine, Common::STORE_IN_USE); });
+  Wake();
 }
 
 bool WebApp::Back() {

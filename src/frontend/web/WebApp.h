@@ -43,7 +43,7 @@ class WebApp {
   // browser leave it).
   bool Back();
   // The page settled which tab writes the store.
-  void StoreLockSettled() { store_->LockSettled(); }
+  void StoreLockSettled();
   // window.digitfit.query(LINE): digitfit-sim's read-only commands (state, where WIDGET, log) on the
   // live game, answered with the same JSON text; each query is one line of a session.
   std::string Query(const std::string& line);
@@ -76,6 +76,7 @@ class WebApp {
   std::unique_ptr<sdl::EventInput> input_;
   std::unique_ptr<inspect::Inspector> inspector_;
   int queries_ = 0;
+  bool tellInUseLater_ = false;  // another tab found holding the store later is told to the player
 
   bool inFrame_ = false;
   std::vector<SDL_Event> deferred_;  // events that arrived during a frame, handled after it

@@ -177,18 +177,13 @@
   })();
 
   // ---- one tab writes the store -------------------------------------------------------------------
-  // A Web Lock held for the page's life. A second tab finds it taken, tells the player and saves
-  // nothing, so that neither tab undoes the other's progress. A reload finds the lock still held by the
-  // document it replaces for a moment, so a taken lock is waited for briefly before it counts as
-  // another tab's.
+  // A Web Lock held for the page's life. A second tab finds it taken and saves nothing (the game
+  // tells the player), so that neither tab undoes the other's progress. A reload finds the lock still
+  // held by the document it replaces for a moment, so a taken lock is waited for briefly before it
+  // counts as another tab's.
   function settleLock(state) {
     Module.digitfitStoreLock = digitfit.storeLock = state;
     lockSettled = true;
-    if (state === 'elsewhere') {
-      const notice = document.getElementById('elsewhere');
-      notice.hidden = false;
-      notice.querySelector('button').addEventListener('click', () => (notice.hidden = true), { once: true });
-    }
     if (started) Module._digitfit_store_lock_settled();
   }
   const holdForever = () => new Promise(() => {});
