@@ -5,7 +5,8 @@
 //   WEB_DIST    the built folder (default build-web/dist)
 //   CHROMIUM    the browser (default: chromium on PATH)
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -17,6 +18,8 @@ import { serve } from './server.js';
 const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 const dist = resolve(process.env.WEB_DIST ?? join(root, 'build-web/dist'));
 const storeKey = 'digitfit.store';
+// The headless game, to compare answers with: SIM names it, else the desktop build's (scripts/test.sh).
+const sim = resolve(process.env.SIM ?? join(root, 'build/src/frontend/sim/digitfit-sim'));
 
 let server;
 before(async () => {
@@ -369,6 +372,34 @@ describe('the page around the game', () => {
     assert.deepEqual(await game.page.evaluate(() => window.openedDuring), ['touchend']);
     state = await game.state();
     assert.deepEqual(state.opened_urls, [store[0]]);
+    game.noErrors();
+    await context.close();
+  });
+
+  test('window.digitfit.query answers with the same text as digitfit-sim on the same screen', { timeout: 60000 }, async (t) => {
+    if (!existsSync(sim)) {
+      t.skip(`no digitfit-sim at ${sim} (build the desktop game, or set SIM)`);
+      return;
+    }
+    const context = await holder.browser.newContext(phone);
+    const game = await Game.open(context, `${server.url}?seed=1`);
+    const lines = [await game.page.evaluate(() => window.digitfit.query('where title.play'))];
+    await game.tap('title.play');
+    // Past the ads' and the board's start-up routines, as the sim's wait is.
+    await game.page.waitForTimeout(5000);
+    await game.idle();
+    for (const line of ['where cell 8 5', 'where panel', 'where number 4567', 'where nothing', 'tap title.play', 'state'])
+      lines.push(await game.page.evaluate((l) => window.digitfit.query(l), line));
+    const run = spawnSync(sim, ['--screen', '1170x2532', '--seed', '1'], {
+      input: 'where title.play\ntap title.play\nwait 5\nwhere cell 8 5\nwhere panel\nwhere number 4567\nwhere nothing\nstate\n',
+      encoding: 'utf8',
+    });
+    const expected = run.stdout.trim().split('\n');
+    // The same answers, but for the clock's reading and the lines that name the line they answer.
+    const withoutTime = (line) => line.replace(/"time":[0-9.e+-]+,/, '').replace(/"line":[0-9]+/, '"line":N');
+    const web = lines.filter((l, i) => i !== 5); // the sim has no refusal for tap, the web does
+    assert.deepEqual(web.map(withoutTime), expected.map(withoutTime));
+    assert.match(lines[5], /"error":"the web build answers only state, where WIDGET and log/);
     game.noErrors();
     await context.close();
   });
