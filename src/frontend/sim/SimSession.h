@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "adsim/SimAdNetworks.h"
 #include "engine/MemoryServices.h"
+#include "frontend/inspect/Inspect.h"
 #include "frontend/sim/Options.h"
 
 namespace digitfit::sim {
@@ -31,6 +32,7 @@ class SimSession {
   engine::Engine& engine() { return *engine_; }
   engine::MemoryLog& log() { return services_.log; }
   adsim::SimAdNetworks& networks() { return *networks_; }
+  inspect::Inspector& inspector() { return *inspector_; }
 
   // The widget a protocol name refers to, or nothing with the reason.
   engine::Object* ResolveWidget(const std::vector<std::string>& words, size_t first, std::string& error);
@@ -45,6 +47,7 @@ class SimSession {
   std::unique_ptr<engine::IResources> resources_;
   std::unique_ptr<engine::Engine> engine_;
   adsim::SimAdNetworks* networks_ = nullptr;
+  std::unique_ptr<inspect::Inspector> inspector_;
 };
 
 }  // namespace digitfit::sim
