@@ -5,7 +5,8 @@
 #   memory   peak resident memory of those same runs
 #   idle     CPU time of the game scene left alone for 10 s
 #   redraw   one full redraw of the game scene at 1080 x 1920 with SDL's software renderer
-# Runs in a virtual X server. Usage: scripts/bench-sdl.sh [RUNS]   (BUILD_DIR picks the build folder)
+# Runs in a virtual X server. Usage: scripts/bench-sdl.sh [RUNS]   (BUILD_DIR picks the build folder;
+# BENCH_START_ONLY=1 measures start and memory only, as scripts/bench-web.sh does beside the browser build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-15}
@@ -47,6 +48,13 @@ g_rss=$(cut -d' ' -f2 "$work/game" | median)
 r_rss=$(cut -d' ' -f2 "$work/ref" | median)
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
+printf '%-34s %12s %12s %8s %s\n' "" digitfit reference ratio goal
+printf '%-34s %11.3fs %11.3fs %8s %s\n' "start to first frame (median of $runs)" "$g_start" "$r_start" \
+  "$(ratio "$g_start" "$r_start")" "<= 1.5"
+printf '%-34s %10d kB %9d kB %8s %s\n' "peak resident memory (median)" "$g_rss" "$r_rss" "$(ratio "$g_rss" "$r_rss")" \
+  "<= 1.5"
+[ -z "${BENCH_START_ONLY:-}" ] || exit 0
+
 # Idle: the game scene shown and its start-up routines run out, then 10 s of nothing, counted from
 # /proc: CPU time of every thread, and how often the main thread woke.
 "$game" --prefs "$work/prefs.txt" --window $window --start game 2>/dev/null &
@@ -69,11 +77,6 @@ idle=$(awk -v d=$((t1 - t0)) -v hz="$hz" 'BEGIN { printf "%.2f", 100 * d / hz / 
 redraw=$(SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 "$game" --prefs "$work/prefs.txt" \
   --window 1080x1920 --start game --bench-redraw 200 2>/dev/null)
 
-printf '%-34s %12s %12s %8s %s\n' "" digitfit reference ratio goal
-printf '%-34s %11.3fs %11.3fs %8s %s\n' "start to first frame (median of $runs)" "$g_start" "$r_start" \
-  "$(ratio "$g_start" "$r_start")" "<= 1.5"
-printf '%-34s %10d kB %9d kB %8s %s\n' "peak resident memory (median)" "$g_rss" "$r_rss" "$(ratio "$g_rss" "$r_rss")" \
-  "<= 1.5"
 printf '%-34s %11s%% %12s %8s %s\n' "idle CPU, game scene, 10 s" "$idle" "-" "-" "< 1% of a core"
 echo "main thread wake-ups while idle: $((w1 - w0)) in 10 s (audio driver: $SDL_AUDIODRIVER)"
 echo "full redraw of the game scene: $redraw"

@@ -30,4 +30,4 @@ cd tests/web
 if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
   npm ci --no-audit --no-fund
 fi
-SMOKE_DIR="$build" node --test
+SMOKE_DIR="$build" node --test smoke.test.js

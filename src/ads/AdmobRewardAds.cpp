@@ -1,6 +1,8 @@
 #include "ads/AdmobRewardAds.h"
 
-#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "ads/AdSettings.h"
 #include "ads/Ads.h"
@@ -11,11 +13,24 @@ namespace digitfit {
 
 namespace {
 
-// The shortest text that reads back as the same number: 10 gives "10", 2.5 gives "2.5".
+// The shortest text that reads back as the same number, as std::to_chars writes it: 10 gives "10",
+// 2.5 gives "2.5", 1e21 gives "1e+21". By printf, since the browser build's standard library has
+// std::to_chars for integers only: the fewest digits that read back, in plain or in exponent form,
+// whichever is shorter (plain on a tie).
 std::string DecimalText(double value) {
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc() ? std::string(buffer, end) : std::string();
+  char buffer[64];
+  // The text with the fewest digits that reads back, or nothing.
+  auto shortest = [&](const char* format, int fewest) -> std::string {
+    for (int digits = fewest; digits <= 17; ++digits) {
+      std::snprintf(buffer, sizeof buffer, format, digits, value);
+      if (std::strtod(buffer, nullptr) == value) return buffer;
+    }
+    return {};
+  };
+  std::string exponent = shortest("%.*g", 1);
+  if (exponent.empty()) return buffer;  // not a number
+  std::string plain = std::fabs(value) < 1e17 ? shortest("%.*f", 0) : std::string();
+  return !plain.empty() && plain.size() <= exponent.size() ? plain : exponent;
 }
 
 }  // namespace

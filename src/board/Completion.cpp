@@ -13,16 +13,23 @@ void GameScene::CheckCompletion() {
     if (!SameDigits(e.digits, e.filledStr)) engine().Log("Wrong at matching !!");
   engine().Log("finished level.");
   touchAllowed = false;
-  StartBoardRoutine(kCompletionSeconds, [this] { LevelCompleteRoutine(); });
+  // The completion is stored the moment the board is full, in one save: a game closed while the
+  // finished board is still in view keeps its coins and goes on at the next level.
+  const int b = GetCurrentLevel();
+  {
+    StoreBatch batch;
+    Common::AddCoins(Common::COIN_PER_LEVEL_SUCCESS);
+    if (b < Common::MAX_LEVEL - 1) Common::SetInt(Common::KEY_CURR_LEVEL, b + 1);
+    DropSavedBoard();
+  }
+  levelCompleted = true;
+  StartBoardRoutine(kCompletionSeconds, [this, b] { LevelCompleteRoutine(b); });
 }
 
-void GameScene::LevelCompleteRoutine() {
+void GameScene::LevelCompleteRoutine(int completedLevel) {
   HideBanner();
-  Common::AddCoins(Common::COIN_PER_LEVEL_SUCCESS);
-  const int b = GetCurrentLevel();
-  if (b < Common::MAX_LEVEL - 1) Common::SetInt(Common::KEY_CURR_LEVEL, b + 1);
-  const std::string line =
-      "YOU'VE COMPLETED THE LEVEL " + std::to_string(b + 1) + "/" + std::to_string(Common::MAX_LEVEL) + ".";
+  const std::string line = "YOU'VE COMPLETED THE LEVEL " + std::to_string(completedLevel + 1) + "/" +
+                           std::to_string(Common::MAX_LEVEL) + ".";
   GameFace* face = GameFace::Inst.Get();
   if (!face || !face->canvasSS) return;
   face->canvasSS->GetComponent<Success>()->SetTxtContent(line);

@@ -45,7 +45,7 @@ void GameScene::Awake() {
   engine::RegisterSingleton(Inst, this, false);
 }
 
-int GameScene::GetCurrentLevel() const {
+int GameScene::GetCurrentLevel() {
   // A damaged store must not leave the player on a level that cannot exist.
   return std::clamp(Common::GetInt(Common::KEY_CURR_LEVEL), 0, Common::MAX_LEVEL - 1);
 }
@@ -67,6 +67,7 @@ void GameScene::Start() {
                                                            " COULD NOT BE LOADED.");
     return;
   }
+  NoteLevelLines(n, *list);
   Common::MessLst(*list, 0.5f);
   numberLst = Common::GetLstInOrder(*list);
   const std::string given = InitBoard();
@@ -75,6 +76,7 @@ void GameScene::Start() {
   Common::CheckRewards();
   Common::CreateAds();
   StartRoutine(kBannerCheckSeconds, [this] { BannerCheckRoutine(); });
+  RestoreBoard();
 }
 
 std::string GameScene::InitBoard() {

@@ -67,12 +67,31 @@ class GameScene : public engine::Component {
   int boardRoutinesWaiting = 0;
   // Set when the level text could not be loaded: the scene has no board.
   bool levelFailed = false;
+  // Set when every slot holds a number: the completion is stored at that moment, the board no longer.
+  bool levelCompleted = false;
+
+  // ---- the saved board (SavedBoard.cpp)
+  // The store names slots and numbers by their line in the level text (0 for the first number), so a
+  // saved board reads the same whatever this session's shuffle of the panel.
+  struct LevelLine {
+    std::vector<Coord> cells;
+    std::string digits;
+    int entry = -1;  // its index in numberLst; -1 for a number the game does not play
+  };
+  std::vector<LevelLine> levelLines;
+  std::vector<int> lineOfEntry;
+  int levelIndex = -1;
+  int32_t levelFingerprint = 0;
+  // A scan found wrong slots, which the close of its message clears: until then the board is kept as
+  // the clearing will leave it.
+  bool clearingPending = false;
 
   void Awake() override;
   void Start() override;
 
   // ---- start-up, board and panel (GameScene.cpp)
-  int GetCurrentLevel() const;
+  // The stored level brought into range: the level that the game scene plays.
+  static int GetCurrentLevel();
   std::string InitBoard();
   void BuildNumberPanel(int minLength, int maxLength, const std::string& given);
   void SetOnClick(TxtInput* widget);
@@ -136,6 +155,16 @@ class GameScene : public engine::Component {
   // ---- completion (Completion.cpp)
   void CheckCompletion();
 
+  // ---- the saved board (SavedBoard.cpp)
+  // Notes the level as loaded, in the order of its text, before the list is shuffled.
+  void NoteLevelLines(int level, const std::vector<NumberEntry>& inTextOrder);
+  // Puts back the board saved for this level, when one fits it; drops one that does not.
+  void RestoreBoard();
+  // Stores the board at rest: a rejected placement as its undo, a scan's wrong slots as their
+  // clearing, will leave it.
+  void SaveBoard();
+  static void DropSavedBoard();
+
   // ---- hint and scan (HintScan.cpp)
   void Hint();
   void ScanForWrongFillIns();
@@ -167,7 +196,7 @@ class GameScene : public engine::Component {
   void BannerCheckRoutine();
   void UndoFillRoutine();
   void ClearWrongRoutine();
-  void LevelCompleteRoutine();
+  void LevelCompleteRoutine(int completedLevel);
   void HintFlashRoutine(engine::Object* cellButton, Color32 kept);
 };
 

@@ -24,6 +24,8 @@ void GameScene::Hint() {
     touchAllowed = true;
     return;
   }
+  // The price and the revealed digit are stored together.
+  StoreBatch batch;
   Common::AddCoins(-Common::COIN_PER_HINT);
   const int k = Common::RndInt(0, static_cast<int>(candidates.size()));
   CellInfo& cell = mapInfo.at(candidates[static_cast<size_t>(k)]);
@@ -34,6 +36,7 @@ void GameScene::Hint() {
   label->SetText(std::to_string(cell.digit));
   label->SetColor(ToColor(Common::hintColor));
   cell.state = EXPOSED_BY_HINT;
+  SaveBoard();
   engine::Object* button = cell.cellBtn;
   StartBoardRoutine(kHintFlashSeconds, [this, button, kept] { HintFlashRoutine(button, kept); });
 }
@@ -45,6 +48,9 @@ void GameScene::HintFlashRoutine(engine::Object* cellButton, Color32 kept) {
 
 void GameScene::ScanForWrongFillIns() {
   if (GameFace* face = GameFace::Inst.Get(); face && face->canvasSuggestion) face->canvasSuggestion->SetActive(false);
+  // The price and the board that the scan's clearing will leave are stored together: the only way
+  // out of its message clears the wrong slots.
+  StoreBatch batch;
   Common::AddCoins(-Common::COIN_PER_SCAN);
   wrongIdxLst = BoardRules::WrongSlots(numberLst);
   if (wrongIdxLst.empty()) {
@@ -53,6 +59,8 @@ void GameScene::ScanForWrongFillIns() {
     return;
   }
   for (int w : wrongIdxLst) PaintCells(mapInfo, numberLst[static_cast<size_t>(w)].cells, Common::alertColor);
+  clearingPending = true;
+  SaveBoard();
   Common::SetInt(Common::KEY_ALERT_TYPE, static_cast<int>(AlertType::ClearWrongFillIns));
   ShowAlert("CLEAR THEM ALL !");
 }

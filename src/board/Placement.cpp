@@ -33,6 +33,8 @@ void GameScene::PlaceNumber(engine::Object* widgetObject, TxtInput* widget) {
     RaiseMessage(Common::NOT_FIT, AlertType::PureAlert);
     return;
   }
+  // The placement, its crossings' verdicts and a completion reach the store in one save.
+  StoreBatch batch;
   if (!slot.filledStr.empty()) ReleaseNumberWidget(slot.filledStr);
   const std::vector<Coord> cells = slot.cells;
   const int direction = slot.direction;
@@ -41,6 +43,7 @@ void GameScene::PlaceNumber(engine::Object* widgetObject, TxtInput* widget) {
   MarkNumberUsed(widgetObject, widget);
   CheckCrossings(cells, CrossingDirection(direction));
   CheckCompletion();
+  SaveBoard();
 }
 
 std::string GameScene::BuildFitPattern(const std::vector<Coord>& cells, int direction) const {

@@ -50,6 +50,8 @@ void GameScene::SelectSlotAt(int row, int col) {
   }
   if (selectedIdx >= 0) engine().Log(numberLst[static_cast<size_t>(selectedIdx)].digits);
   if (selectedIdx >= 0 && selectedIdx != s) KeepCellsInView(numberLst[static_cast<size_t>(selectedIdx)].cells);
+  // The selection is kept with the board, so the board comes back in the colours it showed.
+  if (selectedIdx != s) SaveBoard();
 }
 
 void GameScene::MarkPanelForLength(int length, bool show) {

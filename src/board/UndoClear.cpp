@@ -36,6 +36,7 @@ void GameScene::UndoFillRoutine() {
   rejectedIdx = -1;
   touchAllowed = true;
   lastFilledColors.clear();
+  SaveBoard();
   ShowBanner();
 }
 
@@ -78,6 +79,8 @@ void GameScene::ClearWrongRoutine() {
         if (ContainsCoord(numberLst[static_cast<size_t>(selectedIdx)].cells, c)) PaintCell(c, Common::hlCellColor);
     }
   }
+  clearingPending = false;
+  SaveBoard();
   touchAllowed = true;
   ShowBanner();
 }

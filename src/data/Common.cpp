@@ -42,15 +42,48 @@ int Common::GetInt(const std::string& key) {
   return prefs.HasKey(key) ? prefs.GetInt(key, 0) : 0;
 }
 
+namespace {
+
+struct StoreBatchState {
+  int depth = 0;
+  bool unsaved = false;
+};
+
+}  // namespace
+
 bool Common::SetInt(const std::string& key, int value) {
   engine::Engine& e = engine::Engine::Get();
+  const int before = GetInt(key);
   e.prefs().SetInt(key, value);
+  const bool saved = SaveStore();
+  if (before != value)
+    if (auto& handler = e.Local<StoreWriteHandler>(); handler.changed) handler.changed(key, before, value);
+  return saved;
+}
+
+bool Common::SaveStore() {
+  engine::Engine& e = engine::Engine::Get();
+  auto& batch = e.Local<StoreBatchState>();
+  if (batch.depth > 0) {
+    batch.unsaved = true;
+    return true;
+  }
   const bool saved = e.prefs().Save();
   auto& handler = e.Local<SaveFailureHandler>();
   const bool wasFailing = handler.failing;
   handler.failing = !saved;
   if (!saved && !wasFailing && handler.failed) handler.failed();
   return saved;
+}
+
+StoreBatch::StoreBatch() : engine_(engine::Engine::Get()) { ++engine_.Local<StoreBatchState>().depth; }
+
+StoreBatch::~StoreBatch() {
+  auto& batch = engine_.Local<StoreBatchState>();
+  if (--batch.depth > 0 || !batch.unsaved) return;
+  batch.unsaved = false;
+  engine::Engine::Scope scope(engine_);
+  Common::SaveStore();
 }
 
 void Common::AddCoins(int amount) {

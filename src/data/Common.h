@@ -10,6 +10,10 @@
 #include "data/Records.h"
 #include "engine/Geometry.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace digitfit {
 
 struct Color32 {
@@ -78,10 +82,13 @@ namespace Common {
 
   // ---- preference store
   int GetInt(const std::string& key);
-  // Stores the value and saves the store at once. False when the save failed: the value stays in
-  // the store's memory and the next save writes it again; the first failure after saves that
-  // landed goes to the engine's SaveFailureHandler.
+  // Stores the value and saves the store at once (see SaveStore). False when the save failed: the
+  // value stays in the store's memory and the next save writes it again.
   bool SetInt(const std::string& key, int value);
+  // Saves the store; while a StoreBatch is open, the batch's end saves instead (true meanwhile). False
+  // when the save failed; the first failure after saves that landed goes to the engine's
+  // SaveFailureHandler.
+  bool SaveStore();
   // Every change of the coin total: read, add the wallet's amount, write. The total stops at the
   // ends of the int range instead of wrapping round.
   void AddCoins(int amount);
@@ -101,6 +108,27 @@ namespace Common {
   std::vector<std::string> GetStrsByLength(const std::vector<NumberEntry>& list, int length);
   int RndInt(int min, int max);
 }  // namespace Common
+
+// The writes made while a batch is open reach storage together, in one save when the engine's
+// outermost batch closes: what one step of play changes (a hint's price and the digit it revealed,
+// a completion's coins and next level) is never stored in part.
+class StoreBatch {
+ public:
+  StoreBatch();
+  ~StoreBatch();
+  StoreBatch(const StoreBatch&) = delete;
+  StoreBatch& operator=(const StoreBatch&) = delete;
+
+ private:
+  engine::Engine& engine_;
+};
+
+// Told of every change of a value that Common writes, whoever asked for it (the game's rules or a
+// front end's own write), so that what shows a stored value follows it. The game installs it in
+// each engine.
+struct StoreWriteHandler {
+  std::function<void(const std::string& key, int before, int after)> changed;
+};
 
 // What a failed save does in the game: the game installs it in each engine, as the data layer
 // shows nothing itself. It is told once for each spell of failures, not at every failed save.

@@ -15,6 +15,7 @@ class MemoryPrefs : public IPrefs {
   bool HasKey(const std::string& key) const override;
   int GetInt(const std::string& key, int fallback) const override;
   bool SetInt(const std::string& key, int value) override;
+  void DeleteKey(const std::string& key) override { values_.erase(key); }
   bool Save() override {
     ++saves_;
     return true;

@@ -21,6 +21,8 @@ class IPrefs {
   virtual int GetInt(const std::string& key, int fallback) const = 0;
   // Returns false when the key cannot be stored (empty, or holding white space or '=').
   virtual bool SetInt(const std::string& key, int value) = 0;
+  // Forgets the key (nothing when it is not held); the next save writes the store without it.
+  virtual void DeleteKey(const std::string& key) = 0;
   // Writes the values to storage. False when that failed: the values stay in memory and the next
   // save writes them all again. A store that does not save (see access) has nothing to do: true.
   virtual bool Save() = 0;

@@ -41,6 +41,7 @@ class FilePrefs : public IPrefs {
   bool HasKey(const std::string& key) const override;
   int GetInt(const std::string& key, int fallback) const override;
   bool SetInt(const std::string& key, int value) override;
+  void DeleteKey(const std::string& key) override { values_.erase(key); }
   bool Save() override;
   PrefsAccess access() const override { return access_; }
 

@@ -6,6 +6,8 @@
 #include "board/GameScene.h"
 #include "scenes/SceneData.h"
 #include "scenes/Widgets.h"
+#include "ui/CoinCounter.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/Dialogs.h"
 #include "ui/GameFace.h"
 #include "ui/HowTo.h"
@@ -69,6 +71,22 @@ engine::Object* MakePanelRow(engine::Object* parent, float numberHeight) {
     inputRow->rowLst.push_back(input);
   }
   return row;
+}
+
+// The heads-up display's coin counter: the total under a small caption, and the cue of a change,
+// which covers the caption while it shows.
+CoinCounter* MakeCoinCounter(engine::Object* hud, const engine::RectTransform& rect) {
+  engine::Object* box = Box(hud, "Coins", rect);
+  AddImage(box, palette::kCoins);
+  box->AddComponent<engine::Button>();
+  auto* counter = box->AddComponent<CoinCounter>();
+  AddLabel(box, "Caption", TopLeft(0, 8, rect.sizeDelta.x, 30), "COINS", 24, palette::kSubtle, true);
+  counter->txtCoins = AddLabel(box, "Total", TopLeft(0, 38, rect.sizeDelta.x, 48), "0", 40, palette::kGold, true);
+  counter->cue = Box(box, "Cue", TopLeft(0, 0, rect.sizeDelta.x, 40));
+  AddImage(counter->cue, palette::kCoins, false);
+  counter->txtCue = AddLabel(counter->cue, "Text", Stretch(), "", 34, palette::kTitle, true);
+  counter->cue->SetActive(false);
+  return counter;
 }
 
 // A modal dialog: a backdrop over the whole screen that takes every tap, and a window on it. With
@@ -201,11 +219,13 @@ void BuildGameScene(engine::Engine& e) {
   scroll->content = content;
   scroll->horizontalScrollbar = scrollbar;
 
+  // Four thumb-sized buttons side by side: the coin counter, hint, scan and settings.
   engine::Object* hud = Box(canvas, "HUD", PinBottom(15, 1132, 720, 92));
-  engine::Button* hint = AddButton(hud, "Hint", TopLeft(0, 0, 230, 92), "HINT", palette::kHint, palette::kInk, 40);
-  engine::Button* scan = AddButton(hud, "Scan", TopLeft(245, 0, 230, 92), "SCAN", palette::kScan, palette::kInk, 40);
+  CoinCounter* coins = MakeCoinCounter(hud, TopLeft(0, 0, 170, 92));
+  engine::Button* hint = AddButton(hud, "Hint", TopLeft(180, 0, 170, 92), "HINT", palette::kHint, palette::kInk, 38);
+  engine::Button* scan = AddButton(hud, "Scan", TopLeft(360, 0, 170, 92), "SCAN", palette::kScan, palette::kInk, 38);
   engine::Button* settings =
-      AddButton(hud, "Settings", TopLeft(490, 0, 230, 92), "SETTINGS", palette::kSettings, palette::kInk, 36);
+      AddButton(hud, "Settings", TopLeft(540, 0, 180, 92), "SETTINGS", palette::kSettings, palette::kInk, 30);
 
   // The dialogs, hidden until shown. The message dialog comes last: it can stand over another.
   engine::Object* window = nullptr;
@@ -239,6 +259,13 @@ void BuildGameScene(engine::Engine& e) {
   success->btnNext = AddButton(window, "Next", TopLeft(40, 320, 560, 100), "NEXT LEVEL", palette::kPrimary, palette::kTitle, 42);
   success->btnRate = AddButton(window, "Rate", TopLeft(40, 430, 560, 70), "RATE US", palette::kScan, palette::kInk, 32);
 
+  engine::Object* confirmRoot = MakeDialog("ConfirmDialog", 480, 380, &window);
+  auto* confirm = confirmRoot->AddComponent<Confirm>();
+  confirm->txtContent = AddLabel(window, "Question", TopLeft(30, 40, 580, 150), "", 44, palette::kInk, true);
+  confirm->btnOk = AddButton(window, "Ok", TopLeft(40, 250, 260, 96), "OK", palette::kPrimary, palette::kTitle, 40);
+  confirm->btnClose =
+      AddButton(window, "Close", TopLeft(340, 250, 260, 96), "CLOSE", palette::kClose, palette::kTitle, 40);
+
   engine::Object* howToRoot = MakeHowTo();
   if (HowTo::TakeRequest(e)) howToRoot->SetActive(true);
 
@@ -256,6 +283,10 @@ void BuildGameScene(engine::Engine& e) {
   face->canvasSettings = settingsRoot;
   face->canvasSuggestion = suggestionRoot;
   face->canvasSS = successRoot;
+  face->canvasConfirm = confirmRoot;
+  face->btnCoins = coins->object()->GetComponent<engine::Button>();
+  face->coinCounter = coins;
+
   face->canvasHowTo = howToRoot;
   face->btnHint = hint;
   face->btnScan = scan;

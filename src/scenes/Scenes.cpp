@@ -8,6 +8,8 @@
 #include "data/Common.h"
 #include "scenes/SceneData.h"
 #include "ui/AudioPlay.h"
+#include "ui/CoinCounter.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/Dialogs.h"
 #include "ui/GameFace.h"
 #include "ui/HowTo.h"
@@ -22,6 +24,13 @@ void CreateSoundPlayer(engine::Engine& e) {
 void InstallRewardHandler(engine::Engine& e) {
   e.Local<RewardHandler>().granted = [] {
     if (GameScene* scene = GameScene::Inst.Get()) scene->RewardSuccess();
+  };
+}
+
+void InstallCoinWatch(engine::Engine& e) {
+  e.Local<StoreWriteHandler>().changed = [](const std::string& key, int before, int after) {
+    if (key != Common::KEY_TOTAL_COIN) return;
+    if (GameFace* face = GameFace::Inst.Get(); face && face->coinCounter) face->coinCounter->Changed(before, after);
   };
 }
 
@@ -77,6 +86,7 @@ void InstallGame(engine::Engine& e, ads::FirstNetworkSdk& first, ads::SecondNetw
   e.RegisterScene(kTitleScene, BuildTitleScene);
   e.RegisterScene(kGameScene, BuildGameSceneWithNotices);
   InstallRewardHandler(e);
+  InstallCoinWatch(e);
   InstallStoreNotices(e);
   e.RunEvent([&] {
     CreateSoundPlayer(e);
@@ -90,11 +100,27 @@ engine::Button* BackButton(engine::Engine& e) {
   // The topmost dialog first: the message dialog can stand over the others.
   if (face->canvasAlert && face->canvasAlert->activeInHierarchy()) return face->canvasAlert->GetComponent<Alert>()->btnClose;
   if (face->canvasHowTo && face->canvasHowTo->activeInHierarchy()) return face->canvasHowTo->GetComponent<HowTo>()->btnClose;
+  if (face->canvasConfirm && face->canvasConfirm->activeInHierarchy())
+    return face->canvasConfirm->GetComponent<Confirm>()->btnClose;
   if (face->canvasSuggestion && face->canvasSuggestion->activeInHierarchy())
     return face->canvasSuggestion->GetComponent<Suggestion>()->btnClose;
   if (face->canvasSettings && face->canvasSettings->activeInHierarchy())
     return face->canvasSettings->GetComponent<Settings>()->btnClose;
   return nullptr;
+}
+
+BackResult Back(engine::Engine& e) {
+  if (engine::Button* close = BackButton(e)) {
+    close->Click();
+    return BackResult::Done;
+  }
+  if (e.sceneName() == kTitleScene) return BackResult::Quit;
+  // The board, the level-completed dialog (the completion is stored already) or a level that could
+  // not be loaded: every change of the board is in the store, so leaving loses nothing. The banner
+  // belongs to the board; the next game scene's check shows it again.
+  Common::HideBanner();
+  e.LoadScene(kTitleScene);
+  return BackResult::Done;
 }
 
 }  // namespace digitfit

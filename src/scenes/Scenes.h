@@ -31,4 +31,14 @@ void InstallStoreNotices(engine::Engine& engine);
 // dialog with one is shown. A front end asks its ad networks first: a video covers everything.
 engine::Button* BackButton(engine::Engine& engine);
 
+// The back key (Escape, a phone's back button, a browser's back gesture), for every front end, once
+// it has asked its ad networks about a playing video. With a dialog shown it presses the dialog's
+// close button; on the board it goes to the title scene (the board is kept in the store); on the
+// title it answers Quit, which a front end that can quit does. Runs inside an event of the engine.
+enum class BackResult { Done, Quit };
+BackResult Back(engine::Engine& engine);
+
+// The coin counter follows every change of the stored total (InstallGame does this).
+void InstallCoinWatch(engine::Engine& engine);
+
 }  // namespace digitfit

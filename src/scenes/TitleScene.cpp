@@ -1,3 +1,4 @@
+#include "board/GameScene.h"
 #include "scenes/SceneData.h"
 #include "scenes/Widgets.h"
 #include "ui/AudioPlay.h"
@@ -35,6 +36,9 @@ void BuildTitleScene(engine::Engine& e) {
   engine::Button* play = AddButton(canvas, "Play", PinMiddle(175, 940, 400, 130), "PLAY", palette::kPrimary,
                                    palette::kTitle, 64);
   play->AddListener([start] { start->PlayOnClick(); });
+  // Where the player is: the level that Play goes on with.
+  AddLabel(canvas, "Level", PinMiddle(0, 1090, 750, 60), "LEVEL " + std::to_string(GameScene::GetCurrentLevel() + 1), 42,
+           palette::kTitle, true);
 
   AddLabel(canvas, "Footer", PinBottom(0, 1230, 750, 50), "300 LEVELS", 28, palette::kSubtle);
 

@@ -47,6 +47,8 @@ inline constexpr Color32 kHint{255, 196, 54, 255};
 inline constexpr Color32 kScan{64, 196, 214, 255};
 inline constexpr Color32 kSettings{148, 160, 196, 255};
 inline constexpr Color32 kLineMark{255, 86, 86, 255};
+inline constexpr Color32 kCoins{44, 62, 112, 255};
+inline constexpr Color32 kGold{255, 210, 80, 255};
 }  // namespace palette
 
 }  // namespace digitfit::ui

@@ -5,6 +5,7 @@
 #include "data/Common.h"
 #include "scenes/Scenes.h"
 #include "ui/AudioPlay.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/GameFace.h"
 
 namespace digitfit {
@@ -154,7 +155,11 @@ void Settings::CloseOnClick() { CloseHelpDialog(*this); }
 
 void Settings::ResetGameOnClick() {
   Common::ClickSound();
-  engine().LoadScene(kGameScene);
+  // A reset wipes the board for good, so it is asked first.
+  GameFace* face = GameFace::Inst.Get();
+  if (!face || !face->canvasConfirm) return;
+  object()->SetActive(false);
+  face->canvasConfirm->GetComponent<Confirm>()->AskReset();
 }
 
 void Settings::MoreCoinOnClick() {

@@ -33,6 +33,7 @@ void GameFace::Start() {
   btnHint->AddListener([this] { HintOnClick(); });
   btnSettings->AddListener([this] { SettingsOnClick(); });
   btnScan->AddListener([this] { ScanOnClick(); });
+  if (btnCoins) btnCoins->AddListener([this] { CoinsOnClick(); });
 }
 
 // The hint and scan buttons: accepted only while the gate is open, which they then close.
@@ -49,6 +50,9 @@ void GameFace::RequestHelp(void (GameFace::*request)()) {
 void GameFace::HintOnClick() { RequestHelp(&GameFace::HintRequest); }
 
 void GameFace::ScanOnClick() { RequestHelp(&GameFace::ScanRequest); }
+
+// The counter offers what Settings' more-coin button offers, behind the gate of the HUD's buttons.
+void GameFace::CoinsOnClick() { RequestHelp(&GameFace::MoreCoinRequest); }
 
 void GameFace::SettingsOnClick() {
   GameScene* scene = Scene();

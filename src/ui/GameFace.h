@@ -5,6 +5,8 @@
 
 namespace digitfit {
 
+class CoinCounter;
+
 // The heads-up display of the game scene: the level title, the hint, scan and settings buttons,
 // and the four dialogs.
 class GameFace : public engine::Component {
@@ -16,10 +18,15 @@ class GameFace : public engine::Component {
   engine::Object* canvasSuggestion = nullptr;
   engine::Object* canvasSS = nullptr;
   engine::Object* canvasHowTo = nullptr;  // the first level's guide
+  // The question before a reset (ConfirmDialog.h).
+  engine::Object* canvasConfirm = nullptr;
   engine::Button* btnHint = nullptr;
   engine::Button* btnSettings = nullptr;
   engine::Button* btnScan = nullptr;
   engine::Text* txtLevel = nullptr;
+  // The coin counter (CoinCounter.h); a tap on it offers more coins.
+  engine::Button* btnCoins = nullptr;
+  CoinCounter* coinCounter = nullptr;
 
   void Awake() override;
   void Start() override;
@@ -27,6 +34,7 @@ class GameFace : public engine::Component {
   void HintOnClick();
   void ScanOnClick();
   void SettingsOnClick();
+  void CoinsOnClick();
   void HintRequest();
   void ScanRequest();
   void MoreCoinRequest();

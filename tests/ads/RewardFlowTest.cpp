@@ -202,7 +202,7 @@ TEST(RewardFlow, FailedSkippedOrClosedVideos_GrantNothing) {
   Game g;
   g.Run("ads second nofill\nads video fail");
   g.Settle();
-  g.Run("tap hud.hint\ntap suggestion.ok\nwait 1\ntap suggestion.close\ntap hud.settings\ntap settings.reset");
+  g.Run("tap hud.hint\ntap suggestion.ok\nwait 1\ntap suggestion.close\ntap hud.settings\ntap settings.reset\ntap confirm.ok");
   g.Settle();
   g.Run("tap hud.hint\ntap suggestion.ok\nwait 5");
   EXPECT_EQ(g.Coins(), 150);
@@ -219,7 +219,7 @@ TEST(RewardFlow, AfterAFirstNetworkReward_NoNewFirstVideoUntilTheSceneStartsAgai
   g.Run("tap suggestion.ok\nwait 2");
   EXPECT_EQ(g.Log(), Lines{"No RewardAds available."});
 
-  g.Run("tap suggestion.close\ntap hud.settings\ntap settings.reset");
+  g.Run("tap suggestion.close\ntap hud.settings\ntap settings.reset\ntap confirm.ok");
   g.Settle();
   g.Run("tap hud.settings\ntap settings.morecoin\ntap suggestion.ok");
   EXPECT_EQ(g.Video(), "first");

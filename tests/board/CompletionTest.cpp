@@ -6,6 +6,8 @@ namespace {
 
 const std::string& kSolve = kSolveFixture;
 
+// The coins and the next level are stored the moment the board is full, so that a game closed while
+// the finished board is still in view keeps them; the dialog follows 2 s later.
 TEST(Completion, AFullBoardAddsCoinsAdvancesAndShowsTheDialog) {
   GameHarness g;
   g.Run("pref TOTAL_COIN 40");
@@ -16,7 +18,11 @@ TEST(Completion, AFullBoardAddsCoinsAdvancesAndShowsTheDialog) {
   json s = g.State();
   EXPECT_FALSE(s["touch_allowed"]);
   EXPECT_FALSE(s["dialogs"]["success"]["visible"]);
-  g.Run("wait 2");
+  EXPECT_EQ(s["prefs"]["TOTAL_COIN"], 45);
+  EXPECT_EQ(s["prefs"]["CURRENT_LEVEL"], 1);
+  g.Run("wait 1.9");
+  EXPECT_FALSE(g.State()["dialogs"]["success"]["visible"]);
+  g.Run("wait 0.1");
   s = g.State();
   EXPECT_EQ(s["prefs"]["TOTAL_COIN"], 45);
   EXPECT_EQ(s["prefs"]["CURRENT_LEVEL"], 1);
@@ -86,7 +92,7 @@ TEST(Completion, ALevelThatCannotBeLoadedSaysSoAndWritesNothing) {
   g.Run("pref TOTAL_COIN 100\ntap alert.close\ntap hud.scan\ntap hud.hint");
   EXPECT_FALSE(g.State()["dialogs"]["suggestion"]["visible"]) << "no help is sold without a board";
   EXPECT_EQ(g.State()["prefs"]["TOTAL_COIN"], 100);
-  g.Run("wait 5\ntap hud.settings\ntap settings.reset");
+  g.Run("wait 5\ntap hud.settings\ntap settings.reset\ntap confirm.ok");
   EXPECT_EQ(g.State()["dialogs"]["alert"]["text"], "SORRY! LEVEL 3 COULD NOT BE LOADED.");
 }
 

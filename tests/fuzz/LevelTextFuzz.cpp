@@ -12,6 +12,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "reliability/PlayChecks.h"
 #include "scenes/Scenes.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/Dialogs.h"
 #include "ui/GameFace.h"
 
@@ -102,7 +103,8 @@ std::string WithCrLf(const std::string& text) {
 }
 
 // Plays the level through the game: each slot selected by tapping its cells, then its own number
-// or another one, the dialogs answered, the routines waited out, a hint, a scan and a reset.
+// or another one, the dialogs answered, the routines waited out, a hint, a scan, the scene loaded
+// again over the board it kept, and a reset.
 class LevelPlay {
  public:
   explicit LevelPlay(const std::string& text) : text_(text) {
@@ -129,8 +131,14 @@ class LevelPlay {
       }
     }
     if (Playing()) {
+      env_.engine.RunEvent([this] { env_.engine.LoadScene(digitfit::kGameScene); });
+      Check();
+      Settle();
+    }
+    if (Playing()) {
       Click(GameFace::Inst.Get()->btnSettings);
       Shown<digitfit::Settings>([this](digitfit::Settings& s) { Click(s.btnResetGame); });
+      Shown<digitfit::Confirm>([this](digitfit::Confirm& c) { Click(c.btnOk); });
       Check();
     }
     Settle();
@@ -141,7 +149,8 @@ class LevelPlay {
   bool Shown(F&& act) {
     GameFace* face = GameFace::Inst.Get();
     if (!face) return false;
-    for (engine::Object* canvas : {face->canvasAlert, face->canvasSuggestion, face->canvasSettings, face->canvasSS})
+    for (engine::Object* canvas :
+         {face->canvasAlert, face->canvasSuggestion, face->canvasSettings, face->canvasSS, face->canvasConfirm})
       if (canvas && canvas->activeInHierarchy())
         if (auto* d = canvas->GetComponent<Dialog>()) {
           act(*d);
@@ -189,6 +198,7 @@ class LevelPlay {
                      Click(round == 0 ? s.btnOk : s.btnClose);
                    }) ||
                    Shown<digitfit::Settings>([this](digitfit::Settings& s) { Click(s.btnClose); }) ||
+                   Shown<digitfit::Confirm>([this](digitfit::Confirm& c) { Click(c.btnClose); }) ||
                    Shown<digitfit::Success>([this](digitfit::Success& s) { Click(s.btnNext); });
       auto next = env_.engine.SecondsToNextRoutine();
       if (next) {

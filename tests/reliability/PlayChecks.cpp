@@ -36,12 +36,7 @@ bool AnyDialogShown() {
   GameFace* face = GameFace::Inst.Get();
   if (!face) return false;
   return Shown(face->canvasAlert) || Shown(face->canvasSuggestion) || Shown(face->canvasSettings) ||
-         Shown(face->canvasSS);
-}
-
-bool SuccessShown() {
-  GameFace* face = GameFace::Inst.Get();
-  return face && Shown(face->canvasSS);
+         Shown(face->canvasSS) || Shown(face->canvasConfirm);
 }
 
 template <class... Parts>
@@ -101,7 +96,8 @@ void PlayChecker::Rebase() {
   engine::Engine::Scope scope(engine_);
   coins_ = Common::GetInt(Common::KEY_TOTAL_COIN);
   level_ = Common::GetInt(Common::KEY_CURR_LEVEL);
-  successShown_ = SuccessShown();
+  GameScene* scene = StartedScene(engine_);
+  completedScene_ = scene && scene->levelCompleted ? scene : nullptr;
 }
 
 std::string PlayChecker::AfterStep(const std::string& line) {
@@ -191,13 +187,15 @@ std::string PlayChecker::CheckBoard() {
 std::string PlayChecker::CheckWalletAndLevel(bool rebaseOnly) {
   const int coins = Common::GetInt(Common::KEY_TOTAL_COIN);
   const int level = Common::GetInt(Common::KEY_CURR_LEVEL);
-  const bool success = SuccessShown();
-  const bool completed = success && !successShown_;
+  // A level is completed at the placement that fills the board: its coins and the next level are
+  // stored then, the dialog follows later.
+  GameScene* scene = StartedScene(engine_);
+  const bool completed = scene && scene->levelCompleted && completedScene_.Get() != scene;
+  if (completed) completedScene_ = scene;
   const int before = coins_;
   const int levelBefore = level_;
   coins_ = coins;
   level_ = level;
-  successShown_ = success;
   if (completed) ++completions_;
   if (rebaseOnly) return "";
 

@@ -52,7 +52,8 @@ class PlayChecker {
   Rules rules_;
   int coins_ = 0;
   int level_ = 0;
-  bool successShown_ = false;
+  // The scene whose completion was counted.
+  engine::Ref<digitfit::GameScene> completedScene_;
   int completions_ = 0;
   int hints_ = 0;
   int scans_ = 0;

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -112,11 +114,45 @@ SimSession Open(const Session& s) {
   return SimSession(o);
 }
 
+// A board at rest: started, loaded, nothing on screen over it and nothing waiting.
+bool BoardAtRest(SimSession& sim) {
+  engine::Engine& e = sim.engine();
+  engine::Engine::Scope scope(e);
+  GameScene* scene = GameScene::Inst.Get();
+  GameFace* face = GameFace::Inst.Get();
+  if (e.sceneName() != digitfit::kGameScene || !scene || !face || !scene->started() || scene->levelFailed ||
+      scene->levelCompleted || e.SecondsToNextRoutine())
+    return false;
+  for (engine::Object* d : {face->canvasAlert, face->canvasSuggestion, face->canvasSettings, face->canvasSS, face->canvasConfirm})
+    if (d && d->activeInHierarchy()) return false;
+  return !sim.networks().VideoCloseButton();
+}
+
+// The panel's widgets in any order: a new scene shuffles the numbers again.
+std::multiset<std::string> PanelWidgets(const nlohmann::json& panel) {
+  std::multiset<std::string> out;
+  for (const auto& row : panel)
+    for (const auto& w : row) out.insert(w.dump());
+  return out;
+}
+
+int g_reloadsCompared = 0;
+
 std::string RunLine(SimSession& sim, reliability::PlayChecker& checker, const std::string& line, int lineNo) {
+  // A board at rest comes back as it was when the scene is loaded again: the store keeps it.
+  std::optional<nlohmann::json> before;
+  if (line == "load GameScene" && BoardAtRest(sim)) before = sim.State();
   try {
     sim.Execute(line, lineNo);
   } catch (const std::exception& ex) {
     return std::string("the line threw: ") + ex.what();
+  }
+  if (before) {
+    ++g_reloadsCompared;
+    const nlohmann::json after = sim.State();
+    if (after["board"] != (*before)["board"]) return "the board at rest is not the same after the scene loads again";
+    if (PanelWidgets(after["panel"]) != PanelWidgets((*before)["panel"]))
+      return "the panel at rest is not the same after the scene loads again";
   }
   return checker.AfterStep(line);
 }
@@ -175,7 +211,8 @@ class RandomPlayer {
     if (e.sceneName() != digitfit::kGameScene || !scene) {
       int r = Pick(100);
       if (r < 85) return {"tap title.play"};
-      if (r < 95) return {RandomPress()};
+      if (r < 93) return {RandomPress()};
+      if (r < 95) return {"back"};
       return {"wait " + Decimal(Uniform(0.0, 3.0))};
     }
     if (std::string dialog = DialogButton(); !dialog.empty() && Uniform(0.0, 1.0) < 0.45 + 0.5 * skill_)
@@ -190,23 +227,24 @@ class RandomPlayer {
     if (r < 740) return {Wait()};
     if (r < 770) return Comfort(*scene);
     if (r < 850) {
-      const char* hud[] = {"hud.hint", "hud.scan", "hud.settings"};
-      return {std::string("tap ") + hud[Pick(3)]};
+      const char* hud[] = {"hud.hint", "hud.scan", "hud.settings", "hud.coins"};
+      return {std::string("tap ") + hud[Pick(4)]};
     }
     if (r < 920) return {RandomPress()};
     if (r < 950) return {"scroll " + Decimal(Uniform(0.0, 1.0))};
     if (r < 975) {
       const char* any[] = {"alert.close",    "suggestion.ok",     "suggestion.close", "settings.close",
                            "settings.reset", "settings.morecoin", "settings.rate",    "success.next",
-                           "success.rate",   "video.close"};
-      return {std::string("tap ") + any[Pick(10)]};
+                           "success.rate",   "video.close",       "confirm.ok",       "confirm.close"};
+      return {std::string("tap ") + any[Pick(12)]};
     }
     if (ads_ && r < 990) {
       const char* settings[] = {"first fill",     "first nofill",  "second fill",   "second nofill",
                                 "second unsupported", "video complete", "video fail"};
       return {std::string("ads ") + settings[Pick(7)]};
     }
-    if (r < 996) return {"load GameScene"};
+    if (r < 994) return {"load GameScene"};
+    if (r < 997) return {"back"};
     return {Pick(2) ? "load Title" : "state"};
   }
 
@@ -269,6 +307,7 @@ class RandomPlayer {
       return b[Pick(5)];
     }
     if (shown(face->canvasSS)) return Pick(5) ? "success.next" : "success.rate";
+    if (shown(face->canvasConfirm)) return Pick(2) ? "confirm.ok" : "confirm.close";
     return "";
   }
 
@@ -440,6 +479,7 @@ TEST_P(RandomPlay, EveryRuleHoldsUnderRandomTapsAndWaits) {
   if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(DumpTrail);
 
   ShardFigures figures;
+  g_reloadsCompared = 0;
   const int coinChoices[] = {0, 49, 50, 99, 100, 150, 1000, 100000};
   for (int round = 0; round < rounds; ++round) {
     for (size_t k = static_cast<size_t>(GetParam()); k < set.levels.size(); k += kShards) {
@@ -476,7 +516,8 @@ TEST_P(RandomPlay, EveryRuleHoldsUnderRandomTapsAndWaits) {
   g_trail.clear();
   std::cout << "random play, shard " << GetParam() << ": " << figures.sessions << " sessions, " << figures.steps
             << " steps; " << figures.sum.completions << " levels completed, " << figures.sum.hints << " hints, "
-            << figures.sum.scans << " scans, " << figures.sum.rewards << " rewards; levels from " << set.dir
+            << figures.sum.scans << " scans, " << figures.sum.rewards << " rewards, " << g_reloadsCompared
+            << " reloads of a board at rest compared; levels from " << set.dir
             << (ads ? ", with ads" : ", without ads") << "\n";
   RecordProperty("steps", static_cast<int>(figures.steps));
   RecordProperty("completions", figures.sum.completions);

@@ -78,8 +78,12 @@ TEST_F(StoreFaultsTest, ACompletedLevelThatCannotBeSavedIsKeptAndSavedWhenTheDis
   const std::string before = "# digitfit preferences\nTOTAL_COIN=40\n";
   std::ofstream(store, std::ios::binary) << before;
   Open("game");
+  // The board is saved at every step; the disk fails from the completing placement on.
+  const size_t last = kSolveFixture.rfind('\n');
+  Run(kSolveFixture.substr(0, last));
+  const std::string lastSaved = ReadFile(store);
   files.writeRoom = 12;  // every save stops half-way through its temporary file
-  Run(kSolveFixture + "\nwait 2.1");
+  Run(kSolveFixture.substr(last + 1) + "\nwait 2.1");
 
   json s = sim->State();
   EXPECT_TRUE(s["dialogs"]["success"]["visible"].get<bool>());
@@ -87,7 +91,7 @@ TEST_F(StoreFaultsTest, ACompletedLevelThatCannotBeSavedIsKeptAndSavedWhenTheDis
   EXPECT_EQ(s["dialogs"]["alert"]["text"], Common::SAVE_FAILED);
   EXPECT_EQ(s["prefs"][Common::KEY_CURR_LEVEL], 1);
   EXPECT_EQ(s["prefs"][Common::KEY_TOTAL_COIN], 45);
-  EXPECT_EQ(ReadFile(store), before) << "the old file is whole";
+  EXPECT_EQ(ReadFile(store), lastSaved) << "the old file is whole";
   EXPECT_EQ(Others(), 0u) << "no half-written temporary file stays";
   EXPECT_GT(files.bytesWritten, 0u);
 

@@ -63,6 +63,25 @@ TEST(Layout, APhoneShapeGetsATallerCanvasWithTheHudAtTheBottomAndNoBands) {
   }
 }
 
+TEST(Layout, TheFourHudButtonsSitSideBySideAtThumbSize) {
+  Game g(390, 844);
+  GameFace* face = GameFace::Inst.Get();
+  engine::Engine& e = g.env.engine;
+  const engine::Object* buttons[] = {face->btnCoins->object(), face->btnHint->object(), face->btnScan->object(),
+                                     face->btnSettings->object()};
+  float right = 0.0f;
+  for (const engine::Object* b : buttons) {
+    const engine::Rect r = e.WorldRect(b);
+    // 92 canvas units are 48 points on this phone: the least a thumb hits surely.
+    EXPECT_GE(r.w, 92.0f) << b->name();
+    EXPECT_GE(r.h, 92.0f) << b->name();
+    EXPECT_GE(r.x, right) << b->name() << " overlaps the button left of it";
+    right = r.x + r.w;
+    EXPECT_FLOAT_EQ(g.Of(b).bottom, e.CanvasHeight() - 110.0f) << b->name();
+  }
+  EXPECT_LE(right, engine::kCanvasWidth);
+}
+
 TEST(Layout, AWideScreenShowsTheWholeCanvasBetweenSideBands) {
   Game g(844, 390);  // a phone turned on its side
   engine::Engine& e = g.env.engine;

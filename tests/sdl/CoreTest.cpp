@@ -1,5 +1,5 @@
 // The desktop front end's parts that need no window: the command line, the canvas's placement in
-// the window, the loop's clock and the screenshot files.
+// the window, the loop's clock and frame step, and the screenshot files.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "frontend/sdl/CanvasMap.h"
 #include "TestEnv.h"
 #include "frontend/sdl/ImageFile.h"
+#include "frontend/sdl/FrameStep.h"
 #include "frontend/sdl/LoopClock.h"
 #include "frontend/sdl/Options.h"
 
@@ -212,6 +213,39 @@ TEST(LoopClock, AnEventAfterAQuietSpellIsHandledAtTheTimeItArrived) {
   EXPECT_EQ(env.engine.nowMicros(), 10'000'000);
   clock.CatchUpTo(env.engine, 1'000'000);
   EXPECT_EQ(env.engine.nowMicros(), 10'000'000);
+}
+
+// The loop's turn, as the desktop and the browser take it: a picture is drawn once for each visible
+// change (or when the window asks), the loop sleeps until the next routine is due, rounded up so that
+// it never wakes early, and an event's timestamp in SDL's milliseconds is the engine's time it arrived.
+TEST(FrameStep, DrawsOnceForEachChangeAndSleepsUntilTheNextRoutine) {
+  int64_t real = 0;
+  TestEnv env;
+  digitfit::sdl::FrameStep step(env.engine, digitfit::sdl::LoopClock([&] { return real; }), 1000);
+  EXPECT_TRUE(step.NeedsDraw()) << "the first picture";
+  step.Drawn();
+  EXPECT_FALSE(step.NeedsDraw());
+  EXPECT_EQ(step.SleepMillis(), -1) << "nothing waits: only input wakes the loop";
+
+  auto* owner = env.engine.CreateObject("Owner")->AddComponent<engine::Component>();
+  int ran = 0;
+  env.engine.RunEvent([&] { owner->StartRoutine(0.2505, [&] { ++ran; env.engine.MarkChanged(); }); });
+  step.Drawn();
+  EXPECT_EQ(step.SleepMillis(), 251);
+
+  real = 250'000;
+  step.CatchUp();
+  EXPECT_EQ(ran, 0);
+  EXPECT_FALSE(step.NeedsDraw()) << "time passing changes nothing on screen by itself";
+  EXPECT_EQ(step.SleepMillis(), 1);
+  real = 400'000;
+  step.Arrived(1000 + 260);  // an event stamped 260 ms after the loop's start
+  EXPECT_EQ(env.engine.nowMicros(), 260'000);
+  EXPECT_EQ(ran, 1);
+  EXPECT_TRUE(step.NeedsDraw());
+  step.Drawn();
+  step.Invalidate();
+  EXPECT_TRUE(step.NeedsDraw()) << "the window resized or showed again";
 }
 
 }  // namespace

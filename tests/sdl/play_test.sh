@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Plays the desktop game in a real window (run under xvfb-run): the title, a tap on PLAY, the first
-# level's guide, a tap on a cell, a tap on a number, a double click that zooms the board, the settings
-# dialog and the back key, each checked by the window's pixels; then timed effects after a quiet spell. Usage: play_test.sh DIGITFIT PLAN_TOOL ASSETS_DIR SIM FIXTURES
+# level's guide, a tap on a cell, a tap on a number, a double click that zooms the board, the coin
+# counter, the settings dialog, the reset's question and the back key, each checked by the window's
+# pixels; then timed effects after a quiet spell, the counter's cue, and a quit just after the level's
+# last number. Usage: play_test.sh DIGITFIT PLAN_TOOL ASSETS_DIR SIM FIXTURES
 set -euo pipefail
 game=$1
 plan_tool=$2
@@ -27,6 +29,18 @@ fail() {
 seed=1
 "$plan_tool" "$assets" "$seed" >"$work/plan" || fail "could not plan the taps"
 rect() { grep "^$1 " "$work/plan" | head -1 | cut -d' ' -f2-; }
+# Plans a widget on a level folder: the sim plays the lines, the last one a `where`.
+plan_in() { # ASSETS NAME LINE...
+  local assets_dir=$1 name=$2
+  shift 2
+  echo "$name $(printf '%s\n' "$@" | "$sim" --assets "$assets_dir" --seed "$seed" |
+    sed -n 's/.*"rect":\[\([^]]*\)\].*/\1/p' | tail -1 | tr ',' ' ')" >>"$work/plan"
+}
+plan_in "$assets" coins "tap title.play" "where hud.coins"
+plan_in "$assets" settings.reset "tap title.play" "tap hud.settings" "where settings.reset"
+plan_in "$assets" confirm.ok "tap title.play" "tap hud.settings" "tap settings.reset" "where confirm.ok"
+plan_in "$assets" confirm.close "tap title.play" "tap hud.settings" "tap settings.reset" "where confirm.close"
+plan_in "$assets" confirm "tap title.play" "tap hud.settings" "tap settings.reset" "where confirm"
 # Window pixel of a point at fractions (fx, fy) across a planned widget.
 point() {
   rect "$1" | awk -v fx="$2" -v fy="$3" '{ printf "%d %d\n", ($1 + $3 * fx) / 2, ($2 + $4 * fy) / 2 }'
@@ -70,6 +84,9 @@ wait_colour() { # [not] WIDGET FX FY "R G B" WHAT
     sleep 0.1
   done
   fail "$5 (pixel $p of $1 is $got)"
+}
+is_colour() { # WIDGET FX FY "R G B": on the last screenshot
+  near "$(pixel "$work/shot.png" $(point "$1" "$2" "$3"))" "$4"
 }
 tap() { # WIDGET: a click at its centre
   local p
@@ -149,12 +166,26 @@ for _ in $(seq 50); do
 done
 [ "$(count "$work/shot.png" "$across" 0,255,0)" -le $((before + 2)) ] || fail "a second double click did not zoom out"
 
-# 3. The settings dialog closes with the back key.
+# The coin counter, left in the heads-up display: its own colour, the total in gold.
+coins_blue="44 62 112"
+near "$(pixel "$work/shot.png" $(point coins 0.04 0.5))" "$coins_blue" || fail "no coin counter in the HUD"
+[ "$(share "$work/shot.png" "$(box coins)" 255,210,80)" -ge 2 ] || fail "the coin counter shows no total"
+
+# 3. The settings dialog closes with the back key; its reset asks first, and back from the question
+# returns to it.
 tap settings
 wait_colour settings.close 0.05 0.2 "$close_red" "the settings dialog did not open"
+tap settings.reset
+wait_colour confirm.ok 0.05 0.2 "$primary" "RESET LEVEL did not ask first"
+is_colour confirm.close 0.05 0.2 "$close_red" || fail "the question has no close button"
+[ "$(share "$work/shot.png" "$(box confirm)" 28,32,52)" -ge 1 ] || fail "the question shows no text"
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 xdotool key Escape
+wait_colour settings.close 0.05 0.2 "$close_red" "Escape on the question did not return to the settings dialog"
+xdotool key Escape
 wait_colour not settings.close 0.05 0.2 "$close_red" "Escape did not close the settings dialog"
+# The board was not reset: the placed number is still struck through.
+[ "$(share "$work/shot.png" "$(box number)" 255,86,86)" -ge 2 ] || fail "closing the question reset the level"
 
 # 4. SIGTERM quits cleanly and writes the store; a second run opens on the title, where Escape quits.
 kill -TERM "$pid"
@@ -202,15 +233,13 @@ plan q.number "tap cell 1 0" "where number 145"
 plan q.success "where success"
 plan q.hint "where hud.hint"
 plan q.ok "tap cell 1 0" "pref TOTAL_COIN 100" "tap hud.hint" "where suggestion.ok"
+plan q.coins "where hud.coins"
 window="246 247 252"
 orange="255 157 0"
 start_small() {
   "$game" --prefs "$work/prefs.txt" --window 375x667 --seed "$seed" --assets "$small" --start game 2>"$work/game.log" &
   pid=$!
   wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Digit Fit$' | head -1) || fail "no window appeared"
-}
-is_colour() { # WIDGET FX FY "R G B": on the last screenshot
-  near "$(pixel "$work/shot.png" $(point "$1" "$2" "$3"))" "$4"
 }
 # Seconds since the given $EPOCHREALTIME.
 since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f", b - a }'; }
@@ -265,11 +294,22 @@ open_small 'TOTAL_COIN=100\n'
 tap q.hint
 wait_colour q.ok 0.1 0.1 "$primary" "the hint offer did not open"
 click_after_quiet_spell q.ok
-# The flash lasts 2.5 s: it is seen in a picture begun 0.6 s after OK or later, and it ends.
+# The flash lasts 2.5 s: it is seen in a picture begun 0.6 s after OK or later, and it ends. The
+# counter's cue of the price covers its caption for 1.5 s: seen at first, gone in a picture begun later.
+loss="255,120,110"
+cue_box=$(rect q.coins | awk '{ printf "%d %d %d %d\n", $1 / 2, $2 / 2, $3 / 2, 40 / 2 }')
 seen=""
 gone=""
+cue_seen=""
+cue_gone=""
 while before "$(since "$clicked")" 5; do
   timed_shoot
+  if [ "$(share "$work/shot.png" "$cue_box" "$loss")" -ge 3 ]; then
+    before "$shot_start" 1.6 || fail "the coin counter's cue still shows $shot_start s after OK"
+    cue_seen=$shot_end
+  elif ! before "$shot_start" 1.5; then
+    cue_gone=$shot_start
+  fi
   if is_colour q.cell 0.1 0.1 "$orange" || is_colour q.other 0.1 0.1 "$orange"; then
     [ -n "$seen" ] || seen=$shot_start
   elif [ -n "$seen" ]; then
@@ -282,7 +322,19 @@ while before "$(since "$clicked")" 5; do
 done
 [ -n "$seen" ] || fail "no hint flash in any picture from 0.6 s to 2.5 s after OK"
 [ -n "$gone" ] || fail "the hint flash did not end within 5 s"
+[ -n "$cue_seen" ] || fail "no cue of the hint's price on the coin counter"
+[ -n "$cue_gone" ] || fail "the coin counter's cue did not go"
 echo "after a quiet spell, the hint flash showed from $seen s and had ended by $gone s after OK"
 stop_game
+
+# 7. A quit half a second after the level's last number, long before its dialog: the completion is
+# stored already, so the next run goes on at the next level with the level's coins.
+open_small ""
+p=$(point q.number 0.5 0.5)
+xdotool mousemove --window "$wid" $p click 1
+sleep 0.5
+stop_game
+grep -qx 'CURRENT_LEVEL=1' "$work/prefs.txt" || fail "SIGTERM 0.5 s after the last number lost the level: $(cat "$work/prefs.txt")"
+grep -qx 'TOTAL_COIN=5' "$work/prefs.txt" || fail "SIGTERM 0.5 s after the last number lost its coins"
 
 echo "desktop play test: 1 passed, 0 failed"

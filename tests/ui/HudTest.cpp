@@ -54,7 +54,7 @@ TEST(Hud, SettingsShowsTheCoinsAndResetKeepsCoinsAndLevel) {
   g.Run("tap settings.rate");
   EXPECT_TRUE(g.State()["dialogs"]["settings"]["visible"]) << "rate leaves the dialog open";
   EXPECT_EQ(g.State()["opened_urls"], json::array({digitfit::Common::aUrl}));
-  g.Run("tap settings.reset");
+  g.Run("tap settings.reset\ntap confirm.ok");
   s = g.State();
   EXPECT_EQ(s["level_title"], "LEVEL 2");
   EXPECT_EQ(s["prefs"]["TOTAL_COIN"], 75);
@@ -89,6 +89,9 @@ TEST(Hud, EveryButtonOfTheClickTablePlaysOneClick) {
       {"tap number 407", "tap alert.close"},
       {"tap hud.settings", "tap settings.close"},
       {"tap hud.settings", "tap settings.reset"},
+      {"tap hud.settings\ntap settings.reset", "tap confirm.ok"},
+      {"tap hud.settings\ntap settings.reset", "tap confirm.close"},
+      {"", "tap hud.coins"},
       {"tap hud.settings", "tap settings.morecoin"},
       {"tap hud.settings", "tap settings.rate"},
   };

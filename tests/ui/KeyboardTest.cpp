@@ -129,13 +129,13 @@ TEST(Keyboard, HintScanTabAndEnterActAsTapsAndNoKeyReachesWhatADialogCovers) {
   EXPECT_FALSE(s["dialogs"]["suggestion"]["visible"]);
   EXPECT_EQ(g.Clicks(), clicks + 1);
   EXPECT_TRUE(s["touch_allowed"]);
-  // Back on the board, Tab goes through the HUD: hint, scan, settings, round again.
+  // Back on the board, Tab goes through the HUD from its left, round again.
   std::vector<std::string> seen;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 5; ++i) {
     g.Run("key tab");
     seen.push_back(Keys(g).focused()->name());
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"Hint", "Scan", "Settings", "Hint"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"Coins", "Hint", "Scan", "Settings", "Coins"}));
   g.Run("key s");
   EXPECT_EQ(g.State()["dialogs"]["suggestion"]["title"], "SCAN FOR WRONG ?!");
 }

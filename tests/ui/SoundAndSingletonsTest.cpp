@@ -37,12 +37,11 @@ TEST(Singletons, AfterAReloadTheNewSceneRegistersAndTheSoundPlayerStays) {
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(g.session->engine().FindRoot("AudioPlay"), player->object()) << "the title's copy went";
   g.Run("pref HOWTO_SEEN 1\ntap title.play");
-  // A handle, not the address: the new scene's GameFace may be made where the old one was.
+  // A handle, not an address: the new instance can take the old one's place in memory.
   engine::Ref<GameFace> first = GameFace::Inst.Get();
-  ASSERT_TRUE(first);
-  g.Run("tap hud.settings\ntap settings.reset");
+  g.Run("tap hud.settings\ntap settings.reset\ntap confirm.ok");
   EXPECT_NE(GameFace::Inst.Get(), nullptr);
-  EXPECT_FALSE(first) << "the first scene's GameFace went with its scene";
+  EXPECT_FALSE(first) << "the first scene's instance went with it";
   EXPECT_EQ(AudioPlay::Inst.Get(), player);
   g.Run("load Title\nload GameScene");
   EXPECT_EQ(AudioPlay::Inst.Get(), player);

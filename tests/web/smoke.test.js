@@ -4,34 +4,16 @@
 //   SMOKE_DIR   the built program (default build-web/websmoke)
 //   CHROMIUM    the browser (default: chromium on PATH)
 import assert from 'node:assert/strict';
-import { accessSync, constants } from 'node:fs';
-import { delimiter, join, resolve } from 'node:path';
+import { join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { launch, phone } from './browser.js';
 import { decodePng } from './png.js';
 import { serve } from './server.js';
 
 const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 const smokeDir = resolve(process.env.SMOKE_DIR ?? join(root, 'build-web/websmoke'));
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH ?? '').split(delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      try {
-        accessSync(join(dir, name), constants.X_OK);
-        return join(dir, name);
-      } catch {}
-    }
-  }
-  throw new Error('no chromium on PATH: install Debian\'s chromium or set CHROMIUM');
-}
-
-// Without the background-networking flags chromium keeps calling out of a closed network.
-const chromiumFlags = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync'];
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const background = [24, 32, 58];
 const colours = [[220, 40, 40], [40, 200, 60], [40, 90, 230]];
 
@@ -89,7 +71,7 @@ for (const { name, flags, renderer } of renderers) {
   describe(`the smoke page ${name}`, () => {
     let browser;
     before(async () => {
-      browser = await chromium.launch({ executablePath: findChromium(), args: [...chromiumFlags, ...flags] });
+      browser = await launch(flags);
     });
     after(async () => {
       await browser?.close();
@@ -143,7 +125,7 @@ for (const { name, flags, renderer } of renderers) {
 describe('the smoke page\'s save folder', () => {
   let browser;
   before(async () => {
-    browser = await chromium.launch({ executablePath: findChromium(), args: chromiumFlags });
+    browser = await launch();
   });
   after(async () => {
     await browser?.close();

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <random>
 
-#include "ads/AdSettings.h"
 #include "frontend/sdl/ImageFile.h"
 #include "scenes/Scenes.h"
 
@@ -51,7 +50,8 @@ uint64_t SeedFromTime() {
 App::~App() {
   drawer_.reset();
   texts_.reset();
-  engine_.reset();
+  input_.reset();
+  game_.reset();
   audio_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -152,8 +152,9 @@ bool App::Init() {
   audio_ = std::make_unique<MixerAudio>(log_);
   urls_ = std::make_unique<BrowserUrlOpener>(log_);
   UpdateScreenSize();
-  engine_ = std::make_unique<engine::Engine>(engine::Services{prefs_.get(), &log_, random_.get(), resources_.get(),
-                                                              audio_.get(), urls_.get(), &screen_});
+  game_ = std::make_unique<GameSession>(
+      engine::Services{prefs_.get(), &log_, random_.get(), resources_.get(), audio_.get(), urls_.get(), &screen_});
+  engine_ = &game_->engine();
   input_ = std::make_unique<EventInput>(*engine_, EventInput::Hooks{
                                                       [this](float x, float y) { return WindowToCanvas(x, y); },
                                                       [this] {
@@ -162,7 +163,9 @@ bool App::Init() {
                                                         SDL_GetWindowSize(window_, &winW, &winH);
                                                         return engine::Vec2{static_cast<float>(winW), static_cast<float>(winH)};
                                                       },
-                                                      [this] { Back(); }});
+                                                      [this] {
+                                                        if (!game_->Back()) running_ = false;
+                                                      }});
   return true;
 }
 
@@ -192,18 +195,6 @@ engine::Vec2 App::WindowToCanvas(float x, float y) const {
   return map.ToCanvas(x * sx, y * sy);
 }
 
-void App::Back() {
-  engine_->RunEvent([&] {
-    engine::Button* close = networks_->VideoCloseButton();
-    if (close == nullptr) close = digitfit::BackButton(*engine_);
-    if (close != nullptr) {
-      close->Click();
-    } else if (engine_->sceneName() == digitfit::kTitleScene) {
-      running_ = false;
-    }
-  });
-}
-
 void App::HandleEvent(const SDL_Event& e) {
   if (input_->Handle(e)) return;
   switch (e.type) {
@@ -213,11 +204,11 @@ void App::HandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
         UpdateScreenSize();
-        redraw_ = true;
+        step_->Invalidate();
       } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
                  e.window.event == SDL_WINDOWEVENT_RESTORED) {
         exposed_ = true;
-        redraw_ = true;
+        step_->Invalidate();
       } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
         input_->MouseLeft();
       }
@@ -225,7 +216,7 @@ void App::HandleEvent(const SDL_Event& e) {
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       texts_->Clear();
-      redraw_ = true;
+      step_->Invalidate();
       break;
     default:
       break;
@@ -234,8 +225,7 @@ void App::HandleEvent(const SDL_Event& e) {
 
 void App::Draw() {
   drawer_->Draw(*engine_);
-  drawnChanges_ = engine_->changes();
-  redraw_ = false;
+  step_->Drawn();
 }
 
 bool App::WriteScreenshot() {
@@ -281,21 +271,17 @@ void App::RunRedrawBenchmark() {
 int App::Run() {
   if (!Init()) return 1;
   clockFrequency_ = SDL_GetPerformanceFrequency();
-  clock_ = std::make_unique<LoopClock>([this] {
+  LoopClock clock([this] {
     return static_cast<int64_t>(static_cast<double>(SDL_GetPerformanceCounter()) * 1e6 /
                                 static_cast<double>(clockFrequency_));
   });
-  ticksStart_ = SDL_GetTicks();
-
-  // Our simulated networks stand in for the vendors' SDKs.
-  networks_ = adsim::SimAdNetworks::Create(*engine_, AdSettings::rewardedPlacementId);
-  digitfit::InstallGame(*engine_, networks_->first(), networks_->second());
-  engine_->LoadScene(options_.start == "game" ? digitfit::kGameScene : digitfit::kTitleScene);
+  step_ = std::make_unique<FrameStep>(*engine_, std::move(clock), SDL_GetTicks());
+  game_->Start(options_.start == "game" ? digitfit::kGameScene : digitfit::kTitleScene);
 
   const bool screenshot = !options_.screenshotPath.empty();
   int status = 0;
   while (running_) {
-    clock_->CatchUp(*engine_);
+    step_->CatchUp();
 
     if (screenshot && exposed_ && engine_->now() >= options_.screenshotAfter) {
       Draw();
@@ -303,7 +289,7 @@ int App::Run() {
       SDL_RenderPresent(renderer_);
       break;
     }
-    if (redraw_ || engine_->changes() != drawnChanges_) {
+    if (step_->NeedsDraw()) {
       Draw();
       SDL_RenderPresent(renderer_);
       input_->Presented(SDL_GetTicks());
@@ -320,9 +306,7 @@ int App::Run() {
       }
     }
 
-    int timeout = -1;
-    if (auto next = engine_->SecondsToNextRoutine())
-      timeout = static_cast<int>(std::min(std::ceil(*next * 1000.0), 3600.0 * 1000.0));
+    int timeout = step_->SleepMillis();
     if (screenshot) {
       int untilShot = static_cast<int>(std::ceil((options_.screenshotAfter - engine_->now()) * 1000.0));
       // Until the window shows, its pixels cannot be read: wait for that event rather than spin.
@@ -333,7 +317,7 @@ int App::Run() {
     bool got = timeout < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeout) != 0;
     // Each event at the time it arrived: after a quiet spell the engine's clock is seconds behind.
     for (; got && running_; got = SDL_PollEvent(&event) != 0) {
-      clock_->CatchUpTo(*engine_, (static_cast<int64_t>(event.common.timestamp) - ticksStart_) * 1000);
+      step_->Arrived(event.common.timestamp);
       HandleEvent(event);
     }
   }

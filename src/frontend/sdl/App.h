@@ -7,13 +7,13 @@
 #include <optional>
 #include <string>
 
-#include "adsim/SimAdNetworks.h"
 #include "engine/Engine.h"
 #include "platform/FilePrefs.h"
 #include "engine/MemoryServices.h"
 #include "frontend/sdl/CanvasMap.h"
 #include "frontend/sdl/EventInput.h"
-#include "frontend/sdl/LoopClock.h"
+#include "frontend/sdl/FrameStep.h"
+#include "frontend/sdl/GameSession.h"
 #include "frontend/sdl/Options.h"
 #include "frontend/sdl/Platform.h"
 #include "frontend/sdl/SceneDrawer.h"
@@ -43,7 +43,6 @@ class App {
   bool WriteScreenshot();
 
   engine::Vec2 WindowToCanvas(float x, float y) const;
-  void Back();
 
   Options options_;
   SDL_Window* window_ = nullptr;
@@ -58,19 +57,16 @@ class App {
   std::unique_ptr<MixerAudio> audio_;
   std::unique_ptr<BrowserUrlOpener> urls_;
   WindowScreen screen_;
-  std::unique_ptr<engine::Engine> engine_;
-  adsim::SimAdNetworks* networks_ = nullptr;
+  std::unique_ptr<GameSession> game_;
+  engine::Engine* engine_ = nullptr;
   std::unique_ptr<TextCache> texts_;
   std::unique_ptr<SceneDrawer> drawer_;
 
   bool running_ = true;
-  bool redraw_ = true;
   bool presented_ = false;
   bool exposed_ = false;  // the window is on screen, so its pixels can be read back
-  uint64_t drawnChanges_ = 0;
   uint64_t clockFrequency_ = 1;
-  std::unique_ptr<LoopClock> clock_;
-  int64_t ticksStart_ = 0;  // SDL's tick count at the clock's start, which event timestamps count in
+  std::unique_ptr<FrameStep> step_;
 
   std::unique_ptr<EventInput> input_;
 };

@@ -1,25 +1,17 @@
 #include "frontend/sim/SimSession.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
-#include <sstream>
 #include <string_view>
 
 #include "ads/AdSettings.h"
-#include "ads/Ads.h"
 #include "adsim/SimAdNetworks.h"
 #include "board/GameScene.h"
 #include "data/Common.h"
 #include "engine/Keys.h"
 #include "platform/FilePrefs.h"
 #include "scenes/Scenes.h"
-#include "ui/AudioPlay.h"
-#include "ui/Dialogs.h"
-#include "ui/GameFace.h"
-#include "ui/HowTo.h"
-#include "ui/Keyboard.h"
 
 namespace digitfit::sim {
 
@@ -27,21 +19,11 @@ using nlohmann::json;
 
 namespace {
 
-using Words = std::vector<std::string>;
-
-Words SplitWords(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
-}
-
-std::optional<int> ToInt(const std::string& s) {
-  int v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return v;
-}
+using inspect::Join;
+using inspect::Line;
+using inspect::SplitWords;
+using inspect::ToInt;
+using inspect::Words;
 
 // A plain decimal such as 3, 0.5 or -2.25; nothing for anything else (no exponents, no inf or nan).
 std::optional<double> ToDecimal(const std::string& s) {
@@ -61,21 +43,6 @@ std::optional<double> ToDecimal(const std::string& s) {
   return std::stod(s);
 }
 
-// One answer line. Text from the input (a widget name, a pref key) is echoed in errors and need not
-// be UTF-8: bytes that are not become U+FFFD rather than ending the run.
-std::string Line(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
-
-json Rgba(const engine::Color& c) {
-  Color32 b = ToColor32(c);
-  return json::array({b.r, b.g, b.b, b.a});
-}
-
-std::string Join(const std::vector<std::string>& words, size_t first) {
-  std::string out;
-  for (size_t i = first; i < words.size(); ++i) out += (i > first ? " " : "") + words[i];
-  return out;
-}
-
 }  // namespace
 
 SimSession::SimSession(const Options& options) : services_(options.seed) {
@@ -90,8 +57,9 @@ SimSession::SimSession(const Options& options) : services_(options.seed) {
   services.resources = resources_.get();
   engine_ = std::make_unique<engine::Engine>(services);
   networks_ = adsim::SimAdNetworks::Create(*engine_, AdSettings::rewardedPlacementId);
-  pointer_ = std::make_unique<engine::PointerInput>(*engine_);
   InstallGame(*engine_, networks_->first(), networks_->second());
+  inspector_ = std::make_unique<inspect::Inspector>(*engine_, *networks_);
+  pointer_ = std::make_unique<engine::PointerInput>(*engine_);
   engine_->LoadScene(options.start == "game" ? kGameScene : kTitleScene);
 }
 
@@ -103,85 +71,11 @@ engine::Button* SimSession::BackButton() {
 SimSession::~SimSession() = default;
 
 engine::Object* SimSession::ResolveWidget(const std::vector<std::string>& w, size_t first, std::string& error) {
-  engine::Engine::Scope scope(*engine_);
-  const size_t n = w.size() - first;
-  const std::string name = n ? w[first] : "";
-  error.clear();
-  auto none = [&]() -> engine::Object* {
-    if (error.empty()) error = "no widget '" + Join(w, first) + "'";
-    return nullptr;
-  };
-  GameScene* scene = GameScene::Inst.Get();
-  GameFace* face = GameFace::Inst.Get();
-  auto inGame = [&] { return engine_->sceneName() == kGameScene && scene && face; };
-
-  if (name == "title.play" && n == 1) {
-    engine::Object* canvas = engine_->sceneName() == kTitleScene ? engine_->FindRoot("Canvas") : nullptr;
-    engine::Object* play = canvas ? canvas->Find("Play") : nullptr;
-    if (!play) error = "title.play is not shown: the title scene is not loaded";
-    return play ? play : none();
-  }
-  if (name == "cell" && n == 3) {
-    auto r = ToInt(w[first + 1]);
-    auto c = ToInt(w[first + 2]);
-    if (!r || !c) return none();
-    if (!inGame() || !scene->mapInfo.Contains(*r, *c)) return none();
-    return scene->mapInfo(*r, *c).cellBtn ? scene->mapInfo(*r, *c).cellBtn : none();
-  }
-  if (name == "number" && n == 2) {
-    if (!inGame()) return none();
-    for (int r = 0; r < scene->PanelRowCount(); ++r)
-      for (TxtInput* t : scene->PanelRow(r)->rowLst)
-        if (t->object()->activeSelf() && t->originalStr == w[first + 1]) return t->object();
-    return none();
-  }
-  if (name == "numberat" && n == 3) {
-    auto r = ToInt(w[first + 1]);
-    auto p = ToInt(w[first + 2]);
-    if (!r || !p || !inGame() || *r < 0 || *r >= scene->PanelRowCount() || *p < 0 || *p >= Common::NUM_FRAME_ROW)
-      return none();
-    return scene->PanelRow(*r)->rowLst.at(static_cast<size_t>(*p))->object();
-  }
-  if (name == "video.close" && n == 1) {
-    engine::Button* close = networks_->VideoCloseButton();
-    if (!close) error = "video.close is not shown: no video is playing";
-    return close ? close->object() : none();
-  }
-  if (n != 1 || !inGame()) return none();
-  auto obj = [](engine::Component* c) { return c ? c->object() : nullptr; };
-  if (name == "hud.hint") return obj(face->btnHint);
-  if (name == "hud.scan") return obj(face->btnScan);
-  if (name == "hud.settings") return obj(face->btnSettings);
-  if (name == "alert.close") return obj(face->canvasAlert->GetComponent<Alert>()->btnClose);
-  if (name == "suggestion.ok") return obj(face->canvasSuggestion->GetComponent<Suggestion>()->btnOk);
-  if (name == "suggestion.close") return obj(face->canvasSuggestion->GetComponent<Suggestion>()->btnClose);
-  auto* settings = face->canvasSettings->GetComponent<Settings>();
-  if (name == "settings.close") return obj(settings->btnClose);
-  if (name == "settings.reset") return obj(settings->btnResetGame);
-  if (name == "settings.morecoin") return obj(settings->btnMoreCoin);
-  if (name == "settings.rate") return obj(settings->btnRate);
-  if (name == "settings.sound") return obj(settings->btnSound);
-  if (name == "howto.close") return face->canvasHowTo ? obj(face->canvasHowTo->GetComponent<HowTo>()->btnClose) : none();
-  auto* success = face->canvasSS->GetComponent<Success>();
-  if (name == "success.next") return obj(success->btnNext);
-  if (name == "success.rate") return obj(success->btnRate);
-  return none();
+  return inspector_->ResolveWidget(w, first, error);
 }
 
 engine::Object* SimSession::ResolveArea(const std::vector<std::string>& w, size_t first) {
-  GameScene* scene = GameScene::Inst.Get();
-  GameFace* face = GameFace::Inst.Get();
-  if (w.size() != first + 1 || engine_->sceneName() != kGameScene || !scene || !face) return nullptr;
-  const std::string& name = w[first];
-  if (name == "panel") return scene->scrView->GetComponent<engine::ScrollRect>()->viewport;
-  // A dialog's body: the window on its backdrop.
-  engine::Object* dialog = name == "alert"        ? face->canvasAlert
-                           : name == "suggestion" ? face->canvasSuggestion
-                           : name == "settings"   ? face->canvasSettings
-                           : name == "success"    ? face->canvasSS
-                           : name == "howto"      ? face->canvasHowTo
-                                                  : nullptr;
-  return dialog ? dialog->Find("Window") : nullptr;
+  return inspector_->ResolveArea(w, first);
 }
 
 namespace {
@@ -190,9 +84,6 @@ using Result = SimSession::Result;
 
 // The protocol's canvas has its origin at the top left, the engine's at the bottom left.
 engine::Vec2 FromTop(const engine::Engine& e, float x, float y) { return {x, e.CanvasHeight() - y}; }
-engine::Rect FromTop(const engine::Engine& e, const engine::Rect& r) {
-  return {r.x, e.CanvasHeight() - (r.y + r.h), r.w, r.h};
-}
 
 // The canvas point of the protocol's X and Y, or nothing when they are not two numbers.
 std::optional<engine::Vec2> CanvasPoint(const engine::Engine& e, const std::string& x, const std::string& y) {
@@ -223,6 +114,20 @@ std::string Press(SimSession& sim, const Words& w, Result&) {
   return {};
 }
 
+// The phone's back key: a playing video's close button, else the game's own back.
+std::string Back(SimSession& sim, const Words&, Result& result) {
+  BackResult outcome = BackResult::Done;
+  sim.engine().RunEvent([&] {
+    if (engine::Button* close = sim.networks().VideoCloseButton()) {
+      close->Click();
+      return;
+    }
+    outcome = digitfit::Back(sim.engine());
+  });
+  if (outcome == BackResult::Quit) result.output.push_back(Line(json{{"back", "quit"}}));
+  return {};
+}
+
 // Farther than a tap may wander, with room to spare.
 constexpr float kLeastDrag = 20.0f;
 
@@ -236,6 +141,22 @@ std::string Drag(SimSession& sim, const Words& w, Result&) {
   pointer.Press(*from);
   pointer.Move(*to);
   pointer.Release(*to);
+  return {};
+}
+
+constexpr std::string_view kPinchUsage = "pinch needs X, Y and a factor from 0.05 to 20";
+
+std::string Pinch(SimSession& sim, const Words& w, Result&) {
+  auto centre = CanvasPoint(sim.engine(), w[1], w[2]);
+  auto f = ToDecimal(w[3]);
+  if (!centre || !f || *f < 0.05 || *f > 20) return std::string(kPinchUsage);
+  // Two fingers side by side, spread from 120 units apart by the factor.
+  constexpr float kHalfSpread = 60.0f;
+  const float d = kHalfSpread * static_cast<float>(*f);
+  engine::PointerInput& pointer = sim.pointer();
+  pointer.PinchStart({centre->x - kHalfSpread, centre->y}, {centre->x + kHalfSpread, centre->y});
+  pointer.PinchMove({centre->x - d, centre->y}, {centre->x + d, centre->y});
+  pointer.PinchEnd();
   return {};
 }
 
@@ -257,22 +178,6 @@ std::string KeyCommand(SimSession& sim, const Words& w, Result&) {
   auto key = KeyNamed(w[1]);
   if (!key) return std::string(kKeyUsage);
   engine::PressKey(sim.engine(), *key);
-  return {};
-}
-
-constexpr std::string_view kPinchUsage = "pinch needs X, Y and a factor from 0.05 to 20";
-
-std::string Pinch(SimSession& sim, const Words& w, Result&) {
-  auto centre = CanvasPoint(sim.engine(), w[1], w[2]);
-  auto f = ToDecimal(w[3]);
-  if (!centre || !f || *f < 0.05 || *f > 20) return std::string(kPinchUsage);
-  // Two fingers side by side, spread from 120 units apart by the factor.
-  constexpr float kHalfSpread = 60.0f;
-  const float d = kHalfSpread * static_cast<float>(*f);
-  engine::PointerInput& pointer = sim.pointer();
-  pointer.PinchStart({centre->x - kHalfSpread, centre->y}, {centre->x + kHalfSpread, centre->y});
-  pointer.PinchMove({centre->x - d, centre->y}, {centre->x + d, centre->y});
-  pointer.PinchEnd();
   return {};
 }
 
@@ -335,11 +240,9 @@ std::string Ads(SimSession& sim, const Words& w, Result&) {
 
 std::string Where(SimSession& sim, const Words& w, Result& result) {
   std::string error;
-  engine::Object* target = sim.ResolveArea(w, 1);
-  if (!target) target = sim.ResolveWidget(w, 1, error);
-  if (!target) return error;
-  const engine::Rect r = FromTop(sim.engine(), sim.engine().WorldRect(target));
-  result.output.push_back(Line(json{{"where", Join(w, 1)}, {"rect", {r.x, r.y, r.w, r.h}}}));
+  auto answer = sim.inspector().Where(w, error);
+  if (!answer) return error;
+  result.output.push_back(Line(*answer));
   return {};
 }
 
@@ -384,6 +287,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"tap", "WIDGET...", "tap needs a widget", Tap},
     {"press", "X Y", "press needs X and Y", Press},
+    {"back", "", "", Back},
     {"drag", "X1 Y1 X2 Y2", "drag needs X1 Y1 X2 Y2", Drag},
     {"pinch", "X Y F", kPinchUsage, Pinch},
     {"key", "NAME", kKeyUsage, KeyCommand},
@@ -392,7 +296,7 @@ constexpr Command kCommands[] = {
     {"scroll", "V", kScrollUsage, Scroll},
     {"pref", "KEY VALUE", "pref needs a key and an integer", Pref},
     {"ads", "SETTING...", kAdsUsage, Ads},
-    {"where", "WIDGET...", "where needs a widget", Where},
+    {"where", "WIDGET...", inspect::kWhereUsage, Where},
     {"state", "", "", State},
     {"log", "", "", Log},
     {"quit", "", "", Quit},
@@ -428,99 +332,7 @@ SimSession::Result SimSession::Execute(const std::string& rawLine, int lineNo) {
 }
 
 json SimSession::State() {
-  engine::Engine::Scope scope(*engine_);
-  json s;
-  s["scene"] = engine_->sceneName();
-  s["time"] = engine_->now();
-  s["prefs"] = {{Common::KEY_CURR_LEVEL, Common::GetInt(Common::KEY_CURR_LEVEL)},
-                {Common::KEY_TOTAL_COIN, Common::GetInt(Common::KEY_TOTAL_COIN)},
-                {Common::KEY_ALERT_TYPE, Common::GetInt(Common::KEY_ALERT_TYPE)},
-                {Common::KEY_SUGGESTION, Common::GetInt(Common::KEY_SUGGESTION)}};
-  GameScene* scene = GameScene::Inst.Get();
-  GameFace* face = GameFace::Inst.Get();
-  const bool inGame = engine_->sceneName() == kGameScene && scene && face;
-  if (inGame) {
-    s["touch_allowed"] = scene->touchAllowed;
-    s["level_title"] = face->txtLevel->text();
-    s["selected_idx"] = scene->selectedIdx;
-    s["last_filled_idx"] = scene->lastFilledIdx;
-    s["wrong_idx"] = scene->wrongIdxLst;
-    s["banner_ready"] = scene->bannerReady;
-
-    json cells = json::array();
-    for (int r = 0; r < scene->mapInfo.rows(); ++r) {
-      json row = json::array();
-      for (int c = 0; c < scene->mapInfo.cols(); ++c) {
-        const CellInfo& cell = scene->mapInfo(r, c);
-        engine::Image* bg = GameScene::CellBackground(cell);
-        engine::Text* label = GameScene::CellLabel(cell);
-        row.push_back({{"digit", cell.digit},
-                       {"state", cell.state},
-                       {"label", label ? label->text() : ""},
-                       {"bg", bg ? Rgba(bg->color()) : json::array()},
-                       {"fg", label ? Rgba(label->color()) : json::array()}});
-      }
-      cells.push_back(row);
-    }
-    s["board"] = {{"rows", scene->mapInfo.rows()}, {"cols", scene->mapInfo.cols()}, {"cells", cells}};
-
-    json numbers = json::array();
-    for (const auto& e : scene->numberLst) {
-      json coords = json::array();
-      for (const auto& c : e.cells) coords.push_back({c.row, c.col});
-      numbers.push_back({{"digits", e.digits},
-                         {"dir", e.direction == HOR ? "HOR" : "VER"},
-                         {"filled", e.filledStr},
-                         {"given", e.isFilled},
-                         {"cells", coords}});
-    }
-    s["numbers"] = numbers;
-
-    json panel = json::array();
-    for (int r = 0; r < scene->PanelRowCount(); ++r) {
-      json row = json::array();
-      for (TxtInput* t : scene->PanelRow(r)->rowLst)
-        row.push_back({{"text", t->GetTxt()},
-                       {"active", t->object()->activeSelf()},
-                       {"chosen", t->isChosen},
-                       {"mark", t->lineMark->activeSelf()},
-                       {"bg", Rgba(t->Background()->color())},
-                       {"fg", Rgba(t->txt->color())}});
-      panel.push_back(row);
-    }
-    s["panel"] = panel;
-    s["scroll"] = scene->scrView->GetComponent<engine::ScrollRect>()->horizontalScrollbar->value();
-    engine::ZoomView* zoom = scene->BoardZoom();
-    s["zoom"] = zoom ? zoom->zoom() : 1.0f;
-    engine::Object* keys = engine_->FindRoot("Keyboard");
-    s["typed"] = keys && keys->GetComponent<Keyboard>() ? keys->GetComponent<Keyboard>()->typed() : "";
-
-    auto* alert = face->canvasAlert->GetComponent<Alert>();
-    auto* suggestion = face->canvasSuggestion->GetComponent<Suggestion>();
-    auto* settings = face->canvasSettings->GetComponent<Settings>();
-    auto* success = face->canvasSS->GetComponent<Success>();
-    s["dialogs"] = {
-        {"alert", {{"visible", face->canvasAlert->activeSelf()}, {"text", alert->txtAlert->text()}}},
-        {"suggestion",
-         {{"visible", face->canvasSuggestion->activeSelf()},
-          {"title", suggestion->txtTitle->text()},
-          {"content", suggestion->txtContent->text()}}},
-        {"settings", {{"visible", face->canvasSettings->activeSelf()}, {"coins", settings->txtTotalCoin->text()}}},
-        {"success", {{"visible", face->canvasSS->activeSelf()}, {"text", success->txtContent->text()}}},
-        {"howto", {{"visible", face->canvasHowTo && face->canvasHowTo->activeSelf()}}}};
-  }
-  s["banner_visible"] = IsBannerVisible();
-  {
-    const auto playing = networks_->VideoNetwork();
-    s["video"] = {{"playing", playing != adsim::SimAdNetworks::Network::None},
-                  {"network", playing == adsim::SimAdNetworks::Network::First    ? "first"
-                              : playing == adsim::SimAdNetworks::Network::Second ? "second"
-                                                                                 : ""}};
-  }
-  s["opened_urls"] = services_.urls.opened();
-  s["sound"] = Common::SoundOn();
-  s["clicks"] = services_.audio.CountOf("click");
-  return s;
+  return inspector_->State({services_.urls.opened(), services_.audio.CountOf("click")});
 }
 
 }  // namespace digitfit::sim

@@ -10,6 +10,7 @@
 #include "adsim/SimAdNetworks.h"
 #include "engine/MemoryServices.h"
 #include "engine/Pointer.h"
+#include "frontend/inspect/Inspect.h"
 #include "frontend/sim/Options.h"
 
 namespace digitfit::sim {
@@ -32,6 +33,7 @@ class SimSession {
   engine::Engine& engine() { return *engine_; }
   engine::MemoryLog& log() { return services_.log; }
   adsim::SimAdNetworks& networks() { return *networks_; }
+  inspect::Inspector& inspector() { return *inspector_; }
   // The pointer that press, drag and pinch drive, as a finger or the mouse drives a front end's.
   engine::PointerInput& pointer() { return *pointer_; }
 
@@ -48,6 +50,7 @@ class SimSession {
   std::unique_ptr<engine::IResources> resources_;
   std::unique_ptr<engine::Engine> engine_;
   adsim::SimAdNetworks* networks_ = nullptr;
+  std::unique_ptr<inspect::Inspector> inspector_;
   std::unique_ptr<engine::PointerInput> pointer_;
 };
 

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Benchmarks of the browser build in Debian's chromium, on a 390 x 844 phone at a pixel ratio of 3
+# (tests/web/bench.js), beside the desktop game's start measured by scripts/bench-sdl.sh in the same run:
+#   the bytes on the wire (gzip) of a first visit, the first frame after navigation on localhost (and
+#   with the CPU slowed 4x on DevTools' "Fast 4G" link), and the idle CPU of the whole browser on the
+#   game screen beside a static page. Usage: scripts/bench-web.sh [RUNS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-7}
+bash scripts/build-web.sh >/dev/null
+packages=(chromium xvfb time)
+command -v npm >/dev/null || packages+=(npm)
+bash scripts/install-deps.sh "${packages[@]}"
+if [ ! -f tests/web/node_modules/.package-lock.json ] || [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
+  (cd tests/web && npm ci --no-audit --no-fund)
+fi
+
+echo "== the desktop game (scripts/bench-sdl.sh), a 375 x 667 window"
+desktop=$(BENCH_START_ONLY=1 bash scripts/bench-sdl.sh "$runs")
+echo "$desktop"
+echo "== the browser build (tests/web/bench.js), a 390 x 844 phone at 3x: 1170 x 2532 pixels"
+web=$(RUNS=$runs node tests/web/bench.js build-web/dist)
+echo "$web" | grep -v '^first-frame-ms='
+
+desktop_s=$(echo "$desktop" | awk '/start to first frame/ { sub(/s$/, "", $(NF-4)); print $(NF-4) }')
+web_ms=$(echo "$web" | sed -n 's/^first-frame-ms=//p')
+echo "== first frame: browser $web_ms ms (first visit), desktop $(awk -v s="$desktop_s" 'BEGIN { printf "%.0f", s * 1000 }') ms" \
+  "(launch to first frame): ratio $(awk -v w="$web_ms" -v s="$desktop_s" 'BEGIN { printf "%.2f", w / (s * 1000) }')"

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "adsim/SimAdNetworks.h"
+#include "engine/Engine.h"
+
+// The live game as digitfit-sim's protocol names it: its widgets and areas by name, the state object,
+// and the answers of the read-only commands (state, where WIDGET, log). The headless game and the
+// browser build answer them with this same code, so with the same JSON text.
+namespace digitfit::inspect {
+
+using Words = std::vector<std::string>;
+
+// A line's words, split at white space.
+Words SplitWords(const std::string& line);
+std::optional<int> ToInt(const std::string& s);
+// The words from first on, joined by single spaces.
+std::string Join(const Words& words, size_t first);
+// One answer line. Text from the input (a widget name, a pref key) is echoed in errors and need not
+// be UTF-8: bytes that are not become U+FFFD rather than ending the run.
+std::string Line(const nlohmann::json& j);
+
+// What the state reports beside the game itself, which each front end keeps in its own services.
+struct Outside {
+  const std::vector<std::string>& openedUrls;
+  int clicks = 0;  // the click sounds played since the start
+};
+
+// The game of one engine and the ad networks its front end chose.
+class Inspector {
+ public:
+  Inspector(engine::Engine& engine, adsim::SimAdNetworks& networks) : engine_(engine), networks_(networks) {}
+
+  // The widget a protocol name refers to, or nothing with the reason.
+  engine::Object* ResolveWidget(const Words& words, size_t first, std::string& error);
+  // An area that `where` reports beside the widgets: the panel's viewport, a dialog's body.
+  engine::Object* ResolveArea(const Words& words, size_t first);
+  nlohmann::json State(const Outside& outside);
+  // `where WIDGET...`: the answer, or nothing with the reason.
+  std::optional<nlohmann::json> Where(const Words& words, std::string& error);
+
+ private:
+  engine::Engine& engine_;
+  adsim::SimAdNetworks& networks_;
+};
+
+// The answer to a `where` line without a widget.
+inline constexpr std::string_view kWhereUsage = "where needs a widget";
+
+}  // namespace digitfit::inspect

@@ -1,0 +1,14 @@
+#include "frontend/sdl/FrameStep.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace digitfit::sdl {
+
+int FrameStep::SleepMillis() const {
+  auto next = engine_.SecondsToNextRoutine();
+  if (!next) return -1;
+  return static_cast<int>(std::clamp(std::ceil(*next * 1000.0), 0.0, 3600.0 * 1000.0));
+}
+
+}  // namespace digitfit::sdl

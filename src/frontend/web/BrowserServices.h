@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/MemoryServices.h"
+#include "engine/Services.h"
+#include "platform/FilePrefs.h"
+
+// The game's services in a phone's browser: the page's console, Web Audio, a new tab for links,
+// the canvas for the screen, and the page's storage for the store.
+namespace digitfit::web {
+
+// The page's console, each line at its level; the lines are also kept for window.digitfit.query("log").
+class ConsoleLog : public engine::ILog {
+ public:
+  void Write(engine::LogLevel level, const std::string& line) override;
+  // The lines written since the previous call.
+  std::vector<std::string> TakeNew() { return lines_.TakeNew(); }
+
+ private:
+  engine::MemoryLog lines_;
+};
+
+// One-shot sounds through Web Audio: a clip reaches the page once and becomes an AudioBuffer, each
+// play is a buffer source started and forgotten, and the page suspends its audio context while
+// nothing plays, so silence costs no audio processing. Browsers start sound only from a touch: the
+// page unlocks it on the first one.
+class WebAudio : public engine::IAudio {
+ public:
+  void PlayOneShot(const engine::AudioClip& clip, float volume) override;
+  // How many times the game played the clip of that name.
+  int CountOf(const std::string& clipName) const;
+
+ private:
+  std::set<std::string> sent_;
+  std::map<std::string, int> played_;
+};
+
+// The store page in a new tab. The game opens it from a tap, which the front end handles inside the
+// touch's own browser event, so that the browser allows the new tab.
+class TabUrlOpener : public engine::IUrlOpener {
+ public:
+  void Open(const std::string& url) override;
+  const std::vector<std::string>& opened() const { return opened_; }
+
+ private:
+  std::vector<std::string> opened_;
+};
+
+class CanvasScreen : public engine::IScreen {
+ public:
+  int Width() const override { return width; }
+  int Height() const override { return height; }
+  float Dpi() const override { return dpi; }
+  int width = 750;
+  int height = 1334;
+  float dpi = 160.0f;
+};
+
+// The store: the same store file as on every platform (FilePrefs, on the page's memory file system),
+// copied into the page's localStorage after each save with one setItem, which replaces the value
+// whole, so a reload or a closed tab at any moment finds the last save that finished. At start the
+// copy is put back where FilePrefs reads it. Only the tab that holds the page's store lock (a Web
+// Lock, asked for by the page before the game starts) writes: a second tab with the game open reads
+// the store and saves nothing (its access is InUse, as for a second copy of the desktop game), so
+// that neither undoes the other's progress.
+class BrowserStore : public engine::IPrefs {
+ public:
+  explicit BrowserStore(engine::ILog& log);
+
+  bool HasKey(const std::string& key) const override { return file_->HasKey(key); }
+  int GetInt(const std::string& key, int fallback) const override { return file_->GetInt(key, fallback); }
+  bool SetInt(const std::string& key, int value) override { return file_->SetInt(key, value); }
+  bool Save() override;
+  engine::PrefsAccess access() const override;
+
+  // The page has settled who writes the store: a save that waited for it is written now. True when
+  // another tab has it, which the player is told.
+  bool LockSettled();
+
+ private:
+  bool Copy();
+
+  engine::ILog& log_;
+  std::unique_ptr<platform::FilePrefs> file_;
+  bool waiting_ = false;  // a save came before the lock settled
+  bool failing_ = false;  // the last copy failed; logged once a spell
+};
+
+// The seed that the page's address gives (?seed=N), or nothing; a seed that is not a whole number is
+// logged and ignored.
+std::optional<uint64_t> SeedFromAddress(engine::ILog& log);
+// A seed from the browser's random source.
+uint64_t RandomSeed();
+
+}  // namespace digitfit::web

@@ -1,0 +1,70 @@
+// The offline copy of the game: every file of this build in a cache named by their hash. The page
+// comes from the network while there is one, so that a new build starts on the next visit, and from
+// the cache without; the build's files, whose addresses carry the build's hash, come from the cache.
+// A new build's worker takes over at once and drops the caches of older builds.
+'use strict';
+const VERSION = '@VERSION@';
+const CACHE = 'digitfit-' + VERSION;
+const FILES = @FILES@;
+// A page that the network has not answered by then comes from the cache.
+const NETWORK_WAIT_MS = 4000;
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(
+    (async () => {
+      const cache = await caches.open(CACHE);
+      await Promise.all(
+        FILES.map(async (url) => {
+          // A file with the build's hash in its address is the page's own, just loaded: the HTTP cache
+          // has it. The rest is asked for again.
+          const response = await fetch(new Request(url, { cache: url.includes('?v=') ? 'force-cache' : 'no-cache' }));
+          if (!response.ok) throw new Error(url + ': ' + response.status);
+          if (url === 'index.html' && !(await response.clone().text()).includes(VERSION))
+            throw new Error('index.html belongs to another build');
+          await cache.put(url, response);
+        }),
+      );
+      await self.skipWaiting();
+    })(),
+  );
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(
+    (async () => {
+      for (const key of await caches.keys()) if (key.startsWith('digitfit-') && key !== CACHE) await caches.delete(key);
+      await self.clients.claim();
+    })(),
+  );
+});
+
+function fromNetwork(request) {
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error('no answer')), NETWORK_WAIT_MS);
+    fetch(request).then(
+      (response) => {
+        clearTimeout(timer);
+        resolve(response);
+      },
+      (error) => {
+        clearTimeout(timer);
+        reject(error);
+      },
+    );
+  });
+}
+
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  if (request.mode === 'navigate') {
+    // Whatever its query (?seed=N), the page is index.html.
+    event.respondWith(
+      fromNetwork(request).catch(async () => (await (await caches.open(CACHE)).match('index.html')) || Response.error()),
+    );
+    return;
+  }
+  event.respondWith(
+    (async () => (await (await caches.open(CACHE)).match(request)) || fetch(request))(),
+  );
+});

@@ -1,0 +1,227 @@
+// The board kept in the store: a game closed mid-level comes back as it was, a finished or reset
+// level is dropped, and a saved board that does not fit the level is set aside for a fresh start.
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+#include "GameHarness.h"
+
+using nlohmann::json;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A store file of this test's own, removed with it.
+struct StoreFile {
+  StoreFile() {
+    static int n = 0;
+    path = (fs::temp_directory_path() /
+            ("digitfit-saved-board-" + std::to_string(::getpid()) + "-" + std::to_string(++n) + ".txt"))
+               .string();
+  }
+  ~StoreFile() { fs::remove(path); }
+  std::string path;
+};
+
+bool HasSavedBoard(GameHarness& g) { return g.session->engine().prefs().HasKey("BOARD_LEVEL"); }
+
+// What a restart must bring back: the board cell by cell, the panel widget by widget, the slots'
+// numbers and the selection.
+json Kept(GameHarness& g) {
+  json s = g.State();
+  json filled = json::array();
+  for (const auto& n : s["numbers"]) filled.push_back(n["filled"]);
+  return {{"board", s["board"]}, {"panel", s["panel"]}, {"filled", filled}, {"selected", s["selected_idx"]},
+          {"scroll", s["scroll"]}, {"coins", s["hud_coins"]}};
+}
+
+std::multiset<std::string> PanelWidgets(const json& panel) {
+  std::multiset<std::string> out;
+  for (const auto& row : panel)
+    for (const auto& w : row) out.insert(w.dump());
+  return out;
+}
+
+const char* kColumns = "tap cell 0 0\ntap number 1456\ntap cell 0 2\ntap number 3789";
+
+// Columns, G with the crossings it completes, 558 in N's slot (wrong, but it fits), a hint, and
+// D selected: every kind of digit and colour the board can show at rest.
+const std::string kMidLevel = std::string(kColumns) +
+                              "\ntap cell 0 1\ntap number 203\nwait 3.1"
+                              "\ntap cell 9 0\ntap number 558"
+                              "\npref TOTAL_COIN 100\ntap hud.hint\ntap suggestion.ok\nwait 2.6"
+                              "\ntap cell 3 3\nwait 2";
+
+TEST(SavedBoard, AQuitAndRestartMidLevelBringBackTheBoardPanelAndColours) {
+  StoreFile store;
+  json before;
+  {
+    GameHarness g(1, "game", store.path);
+    g.Run(kMidLevel);
+    before = Kept(g);
+    ASSERT_EQ(g.Cell(3, 3)["bg"], Rgba(0, 255, 0)) << "D is selected";
+  }
+  {
+    GameHarness g(1, "game", store.path);
+    EXPECT_EQ(Kept(g), before);
+    int hinted = 0;
+    const json s = g.State();
+    for (const auto& row : s["board"]["cells"])
+      for (const auto& c : row) hinted += c["state"] == digitfit::EXPOSED_BY_HINT;
+    EXPECT_EQ(hinted, 1);
+  }
+  // Another session shuffles the panel otherwise: the same widgets, struck and lit, elsewhere.
+  GameHarness other(7, "title", store.path);
+  other.Run("tap title.play");
+  json s = other.State();
+  EXPECT_EQ(s["board"], before["board"]);
+  EXPECT_EQ(PanelWidgets(s["panel"]), PanelWidgets(before["panel"]));
+}
+
+// A game closed while a rejected number waits for its undo, or while a scan's wrong slots wait for
+// their clearing, comes back as the undo or the clearing leaves the board, paid once.
+TEST(SavedBoard, AQuitBeforeAnUndoOrAClearingKeepsTheBoardAsTheyLeaveIt) {
+  struct Case {
+    const char* what;
+    std::string play;
+    const char* settle;
+  } cases[] = {
+      {"a rejected number", std::string(kColumns) + "\ntap cell 1 1\ntap number 407\ntap cell 2 1\ntap number 558",
+       "tap alert.close\nwait 3.1"},
+      {"a scan's wrong slot", std::string(kColumns) + "\ntap cell 9 0\ntap number 558\npref TOTAL_COIN 100\ntap hud.scan\ntap suggestion.ok",
+       "tap alert.close\nwait 1.1"},
+  };
+  for (const auto& c : cases) {
+    StoreFile store;
+    json settled;
+    {
+      GameHarness reference;
+      reference.Run(c.play + "\n" + c.settle + "\nwait 2");
+      settled = Kept(reference);
+    }
+    {
+      GameHarness g(1, "game", store.path);
+      g.Run(c.play);
+      ASSERT_TRUE(g.State()["dialogs"]["alert"]["visible"]) << c.what;
+    }
+    GameHarness g(1, "game", store.path);
+    EXPECT_EQ(Kept(g), settled) << c.what;
+    EXPECT_FALSE(g.State()["dialogs"]["alert"]["visible"]) << c.what;
+  }
+}
+
+// What one step changes reaches the store in one save: the board with the coins, the message's type,
+// the next level.
+TEST(SavedBoard, EachStepIsStoredInOneSave) {
+  const size_t last = kSolveFixture.rfind('\n');
+  const std::string rejectedSetup = std::string(kColumns) + "\ntap cell 1 1\ntap number 407\ntap cell 2 1";
+  const std::string scanSetup = std::string(kColumns) + "\ntap cell 9 0\ntap number 558\npref TOTAL_COIN 100\ntap hud.scan";
+  struct Case {
+    const char* what;
+    std::string setup;
+    std::string step;
+  } cases[] = {
+      {"a selection", "", "tap cell 0 0"},
+      {"a placement", "tap cell 0 0", "tap number 1456"},
+      {"a rejected placement", rejectedSetup, "tap number 558"},
+      {"a hint", "pref TOTAL_COIN 100\ntap hud.hint", "tap suggestion.ok"},
+      {"a scan", scanSetup, "tap suggestion.ok"},
+      {"a completion", kSolveFixture.substr(0, last), kSolveFixture.substr(last + 1)},
+  };
+  for (const auto& c : cases) {
+    GameHarness g;
+    g.Run(c.setup);
+    auto* prefs = dynamic_cast<engine::MemoryPrefs*>(&g.session->engine().prefs());
+    ASSERT_NE(prefs, nullptr);
+    const int saves = prefs->saves();
+    const auto values = prefs->values();
+    g.Run(c.step);
+    EXPECT_EQ(prefs->saves(), saves + 1) << c.what;
+    EXPECT_NE(prefs->values(), values) << c.what;
+  }
+}
+
+TEST(SavedBoard, ACompletionOrAResetDropsIt) {
+  GameHarness g;
+  const size_t last = kSolveFixture.rfind('\n');
+  g.Run(kSolveFixture.substr(0, last));
+  EXPECT_TRUE(HasSavedBoard(g));
+  g.Run(kSolveFixture.substr(last + 1));
+  EXPECT_FALSE(HasSavedBoard(g)) << "dropped with the completion, before its dialog";
+  g.Run("wait 2\ntap success.next");
+  EXPECT_EQ(g.State()["level_title"], "LEVEL 2");
+
+  GameHarness r;
+  r.Run(std::string(kColumns) + "\ntap hud.settings\ntap settings.reset\ntap confirm.close");
+  EXPECT_TRUE(HasSavedBoard(r)) << "closing the question keeps the board";
+  r.Run("tap settings.reset\ntap confirm.ok");
+  EXPECT_FALSE(HasSavedBoard(r));
+  EXPECT_EQ(r.Entry("1456").filledStr, "");
+  r.Run("load GameScene");
+  EXPECT_EQ(r.Entry("1456").filledStr, "") << "the reset level stays fresh";
+}
+
+// Mangled values, another level or a changed level text: the board is ignored with a log line,
+// dropped from the store, and the level starts afresh. The fixture's lines, from 0: 1234 (given),
+// 1456, 3789, 203, 407, 538, 6092, 2468, 812, 518, 201, 558.
+TEST(SavedBoard, ASavedBoardThatDoesNotFitStartsTheLevelAfresh) {
+  struct Case {
+    const char* pref;
+    const char* why;
+  } cases[] = {
+      {"BOARD_CHECK 12345", "the level's text has changed since it was saved"},
+      {"BOARD_LEVEL 1", "it belongs to level 2"},
+      {"BOARD_SLOTS 11", "it counts 11 numbers, the level 12"},
+      {"BOARD_SLOT_1 99", "the slot of line 1 holds 99, no number that can be placed"},
+      {"BOARD_SLOT_1 -1", "the slot of line 1 holds -1, no number that can be placed"},
+      {"BOARD_SLOT_1 0", "the slot of line 1 holds 0, no number that can be placed"},
+      {"BOARD_SLOT_0 1", "the slot of line 0 cannot take a number"},
+      {"BOARD_SLOT_1 3", "the slot of line 1 holds a number of another length"},
+      {"BOARD_SLOT_2 1", "the number of line 1 is placed twice"},
+      {"BOARD_SLOT_6 7", "the slot of line 6 disagrees with a crossing"},
+      {"BOARD_HINTS 3", "hint 1 names no cell that a hint can reveal"},
+      {"BOARD_HINTS -1", "its count of hints is -1"},
+      {"BOARD_HINT_0 1", "hint 0 names no cell that a hint can reveal"},       // (0, 0): shown from the start
+      {"BOARD_HINT_0 5051", "hint 0 names no cell that a hint can reveal"},    // (5, 5): blank
+      {"BOARD_HINT_0 99999999", "hint 0 names no cell that a hint can reveal"},
+      {"BOARD_HINT_0 1009", "hint 0 disagrees with its slot"},                 // (1, 0) holds B's 4
+      {"BOARD_SELECTED 0", "its selected slot is 0"},
+      {"BOARD_SELECTED 12", "its selected slot is 12"},
+  };
+  for (const auto& c : cases) {
+    GameHarness g;
+    g.Run(std::string(kColumns) + "\npref TOTAL_COIN 50\ntap hud.hint\ntap suggestion.ok\nwait 2.6");
+    ASSERT_TRUE(HasSavedBoard(g));
+    g.Run(std::string("pref ") + c.pref + "\nlog\nload GameScene");
+    EXPECT_EQ(g.TakeLog(), std::vector<std::string>{std::string("The saved board of level 1 is not used: ") + c.why +
+                                                    ". The level starts afresh."})
+        << c.pref;
+    EXPECT_FALSE(HasSavedBoard(g)) << c.pref;
+    const json s = g.State();
+    for (const auto& n : s["numbers"]) EXPECT_EQ(n["filled"] != "", n["given"].get<bool>()) << c.pref;
+    EXPECT_EQ(s["selected_idx"], -1) << c.pref;
+  }
+
+  // Moving to another level drops the board of the one left.
+  GameHarness moved;
+  moved.Run(std::string(kColumns) + "\npref CURRENT_LEVEL 1\nlog\nload GameScene");
+  EXPECT_EQ(moved.TakeLog(), std::vector<std::string>{"The saved board of level 2 is not used: it belongs to level 1. "
+                                                      "The level starts afresh."});
+  EXPECT_FALSE(HasSavedBoard(moved));
+
+  // A store saved on one level text, read with another one in its place.
+  StoreFile store;
+  {
+    GameHarness g(1, "game", store.path);
+    g.Run(kColumns);
+  }
+  GameHarness changed(1, "title", store.path, DIGITFIT_TEST_FIXTURES "/two_numbers");
+  changed.Run("tap title.play");
+  EXPECT_EQ(changed.TakeLog(), std::vector<std::string>{"The saved board of level 1 is not used: the level's text has "
+                                                        "changed since it was saved. The level starts afresh."});
+  EXPECT_FALSE(HasSavedBoard(changed));
+}
+
+}  // namespace
