@@ -1,7 +1,8 @@
 // The browser build (build-web/dist) in Debian's chromium on a 390 x 844 phone at a pixel ratio of 3,
 // by touch: what the player sees, at device pixels and with or without WebGL; a tap counts once;
 // progress kept across reloads, by one tab only; offline after one visit and a new build on the next;
-// the back gesture; sound unlocked by the first touch; the store page opened from the touch.
+// the back gesture; sound unlocked by the first touch; the store page opened from the touch; the
+// first level's guide and the zoom by two fingers.
 //   WEB_DIST    the built folder (default build-web/dist)
 //   CHROMIUM    the browser (default: chromium on PATH)
 import assert from 'node:assert/strict';
@@ -52,6 +53,24 @@ function redAcross(image, r) {
   return red / all;
 }
 
+// The first level's guide seen: a test about something else plays from the title without it. A
+// context's pages start from a store that says so (a store already there is left as it is).
+async function guideSeen(context) {
+  await context.addInitScript((key) => {
+    if (localStorage.getItem(key) === null) localStorage.setItem(key, '# digitfit preferences\nHOWTO_SEEN=1\n');
+  }, storeKey);
+}
+
+// Two fingers on the page, in CSS pixels: put down at `from`, moved to `to`, lifted.
+async function pinch(page, from, to) {
+  const cdp = await page.context().newCDPSession(page);
+  const points = (ps) => ps.map(([x, y], id) => ({ x, y, id }));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(from) });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points(to) });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
 // A point of a cell clear of its digit: a quarter of the way in from its top left corner.
 function cellBackground(image, r) {
   return image.pixel(r.x + r.w / 4, r.y + r.h / 4);
@@ -66,6 +85,7 @@ for (const { name, flags, renderer } of [
 
     test('the title fills the phone\'s screen; Play, a cell and a number, each touched once, show the slot green and the number struck through', { timeout: 90000 }, async () => {
       const context = await holder.browser.newContext(phone);
+      await guideSeen(context);
       const game = await Game.open(context, server.url);
       assert.ok((await game.query('log')).log.includes(`renderer: ${renderer}`));
       let state = await game.state();
@@ -198,6 +218,7 @@ describe('progress', () => {
 
   test('a finished level stores the next one, still there after a reload; a second tab saves nothing', { timeout: 120000 }, async () => {
     const context = await holder.browser.newContext(phone);
+    await guideSeen(context);
     const game = await Game.open(context, server.url);
     assert.equal(await game.page.evaluate(() => window.digitfit.storeLock), 'held');
     // A second tab of the game, open from the start: it keeps its hands off the store, and says so.
@@ -247,6 +268,7 @@ describe('progress', () => {
 
   test('a store that cannot be written is told once, logged once, and the game goes on', { timeout: 60000 }, async () => {
     const context = await holder.browser.newContext(phone);
+    await guideSeen(context); // the one write before storage refuses them all
     // Storage that refuses every write, as a full quota or some private modes do.
     await context.addInitScript(() => {
       Storage.prototype.setItem = function () {
@@ -286,6 +308,7 @@ describe('offline', () => {
     const local = await serve(site);
     try {
       const context = await holder.browser.newContext(phone);
+      await guideSeen(context);
       const game = await Game.open(context, local.url);
       const version = await game.page.evaluate(() => window.digitfit.version);
       await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
@@ -325,11 +348,47 @@ describe('offline', () => {
   });
 });
 
+describe('comfort on the phone', () => {
+  const holder = withBrowser();
+
+  test('the first play of level 1 shows the guide once; two fingers zoom the board and tap nothing', { timeout: 90000 }, async () => {
+    const context = await holder.browser.newContext(phone);
+    const game = await Game.open(context, server.url);
+    await game.tap('title.play');
+    let state = await game.until((s) => s.scene === 'GameScene', 'the board shows');
+    assert.equal(state.dialogs.howto.visible, true, 'a new player\'s first game shows the guide');
+    const guide = await game.rectOnScreen('howto');
+    assertColour((await game.screen()).pixel(guide.x + 10, guide.y + 10), [246, 247, 252], 'the guide\'s window');
+    await game.tap('howto.close');
+    assert.equal((await game.state()).dialogs.howto.visible, false, 'a touch closes it');
+    await game.reload();
+    await game.tap('title.play');
+    state = await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'the board shows again');
+    assert.equal(state.dialogs.howto.visible, false, 'and never again');
+
+    // Two fingers spread over the board: it zooms about them, and neither finger selects a cell.
+    const ratio = await game.page.evaluate(() => devicePixelRatio);
+    const cell = await game.rectOnScreen('cell 6 6');
+    const [x, y] = [(cell.x + cell.w / 2) / ratio, (cell.y + cell.h / 2) / ratio];
+    const { frames } = await game.loop();
+    await pinch(game.page, [[x - 20, y], [x + 20, y]], [[x - 70, y], [x + 70, y]]);
+    await game.idle(frames);
+    state = await game.state();
+    assert.ok(state.zoom >= 2.5, `the board zoomed by the fingers' spread (to its most, at least): ${state.zoom}`);
+    assert.equal(state.selected_idx, -1, 'a pinch is no tap');
+    const zoomed = await game.rectOnScreen('cell 6 6');
+    assert.ok(zoomed.w > cell.w * 2.4, `the cell grew on the screen: ${cell.w} to ${zoomed.w} px`);
+    game.noErrors();
+    await context.close();
+  });
+});
+
 describe('the page around the game', () => {
   const holder = withBrowser();
 
   test('the back gesture closes a dialog and stays on the page; sound starts with the first touch and sleeps in silence; Rate opens the store page in a new tab from the touch', { timeout: 90000 }, async () => {
     const context = await holder.browser.newContext(phone);
+    await guideSeen(context);
     const store = [];
     await context.route('https://digitfit.example.org/**', (route) => {
       store.push(route.request().url());
@@ -390,7 +449,9 @@ describe('the page around the game', () => {
     await game.idle();
     for (const line of ['where cell 8 5', 'where panel', 'where number 4567', 'where nothing', 'tap title.play', 'state'])
       lines.push(await game.page.evaluate((l) => window.digitfit.query(l), line));
-    const run = spawnSync(sim, ['--screen', '1170x2532', '--seed', '1'], {
+    // The phone's screen in its points: the sim's pixel is a point (160 to the inch), the page's is a
+    // third of one, and the game sizes what a finger touches in points.
+    const run = spawnSync(sim, ['--screen', '390x844', '--seed', '1'], {
       input: 'where title.play\ntap title.play\nwait 5\nwhere cell 8 5\nwhere panel\nwhere number 4567\nwhere nothing\nstate\n',
       encoding: 'utf8',
     });
@@ -410,7 +471,7 @@ describe('the page around the game', () => {
     for (const seed of [5, 5]) {
       const game = await Game.open(context, `${server.url}?seed=${seed}`);
       // Coins for a hint, whose cell is drawn at random.
-      await game.page.evaluate((key) => localStorage.setItem(key, '# digitfit preferences\nTOTAL_COIN=1000\n'), storeKey);
+      await game.page.evaluate((key) => localStorage.setItem(key, '# digitfit preferences\nTOTAL_COIN=1000\nHOWTO_SEEN=1\n'), storeKey);
       await game.reload();
       await game.tap('title.play');
       await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'the board shows');

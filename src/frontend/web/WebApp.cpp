@@ -204,6 +204,8 @@ void WebApp::Frame() {
   if (step_->NeedsDraw()) {
     drawer_->Draw(game_->engine());
     SDL_RenderPresent(renderer_);
+    // Touches that came before a new scene's first frame were aimed at the scene before it.
+    input_->Presented(SDL_GetTicks());
     step_->Drawn();
     ++draws_;
     if (!presented_) {
