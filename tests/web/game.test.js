@@ -412,8 +412,10 @@ describe('the page around the game', () => {
     assert.equal(state.scene, 'GameScene');
     assert.equal(game.page.url(), address, 'the page stays');
     await game.page.goBack();
-    await game.page.waitForTimeout(300);
+    await game.until((s) => s.scene === 'Title', 'a second back gesture goes from the board to the title');
     assert.equal(game.page.url(), address, 'a second back gesture is the game\'s too');
+    await game.tap('title.play');
+    await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'the board shows again');
 
     // The new tab is asked for inside the touch's own event, which browsers require for it.
     await game.page.evaluate(() => {

@@ -77,6 +77,7 @@ class BrowserStore : public engine::IPrefs {
   bool HasKey(const std::string& key) const override { return file_->HasKey(key); }
   int GetInt(const std::string& key, int fallback) const override { return file_->GetInt(key, fallback); }
   bool SetInt(const std::string& key, int value) override { return file_->SetInt(key, value); }
+  void DeleteKey(const std::string& key) override { file_->DeleteKey(key); }
   bool Save() override;
   engine::PrefsAccess access() const override;
 
