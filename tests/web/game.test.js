@@ -131,7 +131,11 @@ for (const { name, flags, renderer } of [
       await game.tap(cellName);
       const first = (await game.state()).selected_idx;
       assert.ok([crossing.a.i, crossing.b.i].includes(first), `a touch selects a slot through the cell (${first})`);
+      assert.equal((await game.state()).zoom, 1, 'a touch counted twice would be a double tap, which zooms');
+      // The second touch after a look at the first one's slot, past the time of a double tap.
+      await game.page.waitForTimeout(400);
       await game.tap(cellName);
+      assert.equal((await game.state()).zoom, 1, 'two touches a while apart are two taps');
       const second = (await game.state()).selected_idx;
       assert.equal(second, first === crossing.a.i ? crossing.b.i : crossing.a.i, 'a second touch switches to the crossing slot');
 
