@@ -55,8 +55,6 @@ App::~App() {
   audio_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  if (ttfStarted_) TTF_Quit();
-  if (sdlStarted_) SDL_Quit();
 }
 
 bool App::Init() {
@@ -65,11 +63,7 @@ bool App::Init() {
   // A puzzle in a window: the desktop's compositor stays on (SDL turns it off for games by default).
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, "Digit Fit");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    log_.Write(engine::LogLevel::Error, std::string("cannot start the video: ") + SDL_GetError());
-    return false;
-  }
-  sdlStarted_ = true;
+  if (!libraries_.StartVideo(log_)) return false;
   // With no display SDL falls back to a driver that shows nothing: a game that runs where nobody
   // can see it. A driver asked for by name is taken as it is.
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
@@ -79,11 +73,7 @@ bool App::Init() {
                                         "set); to run without one, choose a video driver with SDL_VIDEODRIVER");
     return false;
   }
-  if (TTF_Init() != 0) {
-    log_.Write(engine::LogLevel::Error, std::string("cannot start the fonts: ") + TTF_GetError());
-    return false;
-  }
-  ttfStarted_ = true;
+  if (!libraries_.StartFonts(log_)) return false;
 
   // The fonts and the levels, before any window shows.
   std::vector<std::string> folders = DataFolders();
@@ -180,20 +170,10 @@ void App::UpdateScreenSize() {
   if (SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(window_)), &dpi, nullptr, nullptr) != 0 || dpi <= 0.0f)
     dpi = 96.0f;
   if (winW > 0) dpi *= static_cast<float>(outW) / static_cast<float>(winW);
-  screen_.width = std::max(outW, 1);
-  screen_.height = std::max(outH, 1);
-  screen_.dpi = dpi;
+  screen_.Set(std::max(outW, 1), std::max(outH, 1), dpi);
 }
 
-engine::Vec2 App::WindowToCanvas(float x, float y) const {
-  int winW = 0;
-  int winH = 0;
-  SDL_GetWindowSize(window_, &winW, &winH);
-  float sx = winW > 0 ? static_cast<float>(screen_.width) / static_cast<float>(winW) : 1.0f;
-  float sy = winH > 0 ? static_cast<float>(screen_.height) / static_cast<float>(winH) : 1.0f;
-  CanvasMap map{engine_->CanvasScale(), engine_->CanvasOffset(), screen_.height};
-  return map.ToCanvas(x * sx, y * sy);
-}
+engine::Vec2 App::WindowToCanvas(float x, float y) const { return WindowPointToCanvas(window_, *engine_, x, y); }
 
 void App::HandleEvent(const SDL_Event& e) {
   if (input_->Handle(e)) return;
@@ -230,8 +210,8 @@ void App::Draw() {
 
 bool App::WriteScreenshot() {
   RgbaImage image;
-  image.width = screen_.width;
-  image.height = screen_.height;
+  image.width = screen_.Width();
+  image.height = screen_.Height();
   image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4) != 0) {
     log_.Write(engine::LogLevel::Error, std::string("cannot read the window: ") + SDL_GetError());
@@ -264,7 +244,7 @@ void App::RunRedrawBenchmark() {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
   std::printf("redraw %dx%d px, renderer %s: %.3f ms with every label rasterised, %.3f ms per frame over %d frames\n",
-              screen_.width, screen_.height, info.name ? info.name : "?", cold * 1e3, warm * 1e3, n);
+              screen_.Width(), screen_.Height(), info.name ? info.name : "?", cold * 1e3, warm * 1e3, n);
   std::fflush(stdout);
 }
 

@@ -45,10 +45,10 @@ class App {
   engine::Vec2 WindowToCanvas(float x, float y) const;
 
   Options options_;
+  // Declared first, so SDL stops only after everything below has gone.
+  SdlLibraries libraries_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  bool sdlStarted_ = false;
-  bool ttfStarted_ = false;
 
   StderrLog log_;
   std::unique_ptr<platform::FilePrefs> prefs_;
@@ -56,7 +56,7 @@ class App {
   std::unique_ptr<engine::DirResources> resources_;
   std::unique_ptr<MixerAudio> audio_;
   std::unique_ptr<BrowserUrlOpener> urls_;
-  WindowScreen screen_;
+  engine::FixedScreen screen_{750, 1334, 96.0f};
   std::unique_ptr<GameSession> game_;
   engine::Engine* engine_ = nullptr;
   std::unique_ptr<TextCache> texts_;

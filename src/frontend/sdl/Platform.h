@@ -18,16 +18,6 @@ class StderrLog : public engine::ILog {
   void Write(engine::LogLevel level, const std::string& line) override;
 };
 
-class WindowScreen : public engine::IScreen {
- public:
-  int Width() const override { return width; }
-  int Height() const override { return height; }
-  float Dpi() const override { return dpi; }
-  int width = 750;
-  int height = 1334;
-  float dpi = 96.0f;
-};
-
 // The device opens on first use or when Open is called (after the first frame, so that the
 // window does not wait for it). Without a device the game stays silent: one log line, no error.
 class MixerAudio : public engine::IAudio {

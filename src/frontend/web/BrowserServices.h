@@ -53,16 +53,6 @@ class TabUrlOpener : public engine::IUrlOpener {
   std::vector<std::string> opened_;
 };
 
-class CanvasScreen : public engine::IScreen {
- public:
-  int Width() const override { return width; }
-  int Height() const override { return height; }
-  float Dpi() const override { return dpi; }
-  int width = 750;
-  int height = 1334;
-  float dpi = 160.0f;
-};
-
 // The store: the same store file as on every platform (FilePrefs, on the page's memory file system),
 // copied into the page's localStorage after each save with one setItem, which replaces the value
 // whole, so a reload or a closed tab at any moment finds the last save that finished. At start the

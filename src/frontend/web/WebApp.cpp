@@ -52,21 +52,10 @@ WebApp::~WebApp() {
   game_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  if (ttfStarted_) TTF_Quit();
-  if (sdlStarted_) SDL_Quit();
 }
 
 bool WebApp::Init() {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    log_.Write(engine::LogLevel::Error, std::string("cannot start the video: ") + SDL_GetError());
-    return false;
-  }
-  sdlStarted_ = true;
-  if (TTF_Init() != 0) {
-    log_.Write(engine::LogLevel::Error, std::string("cannot start the fonts: ") + TTF_GetError());
-    return false;
-  }
-  ttfStarted_ = true;
+  if (!libraries_.StartVideo(log_) || !libraries_.StartFonts(log_)) return false;
 
   // The window is the canvas in device pixels, without SDL_WINDOW_ALLOW_HIGHDPI: the page's CSS sizes
   // the canvas, and every renderer (WebGL, or SDL's software one without it) then fills all of it at
@@ -136,20 +125,12 @@ void WebApp::UpdateScreenSize() {
   int outW = 0;
   int outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  screen_.width = std::max(outW, 1);
-  screen_.height = std::max(outH, 1);
-  screen_.dpi = kCssPixelsPerInch * static_cast<float>(emscripten_get_device_pixel_ratio());
+  screen_.Set(std::max(outW, 1), std::max(outH, 1),
+              kCssPixelsPerInch * static_cast<float>(emscripten_get_device_pixel_ratio()));
 }
 
 engine::Vec2 WebApp::WindowToCanvas(float x, float y) const {
-  int winW = 0;
-  int winH = 0;
-  SDL_GetWindowSize(window_, &winW, &winH);
-  const float sx = winW > 0 ? static_cast<float>(screen_.width) / static_cast<float>(winW) : 1.0f;
-  const float sy = winH > 0 ? static_cast<float>(screen_.height) / static_cast<float>(winH) : 1.0f;
-  engine::Engine& engine = game_->engine();
-  sdl::CanvasMap map{engine.CanvasScale(), engine.CanvasOffset(), screen_.height};
-  return map.ToCanvas(x * sx, y * sy);
+  return sdl::WindowPointToCanvas(window_, game_->engine(), x, y);
 }
 
 int WebApp::OnEvent(void* self, SDL_Event* event) {

@@ -57,10 +57,10 @@ class WebApp {
   static void WakeFromTimer(void* self);
   void Publish();
 
+  // Declared first, so SDL stops only after everything below has gone.
+  sdl::SdlLibraries libraries_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  bool sdlStarted_ = false;
-  bool ttfStarted_ = false;
 
   ConsoleLog log_;
   std::unique_ptr<BrowserStore> store_;
@@ -68,7 +68,7 @@ class WebApp {
   std::unique_ptr<engine::DirResources> resources_;
   WebAudio audio_;
   TabUrlOpener urls_;
-  CanvasScreen screen_;
+  engine::FixedScreen screen_{750, 1334, 160.0f};
   std::unique_ptr<sdl::GameSession> game_;
   std::unique_ptr<sdl::TextCache> texts_;
   std::unique_ptr<sdl::SceneDrawer> drawer_;
