@@ -39,8 +39,8 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 const char* const kAbout =
     "Digit Fit: place the numbers of the list into the grid's slots.\n"
     "Click a cell to select its slot, click it again for the crossing slot, then click a number.\n"
-    "Drag or turn the mouse wheel over the number panel to scroll it; Escape closes a dialog,\n"
-    "and quits on the title screen.\n"
+    "Drag or turn the mouse wheel over the number panel to scroll it. Escape closes a dialog,\n"
+    "goes from the board back to the title (the board is kept), and quits on the title.\n"
     "Double-click the board (or ctrl + wheel over it, or pinch it) to zoom in, drag to move it.\n"
     "Keys: the arrows move a cursor over the board and Space clicks its cell; digits pick a\n"
     "number and Enter places it; H asks for a hint, S for a scan; Tab and Enter press a button.\n";
