@@ -376,7 +376,6 @@ void Engine::LayoutObject(Object& object, const Rect& parentRect) {
 
 void Engine::ZoomChildren(Object& view, ZoomView& zoom) {
   const Rect v = view.world_;
-  zoom.view_ = v;
   bool any = false;
   float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
   for (const auto& child : view.children_) {

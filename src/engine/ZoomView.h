@@ -44,7 +44,6 @@ class ZoomView final : public Component {
   friend class Engine;
   float zoom_ = 1.0f;
   Vec2 pan_{};
-  Rect view_{};  // the view's rectangle at the last layout
 };
 
 }  // namespace engine
