@@ -43,7 +43,8 @@ void PointerInput::Press(Vec2 p) {
   dragScroll_ = {};
   dragBar_ = {};
   dragZoom_ = {};
-  for (Object* o = engine_.TopmostTargetAt(p); o != nullptr; o = o->parent()) {
+  Object* const hit = engine_.TopmostTargetAt(p);
+  for (Object* o = hit; o != nullptr; o = o->parent()) {
     if (auto* scroll = o->GetComponent<ScrollRect>(); scroll && scroll->horizontalScrollbar) {
       dragScroll_ = scroll;
       dragStartValue_ = scroll->horizontalScrollbar->value();
@@ -56,7 +57,7 @@ void PointerInput::Press(Vec2 p) {
     }
   }
   // A press on the scrollbar itself drags its handle.
-  for (Object* o = engine_.TopmostTargetAt(p); o != nullptr; o = o->parent()) {
+  for (Object* o = hit; o != nullptr; o = o->parent()) {
     if (auto* bar = o->GetComponent<Scrollbar>()) {
       dragBar_ = bar;
       dragStartValue_ = bar->value();
