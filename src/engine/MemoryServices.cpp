@@ -19,14 +19,14 @@ bool IsValidPrefKey(const std::string& key) {
   });
 }
 
-bool MemoryPrefs::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool MapPrefs::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
-int MemoryPrefs::GetInt(const std::string& key, int fallback) const {
+int MapPrefs::GetInt(const std::string& key, int fallback) const {
   auto it = values_.find(key);
   return it == values_.end() ? fallback : it->second;
 }
 
-bool MemoryPrefs::SetInt(const std::string& key, int value) {
+bool MapPrefs::SetInt(const std::string& key, int value) {
   if (!IsValidPrefKey(key)) return false;
   values_[key] = value;
   return true;

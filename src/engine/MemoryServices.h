@@ -10,12 +10,23 @@
 // In-memory versions of the services, for tests and the headless game.
 namespace engine {
 
-class MemoryPrefs : public IPrefs {
+// Keys are plain words so that every store can write them as they stand.
+bool IsValidPrefKey(const std::string& key);
+
+// The values of a preference store, held in memory; a store adds what saving means to it.
+class MapPrefs : public IPrefs {
  public:
   bool HasKey(const std::string& key) const override;
   int GetInt(const std::string& key, int fallback) const override;
   bool SetInt(const std::string& key, int value) override;
   void DeleteKey(const std::string& key) override { values_.erase(key); }
+
+ protected:
+  std::map<std::string, int> values_;
+};
+
+class MemoryPrefs : public MapPrefs {
+ public:
   bool Save() override {
     ++saves_;
     return true;
@@ -24,12 +35,8 @@ class MemoryPrefs : public IPrefs {
   const std::map<std::string, int>& values() const { return values_; }
 
  private:
-  std::map<std::string, int> values_;
   int saves_ = 0;
 };
-
-// Keys are plain words so that every store can write them as they stand.
-bool IsValidPrefKey(const std::string& key);
 
 class MemoryLog : public ILog {
  public:

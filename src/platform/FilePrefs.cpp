@@ -325,19 +325,6 @@ void FilePrefs::RemoveStrayTemps() {
   }
 }
 
-bool FilePrefs::HasKey(const std::string& key) const { return values_.count(key) != 0; }
-
-int FilePrefs::GetInt(const std::string& key, int fallback) const {
-  auto it = values_.find(key);
-  return it == values_.end() ? fallback : it->second;
-}
-
-bool FilePrefs::SetInt(const std::string& key, int value) {
-  if (!IsValidPrefKey(key)) return false;
-  values_[key] = value;
-  return true;
-}
-
 bool FilePrefs::Save() {
   if (access_ != PrefsAccess::Saving) return true;
   const std::string text = Format(values_);

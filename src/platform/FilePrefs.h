@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/MemoryServices.h"
 #include "engine/Services.h"
 #include "platform/FileOps.h"
 
 namespace platform {
 
 using engine::ILog;
-using engine::IPrefs;
 using engine::LogLevel;
+using engine::MapPrefs;
 using engine::PrefsAccess;
 
 // The preference store as one small text file of KEY=VALUE lines. Every save writes a temporary
@@ -25,7 +26,7 @@ using engine::PrefsAccess;
 // socket) is left as it is, and the store keeps its values in memory only. A symbolic link stays a
 // link: the file it leads to is read and written. The store is locked (flock on NAME.lock beside
 // it) for the store's life: a second copy of the game on the same file reads it and saves nothing.
-class FilePrefs : public IPrefs {
+class FilePrefs : public MapPrefs {
  public:
   // Where the path came from. The game's own file: one that is not a store (damaged) is set
   // aside under another name and the game starts afresh. A file the player named: one that is
@@ -38,10 +39,6 @@ class FilePrefs : public IPrefs {
   FilePrefs(const FilePrefs&) = delete;
   FilePrefs& operator=(const FilePrefs&) = delete;
 
-  bool HasKey(const std::string& key) const override;
-  int GetInt(const std::string& key, int fallback) const override;
-  bool SetInt(const std::string& key, int value) override;
-  void DeleteKey(const std::string& key) override { values_.erase(key); }
   bool Save() override;
   PrefsAccess access() const override { return access_; }
 
@@ -84,7 +81,6 @@ class FilePrefs : public IPrefs {
   ILog* log_;
   Origin origin_;
   FileOps& files_;
-  std::map<std::string, int> values_;
   PrefsAccess access_ = PrefsAccess::Saving;
   std::string setAside_;
   bool lastSaveFailed_ = false;
