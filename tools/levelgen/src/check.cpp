@@ -8,7 +8,11 @@
 
 namespace levelgen {
 
-LevelCheck CheckLevelText(const std::string& text) {
+namespace {
+
+// The grader's path is kept, and the lessons found on it, only when they are wanted: the lessons
+// of a level past the teaching ones promise nothing.
+LevelCheck CheckText(const std::string& text, bool withLessons) {
   LevelCheck out;
   ParseResult parsed = ParseLevel(text);
   if (!parsed.ok) {
@@ -23,8 +27,8 @@ LevelCheck CheckLevelText(const std::string& text) {
     if (out.solutions == 0) out.faults.push_back("no solution from the given number");
     if (out.solutions > 1) out.faults.push_back("more than one solution from the given number");
     std::vector<GradeStep> path;
-    out.grade = GradePuzzle(model, &path);
-    out.lessons = FindLessons(model, path, true);
+    out.grade = GradePuzzle(model, withLessons ? &path : nullptr);
+    if (withLessons) out.lessons = FindLessons(model, path, true);
     if (!out.grade.solved)
       out.faults.push_back("needs guessing: the tiers stop with " + std::to_string(model.slotCount - out.grade.filled) +
                            " slots empty");
@@ -35,8 +39,12 @@ LevelCheck CheckLevelText(const std::string& text) {
   return out;
 }
 
+}  // namespace
+
+LevelCheck CheckLevelText(const std::string& text) { return CheckText(text, true); }
+
 LevelCheck CheckShippedLevel(const std::string& text, int index) {
-  LevelCheck out = CheckLevelText(text);
+  LevelCheck out = CheckText(text, index < kTeachingLevels);
   if (!out.grade.solved) return out;
   for (std::string& f : TargetFaults(index, out.grade)) out.faults.push_back(std::move(f));
   for (std::string& f : LessonFaults(index, out.lessons)) out.faults.push_back(std::move(f));

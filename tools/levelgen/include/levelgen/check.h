@@ -16,7 +16,9 @@ struct LevelCheck {
   Level level;
   Grade grade;
   int solutions = 0;
-  Lessons lessons;  // what the level shows on the grader's way through it, with details
+  // What the level shows on the grader's way through it, with details; of a shipped level, only
+  // for a teaching one.
+  Lessons lessons;
   std::vector<std::string> faults;
 };
 
