@@ -6,7 +6,8 @@
 #   WEB_BUILD_DIR   the build folder (default build-web/game); the folder is always build-web/dist
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh emscripten fonttools fonts-dejavu-core librsvg2-bin nlohmann-json3-dev python3 cmake make
+# The toolchain's script installs emscripten, cmake, make, python3 and the fonts with fonttools.
+bash scripts/install-deps.sh librsvg2-bin nlohmann-json3-dev
 bash scripts/web-toolchain.sh
 # shellcheck source=/dev/null
 source build-web/deps/env.sh
