@@ -8,12 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-7}
 bash scripts/build-web.sh >/dev/null
-packages=(chromium xvfb time)
-command -v npm >/dev/null || packages+=(npm)
-bash scripts/install-deps.sh "${packages[@]}"
-if [ ! -f tests/web/node_modules/.package-lock.json ] || [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
-  (cd tests/web && npm ci --no-audit --no-fund)
-fi
+bash scripts/web-test-deps.sh xvfb time
 
 echo "== the desktop game (scripts/bench-sdl.sh), a 375 x 667 window"
 desktop=$(BENCH_START_ONLY=1 bash scripts/bench-sdl.sh "$runs")

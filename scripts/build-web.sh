@@ -6,7 +6,8 @@
 #   WEB_BUILD_DIR   the build folder (default build-web/game); the folder is always build-web/dist
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh emscripten fonttools fonts-dejavu-core librsvg2-bin nlohmann-json3-dev python3 cmake make
+# The toolchain's script installs emscripten, cmake, make, python3 and the fonts with fonttools.
+bash scripts/install-deps.sh librsvg2-bin nlohmann-json3-dev
 bash scripts/web-toolchain.sh
 # shellcheck source=/dev/null
 source build-web/deps/env.sh
@@ -20,7 +21,7 @@ if [ -f "$build/CMakeCache.txt" ] &&
 fi
 # shellcheck disable=SC2086
 emcmake cmake -S . -B "$build" $DIGITFIT_WEB_CMAKE_ARGS -DCMAKE_BUILD_TYPE=MinSizeRel -DDIGITFIT_BUILD_WEB=ON \
-  -DDIGITFIT_BUILD_SDL=OFF -DDIGITFIT_BUILD_TESTS=OFF -DDIGITFIT_BUILD_BENCHMARKS=OFF "-DDIGITFIT_WEB_DIST=$dist" >/dev/null
+  -DDIGITFIT_BUILD_TESTS=OFF -DDIGITFIT_BUILD_BENCHMARKS=OFF "-DDIGITFIT_WEB_DIST=$dist" >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}"
 for file in digitfit.wasm digitfit.js digitfit.data; do
   printf 'build-web: %-14s %8d bytes, %7d gzipped\n' "$file" "$(stat -c %s "$dist/$file")" "$(gzip -9c "$dist/$file" | wc -c)"

@@ -5,6 +5,6 @@
 #   PORT   the port (default 8080)     HOST   the address to listen on (default 127.0.0.1)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# node comes with emscripten, which the build installs.
 bash scripts/build-web.sh
-command -v node >/dev/null || bash scripts/install-deps.sh nodejs
 exec node tests/web/server.js build-web/dist "${PORT:-8080}" "${HOST:-127.0.0.1}"

@@ -5,13 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build-web.sh
-packages=(chromium)
-command -v npm >/dev/null || packages+=(npm)
-bash scripts/install-deps.sh "${packages[@]}"
+bash scripts/web-test-deps.sh
 
 cd tests/web
-# The pinned playwright-core, again only when the lock file changed; it brings no browser.
-if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
-  npm ci --no-audit --no-fund
-fi
 WEB_DIST="$PWD/../../build-web/dist" node --test game.test.js

@@ -80,27 +80,27 @@ export class Game {
     });
   }
 
-  // The widget's rectangle in pixels of a screenshot taken at the device's pixel ratio.
+  // The widget's rectangle in pixels of a screenshot taken at the device's pixel ratio, with that
+  // ratio (screenshot pixels per CSS pixel).
   async rectOnScreen(widget) {
     const answer = await this.query(`where ${widget}`);
     assert.ok(answer.rect, `where ${widget}: ${JSON.stringify(answer)}`);
     const l = await this.layout();
     const [x, y, w, h] = answer.rect;
-    const toShot = l.ratio;
     return {
-      x: (l.rect.left * toShot) + l.offsetX + x * l.scale,
-      y: (l.rect.top * toShot) + l.offsetY + y * l.scale,
+      x: (l.rect.left * l.ratio) + l.offsetX + x * l.scale,
+      y: (l.rect.top * l.ratio) + l.offsetY + y * l.scale,
       w: w * l.scale,
       h: h * l.scale,
+      ratio: l.ratio,
     };
   }
 
   // A finger's tap on the widget's centre; resolves once the game has drawn the result.
   async tap(widget) {
     const r = await this.rectOnScreen(widget);
-    const ratio = await this.page.evaluate(() => devicePixelRatio);
     const { frames } = await this.loop();
-    await this.page.touchscreen.tap((r.x + r.w / 2) / ratio, (r.y + r.h / 2) / ratio);
+    await this.page.touchscreen.tap((r.x + r.w / 2) / r.ratio, (r.y + r.h / 2) / r.ratio);
     await this.idle(frames);
   }
 

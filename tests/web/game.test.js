@@ -279,8 +279,7 @@ describe('progress', () => {
         throw new DOMException('the quota is full', 'QuotaExceededError');
       };
     });
-    const game = new Game(await context.newPage());
-    await game.goto(server.url);
+    const game = await Game.open(context, server.url);
     await game.tap('title.play');
     const state = await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'the board shows');
     // A number touched with no slot selected shows a message and saves; each save fails.
@@ -371,9 +370,8 @@ describe('comfort on the phone', () => {
     assert.equal(state.dialogs.howto.visible, false, 'and never again');
 
     // Two fingers spread over the board: it zooms about them, and neither finger selects a cell.
-    const ratio = await game.page.evaluate(() => devicePixelRatio);
     const cell = await game.rectOnScreen('cell 6 6');
-    const [x, y] = [(cell.x + cell.w / 2) / ratio, (cell.y + cell.h / 2) / ratio];
+    const [x, y] = [(cell.x + cell.w / 2) / cell.ratio, (cell.y + cell.h / 2) / cell.ratio];
     const { frames } = await game.loop();
     await pinch(game.page, [[x - 20, y], [x + 20, y]], [[x - 70, y], [x + 70, y]]);
     await game.idle(frames);

@@ -124,9 +124,8 @@
       started = ok;
       if (!ok) {
         cannotRun(Module.digitfitLastError);
-      } else {
-        if (Module.digitfitCanvas) Module._digitfit_resize(Module.digitfitCanvas.width, Module.digitfitCanvas.height);
-        if (lockSettled) Module._digitfit_store_lock_settled();
+      } else if (lockSettled) {
+        Module._digitfit_store_lock_settled();
       }
       onStarted(ok);
     },
@@ -152,6 +151,9 @@
     Module.digitfitCanvas = size;
     if (started) Module._digitfit_resize(size.width, size.height);
   }
+  // The program starts at the size measured last (or its own measure of the CSS box) and ignores a
+  // size it already has.
+  const measureAgain = () => resized(measured(null));
   if (window.ResizeObserver) {
     const observer = new ResizeObserver((entries) => resized(measured(entries[entries.length - 1])));
     try {
@@ -159,12 +161,11 @@
     } catch (e) {
       observer.observe(canvas);
     }
+  } else {
+    window.addEventListener('resize', measureAgain);
+    window.addEventListener('orientationchange', measureAgain);
   }
-  // Where the observer does not see it, a new pixel ratio (zoom, another screen) or a resize is
-  // measured too; the program ignores a size it already has.
-  const measureAgain = () => resized(measured(null));
-  window.addEventListener('resize', measureAgain);
-  window.addEventListener('orientationchange', measureAgain);
+  // A new pixel ratio (zoom, another screen) is measured too: it may leave the CSS box as it is.
   (function watchRatio() {
     if (!window.matchMedia) return;
     const query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
