@@ -18,8 +18,8 @@ void GameScene::SelectSlotAt(int row, int col) {
   const int s = selectedIdx;
   touchedCoord.row = row;
   touchedCoord.col = col;
-  const int h = FindSlot(numberLst, touchedCoord, HOR);
-  const int v = FindSlot(numberLst, touchedCoord, VER);
+  const int h = BoardRules::FindSlot(numberLst, touchedCoord, HOR);
+  const int v = BoardRules::FindSlot(numberLst, touchedCoord, VER);
   auto isFree = [&](int idx) { return idx != -1 && !numberLst[static_cast<size_t>(idx)].isFilled; };
   auto lengthOf = [&](int idx) { return static_cast<int>(numberLst[static_cast<size_t>(idx)].digits.size()); };
   auto select = [&](int x) {
