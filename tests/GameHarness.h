@@ -58,6 +58,8 @@ class GameHarness {
   }
   const digitfit::NumberEntry& Entry(const std::string& digits) { return Scene().numberLst.at(static_cast<size_t>(Idx(digits))); }
   nlohmann::json Cell(int r, int c) { return State()["board"]["cells"][r][c]; }
+  // A widget's rectangle on the canvas, [x, y, w, h] from the top left, as `where` prints it.
+  nlohmann::json Where(const std::string& widget) { return nlohmann::json::parse(Run("where " + widget).at(0))["rect"]; }
   // By value: a range loop over a member of a temporary state would dangle.
   nlohmann::json Panel() { return State()["panel"]; }
   std::vector<std::string> TakeLog() { return session->log().TakeNew(); }

@@ -22,7 +22,7 @@ TEST(HowTo, TheFirstPlayOfLevelOneShowsItOnceAndAnyTapClosesIt) {
     GameHarness g(1, "title", store.string());
     g.Run("tap title.play");
     ASSERT_TRUE(GuideShown(g));
-    const json window = json::parse(g.Run("where howto").at(0))["rect"];
+    const json window = g.Where("howto");
     EXPECT_GT(window[3].get<float>(), 600.0f) << "one screen, over the board";
     EXPECT_EQ(digitfit::BackButton(g.session->engine()), g.session->ResolveArea({"howto"}, 0)->Find("Close")
                                                              ->GetComponent<engine::Button>())
