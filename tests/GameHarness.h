@@ -1,7 +1,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -73,6 +75,19 @@ class GameHarness {
   // its commands too.
   std::unique_ptr<engine::Engine::Scope> scope;
   int lineNo = 0;
+};
+
+// A store file of the test's own, fresh and removed with it.
+struct StoreFile {
+  StoreFile() {
+    static int n = 0;
+    path = (std::filesystem::temp_directory_path() /
+            ("digitfit-store-" + std::to_string(::getpid()) + "-" + std::to_string(++n) + ".txt"))
+               .string();
+    std::filesystem::remove(path);
+  }
+  ~StoreFile() { std::filesystem::remove(path); }
+  std::string path;
 };
 
 inline nlohmann::json Rgba(int r, int g, int b, int a = 255) { return nlohmann::json::array({r, g, b, a}); }
