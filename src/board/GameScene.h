@@ -107,6 +107,8 @@ class GameScene : public engine::Component {
   // ---- selection (Selection.cpp)
   void CellOnClick(int row, int col);
   void SelectSlotAt(int row, int col);
+  // Lights a slot, and the panel rows of its length, when no slot is selected.
+  void SelectSlot(int idx);
   void MarkPanelForLength(int length, bool show);
   void ScrollPanelToRow(int rowIndex);
   void HighlightRows(int start, int length, int count);
@@ -149,6 +151,7 @@ class GameScene : public engine::Component {
 
   // ---- hint and scan (HintScan.cpp)
   void Hint();
+  void RevealCell(CellInfo& cell, int digit);
   void ScanForWrongFillIns();
   std::vector<Coord> CollectHintCandidates() const;
 
