@@ -1,7 +1,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -58,6 +60,8 @@ class GameHarness {
   }
   const digitfit::NumberEntry& Entry(const std::string& digits) { return Scene().numberLst.at(static_cast<size_t>(Idx(digits))); }
   nlohmann::json Cell(int r, int c) { return State()["board"]["cells"][r][c]; }
+  // A widget's rectangle on the canvas, [x, y, w, h] from the top left, as `where` prints it.
+  nlohmann::json Where(const std::string& widget) { return nlohmann::json::parse(Run("where " + widget).at(0))["rect"]; }
   // By value: a range loop over a member of a temporary state would dangle.
   nlohmann::json Panel() { return State()["panel"]; }
   std::vector<std::string> TakeLog() { return session->log().TakeNew(); }
@@ -71,6 +75,19 @@ class GameHarness {
   // its commands too.
   std::unique_ptr<engine::Engine::Scope> scope;
   int lineNo = 0;
+};
+
+// A store file of the test's own, fresh and removed with it.
+struct StoreFile {
+  StoreFile() {
+    static int n = 0;
+    path = (std::filesystem::temp_directory_path() /
+            ("digitfit-store-" + std::to_string(::getpid()) + "-" + std::to_string(++n) + ".txt"))
+               .string();
+    std::filesystem::remove(path);
+  }
+  ~StoreFile() { std::filesystem::remove(path); }
+  std::string path;
 };
 
 inline nlohmann::json Rgba(int r, int g, int b, int a = 255) { return nlohmann::json::array({r, g, b, a}); }

@@ -107,12 +107,8 @@ class GameScene : public engine::Component {
   // ---- selection (Selection.cpp)
   void CellOnClick(int row, int col);
   void SelectSlotAt(int row, int col);
-  static int FindSlot(const std::vector<NumberEntry>& numbers, const Coord& coord, int direction) {
-    return BoardRules::FindSlot(numbers, coord, direction);
-  }
-  static bool ContainsCoord(const std::vector<Coord>& cells, const Coord& coord) {
-    return BoardRules::ContainsCoord(cells, coord);
-  }
+  // Lights a slot, and the panel rows of its length, when no slot is selected.
+  void SelectSlot(int idx);
   void MarkPanelForLength(int length, bool show);
   void ScrollPanelToRow(int rowIndex);
   void HighlightRows(int start, int length, int count);
@@ -122,23 +118,11 @@ class GameScene : public engine::Component {
   void NumberOnClick(TxtInput* widget);
   void PlaceNumber(engine::Object* widgetObject, TxtInput* widget);
   std::string BuildFitPattern(const std::vector<Coord>& cells, int direction) const;
-  static bool IsHeldByCrossing(const std::vector<NumberEntry>& numbers, int row, int col, int direction) {
-    return BoardRules::IsHeldByCrossing(numbers, row, col, direction);
-  }
-  static bool ContainsCell(const std::vector<Coord>& cells, int row, int col) {
-    return BoardRules::ContainsCell(cells, row, col);
-  }
   void WriteDigits(const std::vector<Coord>& cells, const std::string& number);
-  static void MarkExposedByPlayer(Grid& grid, const std::vector<Coord>& cells) {
-    BoardRules::MarkExposedByPlayer(grid, cells);
-  }
   void MarkNumberUsed(engine::Object* widgetObject, TxtInput* widget);
   void ReleaseNumberWidget(const std::string& number);
   void CheckCrossings(const std::vector<Coord>& cells, int direction);
   static std::string ReadSlotText(const Grid& grid, const std::vector<Coord>& cells);
-  static Existence FindExistence(const std::vector<NumberEntry>& numbers, const std::string& text) {
-    return BoardRules::FindExistence(numbers, text);
-  }
   static std::vector<Color32> ReadCellColors(const Grid& grid, const std::vector<Coord>& cells);
   static void PaintCells(Grid& grid, const std::vector<Coord>& cells, const Color32& colour);
   void AutoFillCrossing(int index, const std::string& text);
@@ -167,6 +151,7 @@ class GameScene : public engine::Component {
 
   // ---- hint and scan (HintScan.cpp)
   void Hint();
+  void RevealCell(CellInfo& cell, int digit);
   void ScanForWrongFillIns();
   std::vector<Coord> CollectHintCandidates() const;
 

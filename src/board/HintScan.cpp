@@ -32,13 +32,18 @@ void GameScene::Hint() {
   auto* bg = CellBackground(cell);
   const Color32 kept = ToColor32(bg->color());
   bg->SetColor(ToColor(Common::combColor32));
-  auto* label = CellLabel(cell);
-  label->SetText(std::to_string(cell.digit));
-  label->SetColor(ToColor(Common::hintColor));
-  cell.state = EXPOSED_BY_HINT;
+  RevealCell(cell, cell.digit);
   SaveBoard();
   engine::Object* button = cell.cellBtn;
   StartBoardRoutine(kHintFlashSeconds, [this, button, kept] { HintFlashRoutine(button, kept); });
+}
+
+void GameScene::RevealCell(CellInfo& cell, int digit) {
+  if (engine::Text* label = CellLabel(cell)) {
+    label->SetText(std::to_string(digit));
+    label->SetColor(ToColor(Common::hintColor));
+  }
+  cell.state = EXPOSED_BY_HINT;
 }
 
 void GameScene::HintFlashRoutine(engine::Object* cellButton, Color32 kept) {

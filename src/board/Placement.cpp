@@ -59,7 +59,7 @@ std::string GameScene::BuildFitPattern(const std::vector<Coord>& cells, int dire
     const std::string text = label ? label->text() : "";
     if (text.empty())
       pattern += "-";
-    else if (IsHeldByCrossing(numberLst, c.row, c.col, d))
+    else if (BoardRules::IsHeldByCrossing(numberLst, c.row, c.col, d))
       pattern += text;
     else
       pattern += "-";
@@ -70,7 +70,7 @@ std::string GameScene::BuildFitPattern(const std::vector<Coord>& cells, int dire
 void GameScene::WriteDigits(const std::vector<Coord>& cells, const std::string& number) {
   for (size_t i = 0; i < cells.size() && i < number.size(); ++i)
     if (auto* label = CellLabel(mapInfo.at(cells[i]))) label->SetText(std::string(1, number[i]));
-  MarkExposedByPlayer(mapInfo, cells);
+  BoardRules::MarkExposedByPlayer(mapInfo, cells);
 }
 
 void GameScene::MarkNumberUsed(engine::Object*, TxtInput* widget) {
@@ -98,10 +98,10 @@ void GameScene::CheckCrossings(const std::vector<Coord>& cells, int direction) {
   for (const auto& c : cells) {
     for (size_t k = 0; k < numberLst.size(); ++k) {
       NumberEntry& e = numberLst[k];
-      if (e.direction != direction || !e.filledStr.empty() || !ContainsCell(e.cells, c.row, c.col)) continue;
+      if (e.direction != direction || !e.filledStr.empty() || !BoardRules::ContainsCell(e.cells, c.row, c.col)) continue;
       const std::string s = ReadSlotText(mapInfo, e.cells);
       if (s.size() != e.cells.size()) continue;
-      const Existence x = FindExistence(numberLst, s);
+      const Existence x = BoardRules::FindExistence(numberLst, s);
       if (x == Existence::ExistentAndUnFilled) {
         touchAllowed = false;
         AutoFillCrossing(static_cast<int>(k), s);
@@ -147,7 +147,7 @@ void GameScene::AutoFillCrossing(int index, const std::string& text) {
   const std::vector<Color32> colours = ReadCellColors(mapInfo, e.cells);
   PaintCells(mapInfo, e.cells, Common::combColor32);
   e.filledStr = text;
-  MarkExposedByPlayer(mapInfo, e.cells);
+  BoardRules::MarkExposedByPlayer(mapInfo, e.cells);
   if (TxtInput* w = FindNumberWidget(text))
     MarkNumberUsed(w->object(), w);
   else

@@ -242,14 +242,7 @@ void GameScene::RestoreBoard() {
     return drop("its selected slot is " + std::to_string(saved.selected));
 
   // The board as it was: revealed digits first, then the slots' numbers written over them.
-  for (const Hinted& h : saved.hints) {
-    CellInfo& cell = mapInfo(h.row, h.col);
-    if (engine::Text* label = CellLabel(cell)) {
-      label->SetText(std::to_string(h.digit));
-      label->SetColor(ToColor(Common::hintColor));
-    }
-    cell.state = EXPOSED_BY_HINT;
-  }
+  for (const Hinted& h : saved.hints) RevealCell(mapInfo(h.row, h.col), h.digit);
   for (const auto& [slotLine, numberLine] : saved.numberOfSlot) {
     NumberEntry& e = numberLst[static_cast<size_t>(line(slotLine).entry)];
     const std::string& digits = line(numberLine).digits;
@@ -267,11 +260,8 @@ void GameScene::RestoreBoard() {
   }
   if (saved.selected >= 0) {
     const int k = line(saved.selected).entry;
-    const NumberEntry& e = numberLst[static_cast<size_t>(k)];
-    selectedIdx = k;
-    touchedCoord = e.cells.front();
-    for (const auto& c : e.cells) PaintCell(c, Common::hlCellColor);
-    MarkPanelForLength(static_cast<int>(e.digits.size()), true);
+    touchedCoord = numberLst[static_cast<size_t>(k)].cells.front();
+    SelectSlot(k);
   }
 }
 

@@ -18,15 +18,10 @@ void GameScene::SelectSlotAt(int row, int col) {
   const int s = selectedIdx;
   touchedCoord.row = row;
   touchedCoord.col = col;
-  const int h = FindSlot(numberLst, touchedCoord, HOR);
-  const int v = FindSlot(numberLst, touchedCoord, VER);
+  const int h = BoardRules::FindSlot(numberLst, touchedCoord, HOR);
+  const int v = BoardRules::FindSlot(numberLst, touchedCoord, VER);
   auto isFree = [&](int idx) { return idx != -1 && !numberLst[static_cast<size_t>(idx)].isFilled; };
   auto lengthOf = [&](int idx) { return static_cast<int>(numberLst[static_cast<size_t>(idx)].digits.size()); };
-  auto select = [&](int x) {
-    selectedIdx = x;
-    for (const auto& c : numberLst[static_cast<size_t>(x)].cells) PaintCell(c, Common::hlCellColor);
-    MarkPanelForLength(lengthOf(x), true);
-  };
   auto switchTo = [&](int x) {
     MarkPanelForLength(lengthOf(s), false);
     for (const auto& c : numberLst[static_cast<size_t>(s)].cells) PaintCell(c, Common::oriCellColor);
@@ -37,9 +32,9 @@ void GameScene::SelectSlotAt(int row, int col) {
 
   if (s == -1) {
     if (isFree(h))
-      select(h);  // 1
+      SelectSlot(h);  // 1
     else if (isFree(v))
-      select(v);  // 2
+      SelectSlot(v);  // 2
     // 3: nothing
   } else if (isFree(h) && h != s) {
     switchTo(h);  // 4
@@ -52,6 +47,13 @@ void GameScene::SelectSlotAt(int row, int col) {
   if (selectedIdx >= 0 && selectedIdx != s) KeepCellsInView(numberLst[static_cast<size_t>(selectedIdx)].cells);
   // The selection is kept with the board, so the board comes back in the colours it showed.
   if (selectedIdx != s) SaveBoard();
+}
+
+void GameScene::SelectSlot(int idx) {
+  const NumberEntry& e = numberLst[static_cast<size_t>(idx)];
+  selectedIdx = idx;
+  for (const auto& c : e.cells) PaintCell(c, Common::hlCellColor);
+  MarkPanelForLength(static_cast<int>(e.digits.size()), true);
 }
 
 void GameScene::MarkPanelForLength(int length, bool show) {

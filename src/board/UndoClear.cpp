@@ -20,7 +20,8 @@ void GameScene::UndoFillRoutine() {
     // A flash that ended during the wait reopens the gate, so the selection may have moved: the
     // restored cells show the selection as it is now, not as it was at the rejection.
     for (size_t i = 0; i < red.size() && i < lastFilledColors.size(); ++i) {
-      const bool selected = selectedIdx >= 0 && ContainsCoord(numberLst[static_cast<size_t>(selectedIdx)].cells, red[i]);
+      const bool selected =
+          selectedIdx >= 0 && BoardRules::ContainsCoord(numberLst[static_cast<size_t>(selectedIdx)].cells, red[i]);
       if (selected)
         PaintCell(red[i], Common::hlCellColor);
       else if (lastFilledColors[i] == Common::hlCellColor)
@@ -76,7 +77,8 @@ void GameScene::ClearWrongRoutine() {
     PaintCells(mapInfo, cells, Common::oriCellColor);
     if (selectedIdx >= 0) {
       for (const auto& c : cells)
-        if (ContainsCoord(numberLst[static_cast<size_t>(selectedIdx)].cells, c)) PaintCell(c, Common::hlCellColor);
+        if (BoardRules::ContainsCoord(numberLst[static_cast<size_t>(selectedIdx)].cells, c))
+          PaintCell(c, Common::hlCellColor);
     }
   }
   clearingPending = false;

@@ -130,11 +130,7 @@ void MakeLittleCells(engine::Object* parent, float x, float y, const std::vector
 // A finger's mark: a dark frame around what is tapped, with the step's number above it.
 void MakeTapMark(engine::Object* parent, float x, float y, float w, float h, const std::string& step) {
   constexpr float kLine = 5.0f;
-  engine::Object* mark = Box(parent, "Tap", TopLeft(x - kLine, y - kLine, w + 2 * kLine, h + 2 * kLine));
-  AddImage(Box(mark, "Top", TopLeft(0, 0, w + 2 * kLine, kLine)), palette::kInk, false);
-  AddImage(Box(mark, "Bottom", TopLeft(0, h + kLine, w + 2 * kLine, kLine)), palette::kInk, false);
-  AddImage(Box(mark, "Left", TopLeft(0, 0, kLine, h + 2 * kLine)), palette::kInk, false);
-  AddImage(Box(mark, "Right", TopLeft(w + kLine, 0, kLine, h + 2 * kLine)), palette::kInk, false);
+  AddFrame(parent, "Tap", TopLeft(x - kLine, y - kLine, w + 2 * kLine, h + 2 * kLine), palette::kInk, kLine);
   engine::Object* badge = Box(parent, "Step", TopLeft(x + w * 0.5f - 26, y - 70, 52, 52));
   AddImage(badge, palette::kPrimary, false);
   AddLabel(badge, "Number", Stretch(), step, 36, palette::kTitle, true);

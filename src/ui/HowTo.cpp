@@ -1,8 +1,8 @@
 #include "ui/HowTo.h"
 
-#include <algorithm>
 #include <utility>
 
+#include "board/GameScene.h"
 #include "data/Common.h"
 #include "ui/AudioPlay.h"
 
@@ -32,9 +32,7 @@ void HowTo::CloseOnClick() {
 }
 
 void HowTo::AskForFirstPlay(engine::Engine& e) {
-  // The level the game scene will start, as it reads it.
-  const int level = std::clamp(Common::GetInt(Common::KEY_CURR_LEVEL), 0, Common::MAX_LEVEL - 1);
-  e.Local<GuideRequest>().asked = level == 0 && Common::GetInt(Common::KEY_HOWTO_SEEN) == 0;
+  e.Local<GuideRequest>().asked = GameScene::GetCurrentLevel() == 0 && Common::GetInt(Common::KEY_HOWTO_SEEN) == 0;
 }
 
 bool HowTo::TakeRequest(engine::Engine& e) {

@@ -6,6 +6,7 @@
 #include "board/GameScene.h"
 #include "data/Common.h"
 #include "engine/WidgetBuilders.h"
+#include "scenes/Widgets.h"
 #include "ui/GameFace.h"
 
 namespace digitfit {
@@ -17,23 +18,7 @@ constexpr float kRingWidth = 6.0f;
 
 // A frame drawn just inside the object's edges, over what it shows; it takes no taps.
 engine::Object* AddRing(engine::Object* parent) {
-  engine::Object* ring = engine::Box(parent, "KeyRing", engine::Stretch());
-  struct Side {
-    engine::Vec2 anchorMin, anchorMax, pivot, size;
-  };
-  const Side sides[] = {{{0, 1}, {1, 1}, {0.5f, 1}, {0, kRingWidth}},
-                        {{0, 0}, {1, 0}, {0.5f, 0}, {0, kRingWidth}},
-                        {{0, 0}, {0, 1}, {0, 0.5f}, {kRingWidth, 0}},
-                        {{1, 0}, {1, 1}, {1, 0.5f}, {kRingWidth, 0}}};
-  for (const Side& s : sides) {
-    engine::RectTransform rt;
-    rt.anchorMin = s.anchorMin;
-    rt.anchorMax = s.anchorMax;
-    rt.pivot = s.pivot;
-    rt.sizeDelta = s.size;
-    engine::AddImage(engine::Box(ring, "Side", rt), ToColor(kRingColour), false);
-  }
-  return ring;
+  return ui::AddFrame(parent, "KeyRing", engine::Stretch(), kRingColour, kRingWidth);
 }
 
 void MoveRing(engine::Ref<engine::Object>& ring, engine::Object* to) {

@@ -111,14 +111,13 @@ TEST(Alert, StandsClearOfTheRedCellsItTalksAbout) {
     g.Run(steps);
     json s = g.State();
     ASSERT_TRUE(s["dialogs"]["alert"]["visible"]) << name;
-    const json box = json::parse(g.Run("where alert").at(0))["rect"];
+    const json box = g.Where("alert");
     int red = 0;
     for (int r = 0; r < 12; ++r)
       for (int c = 0; c < 12; ++c) {
         if (s["board"]["cells"][r][c]["bg"] != Rgba(255, 0, 0)) continue;
         ++red;
-        const json cell =
-            json::parse(g.Run("where cell " + std::to_string(r) + " " + std::to_string(c)).at(0))["rect"];
+        const json cell = g.Where("cell " + std::to_string(r) + " " + std::to_string(c));
         const bool apart = cell[1].get<double>() + cell[3].get<double>() <= box[1].get<double>() ||
                            cell[1].get<double>() >= box[1].get<double>() + box[3].get<double>() ||
                            cell[0].get<double>() + cell[2].get<double>() <= box[0].get<double>() ||

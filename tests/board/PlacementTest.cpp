@@ -149,12 +149,12 @@ TEST(Placement, AFlashedCrossingStaysWhenALaterCrossingIsRejected) {
 TEST(Placement, FindExistenceCountsANumberPlacedInAnotherNumbersSlot) {
   std::vector<digitfit::NumberEntry> list{{{{9, 5}, {9, 6}, {9, 7}}, digitfit::HOR, "201"},
                                           {{{0, 1}, {1, 1}, {2, 1}}, digitfit::VER, "203"}};
-  EXPECT_EQ(digitfit::GameScene::FindExistence(list, "201"), Existence::ExistentAndUnFilled);
+  EXPECT_EQ(digitfit::BoardRules::FindExistence(list, "201"), Existence::ExistentAndUnFilled);
   list[1].filledStr = "201";  // 201 sits in the slot of 203
-  EXPECT_EQ(digitfit::GameScene::FindExistence(list, "201"), Existence::ExistentButFilled);
-  EXPECT_EQ(digitfit::GameScene::FindExistence(list, "203"), Existence::ExistentButFilled)
+  EXPECT_EQ(digitfit::BoardRules::FindExistence(list, "201"), Existence::ExistentButFilled);
+  EXPECT_EQ(digitfit::BoardRules::FindExistence(list, "203"), Existence::ExistentButFilled)
       << "the first entry of 203 is placed";
-  EXPECT_EQ(digitfit::GameScene::FindExistence(list, "999"), Existence::NoExistence);
+  EXPECT_EQ(digitfit::BoardRules::FindExistence(list, "999"), Existence::NoExistence);
 }
 
 TEST(Placement, ABlankCellInASlotDoesNotBindAndIsNotReadPast) {

@@ -1,8 +1,5 @@
 // The board kept in the store: a game closed mid-level comes back as it was, a finished or reset
 // level is dropped, and a saved board that does not fit the level is set aside for a fresh start.
-#include <unistd.h>
-
-#include <filesystem>
 #include <set>
 
 #include "GameHarness.h"
@@ -10,20 +7,6 @@
 using nlohmann::json;
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// A store file of this test's own, removed with it.
-struct StoreFile {
-  StoreFile() {
-    static int n = 0;
-    path = (fs::temp_directory_path() /
-            ("digitfit-saved-board-" + std::to_string(::getpid()) + "-" + std::to_string(++n) + ".txt"))
-               .string();
-  }
-  ~StoreFile() { fs::remove(path); }
-  std::string path;
-};
 
 bool HasSavedBoard(GameHarness& g) { return g.session->engine().prefs().HasKey("BOARD_LEVEL"); }
 

@@ -138,8 +138,6 @@ bool WhollyInside(const json& r, const json& view) {
          r[1].get<double>() + r[3].get<double>() <= view[1].get<double>() + view[3].get<double>() + e;
 }
 
-json Where(GameHarness& g, const std::string& widget) { return json::parse(g.Run("where " + widget).at(0))["rect"]; }
-
 // On wide panels (36 numbers) too, selecting a slot of any length shows the first column of its
 // length whole, and no column is ever drawn or tapped cut: a cut "47776" would read "7776".
 TEST(Selection, TheSelectedLengthsFirstNumberShowsWhole) {
@@ -147,7 +145,7 @@ TEST(Selection, TheSelectedLengthsFirstNumberShowsWhole) {
     GameHarness g(1, "title", "", DIGITFIT_TEST_ASSETS);
     g.Run("pref CURRENT_LEVEL " + std::to_string(level) + "\ntap title.play");
     const json numbers = g.State()["numbers"];
-    const json view = Where(g, "panel");
+    const json view = g.Where("panel");
     std::set<size_t> lengths;
     for (size_t i = 0; i < numbers.size(); ++i) {
       const std::string digits = numbers[i]["digits"];
@@ -162,7 +160,7 @@ TEST(Selection, TheSelectedLengthsFirstNumberShowsWhole) {
       size_t row = 0;
       while (row < panel.size() && panel[row][0]["text"].get<std::string>().size() != digits.size()) ++row;
       ASSERT_LT(row, panel.size());
-      const json r = Where(g, "numberat " + std::to_string(row) + " 0");
+      const json r = g.Where("numberat " + std::to_string(row) + " 0");
       EXPECT_TRUE(WhollyInside(r, view)) << "level " << level + 1 << ", length " << digits.size() << ": " << r
                                          << " outside " << view;
     }
@@ -174,7 +172,7 @@ TEST(Selection, TheSelectedLengthsFirstNumberShowsWhole) {
         std::string error;
         engine::Object* o = g.session->ResolveWidget({"numberat", std::to_string(row), "0"}, 0, error);
         ASSERT_NE(o, nullptr) << error;
-        EXPECT_EQ(g.session->engine().IsShown(o), WhollyInside(Where(g, widget), view))
+        EXPECT_EQ(g.session->engine().IsShown(o), WhollyInside(g.Where(widget), view))
             << "level " << level + 1 << ", scroll " << value << ", row " << row;
       }
     }

@@ -243,7 +243,7 @@ std::string PlayChecker::CheckColoursAtRest() {
                    " with nothing on screen and nothing waiting");
       if (rules_.selectionShows && grid(r, c).digit >= 0) {
         const bool selected = scene->selectedIdx >= 0 &&
-            GameScene::ContainsCell(scene->numberLst[static_cast<size_t>(scene->selectedIdx)].cells, r, c);
+            digitfit::BoardRules::ContainsCell(scene->numberLst[static_cast<size_t>(scene->selectedIdx)].cells, r, c);
         const bool green = colour == Common::hlCellColor;
         if (selected != green)
           return Say("cell ", r, " ", c,

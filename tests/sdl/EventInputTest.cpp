@@ -56,7 +56,7 @@ struct Window {
 };
 
 std::pair<float, float> CentreOf(GameHarness& g, const std::string& widget) {
-  const json r = json::parse(g.Run("where " + widget).at(0))["rect"];
+  const json r = g.Where(widget);
   return {r[0].get<float>() + r[2].get<float>() / 2, r[1].get<float>() + r[3].get<float>() / 2};
 }
 
@@ -114,7 +114,7 @@ TEST(EventInput, InputQueuedBeforeANewSceneWasOnScreenIsDropped) {
   g.Run("pref CURRENT_LEVEL 1");
   Window w(g);
   w.input.Presented(5);
-  const json r = json::parse(g.Run("where title.play").at(0))["rect"];
+  const json r = g.Where("title.play");
   const float x = r[0].get<float>() + r[2].get<float>() * 0.44f;
   const float y = r[1].get<float>() + r[3].get<float>() / 2;
   w.Click(x, y, 100);

@@ -1,9 +1,5 @@
 // The first level's guide: shown the first time the title's PLAY starts level 1, closed by any tap,
 // never again once closed (the store keeps it); a game scene loaded any other way shows none.
-#include <unistd.h>
-
-#include <filesystem>
-
 #include "GameHarness.h"
 #include "scenes/Scenes.h"
 #include "ui/GameFace.h"
@@ -15,14 +11,12 @@ namespace {
 bool GuideShown(GameHarness& g) { return g.State()["dialogs"]["howto"]["visible"].get<bool>(); }
 
 TEST(HowTo, TheFirstPlayOfLevelOneShowsItOnceAndAnyTapClosesIt) {
-  const std::filesystem::path store =
-      std::filesystem::temp_directory_path() / ("digitfit-howto-" + std::to_string(::getpid()) + ".txt");
-  std::filesystem::remove(store);
+  const StoreFile store;
   {
-    GameHarness g(1, "title", store.string());
+    GameHarness g(1, "title", store.path);
     g.Run("tap title.play");
     ASSERT_TRUE(GuideShown(g));
-    const json window = json::parse(g.Run("where howto").at(0))["rect"];
+    const json window = g.Where("howto");
     EXPECT_GT(window[3].get<float>(), 600.0f) << "one screen, over the board";
     EXPECT_EQ(digitfit::BackButton(g.session->engine()), g.session->ResolveArea({"howto"}, 0)->Find("Close")
                                                              ->GetComponent<engine::Button>())
@@ -35,10 +29,9 @@ TEST(HowTo, TheFirstPlayOfLevelOneShowsItOnceAndAnyTapClosesIt) {
     g.Run("load Title\ntap title.play");
     EXPECT_FALSE(GuideShown(g)) << "never again";
   }
-  GameHarness g(1, "title", store.string());
+  GameHarness g(1, "title", store.path);
   g.Run("tap title.play");
   EXPECT_FALSE(GuideShown(g)) << "the store keeps it seen";
-  std::filesystem::remove(store);
 }
 
 TEST(HowTo, NoneUnlessTheTitlesPlayStartsLevelOne) {

@@ -29,7 +29,7 @@ TEST(Gesture, PressAndReleaseNearbyIsATapAndAStrayIsADragForGood) {
 
 // The centre of a widget on the canvas, origin bottom left, as a front end hands points to the engine.
 engine::Vec2 Centre(GameHarness& g, const std::string& widget) {
-  const json r = json::parse(g.Run("where " + widget).at(0))["rect"];
+  const json r = g.Where(widget);
   const float h = g.session->engine().CanvasHeight();
   return {r[0].get<float>() + r[2].get<float>() / 2, h - (r[1].get<float>() + r[3].get<float>() / 2)};
 }
@@ -63,7 +63,6 @@ TEST(PointerInput, ATapSelectsADragOnThePanelScrollsItWithoutPlacingAndTheWheelS
 // The last level (16 x 15) on a 390 x 844 phone: its cells are 23 px, half a finger.
 struct PhoneBoard {
   PhoneBoard() : g(1, "game", "", DIGITFIT_TEST_ASSETS, 390, 844) { g.Run("pref CURRENT_LEVEL 299\nload GameScene"); }
-  json Rect(const std::string& widget) { return json::parse(g.Run("where " + widget).at(0))["rect"]; }
   float Pixels(const json& rect) { return rect[2].get<float>() * g.session->engine().CanvasScale(); }
   static std::string CellName(const json& coord) {
     return "cell " + std::to_string(int(coord[0])) + " " + std::to_string(int(coord[1]));
@@ -84,8 +83,8 @@ TEST(Zoom, ADoubleTapAndAPinchBringTheCellsToAFingersSizeAndATapStillSelects) {
   const json numbers = b.g.State()["numbers"];
   const json cell = numbers[3]["cells"][1];
   const std::string name = PhoneBoard::CellName(cell);
-  ASSERT_LT(b.Pixels(b.Rect(name)), 30.0f);
-  const std::string at = PhoneBoard::Centre(b.Rect(name));
+  ASSERT_LT(b.Pixels(b.g.Where(name)), 30.0f);
+  const std::string at = PhoneBoard::Centre(b.g.Where(name));
 
   b.g.Run("press " + at);
   const json selected = b.g.State()["selected_idx"];
@@ -93,30 +92,30 @@ TEST(Zoom, ADoubleTapAndAPinchBringTheCellsToAFingersSizeAndATapStillSelects) {
   b.g.Run("wait 0.25\npress " + at);
   json s = b.g.State();
   EXPECT_GT(s["zoom"].get<double>(), 1.0);
-  EXPECT_GE(b.Pixels(b.Rect(name)), 44.0f) << "a double tap zooms a cell to 44 px";
+  EXPECT_GE(b.Pixels(b.g.Where(name)), 44.0f) << "a double tap zooms a cell to 44 px";
   EXPECT_EQ(s["selected_idx"], selected) << "the second tap selects nothing";
   EXPECT_TRUE(b.Shown(cell)) << "zoomed about the tap";
 
   // A tap on a cell of the zoomed board still selects (here: switches to the crossing slot).
-  b.g.Run("wait 0.5\npress " + PhoneBoard::Centre(b.Rect(name)));
+  b.g.Run("wait 0.5\npress " + PhoneBoard::Centre(b.g.Where(name)));
   EXPECT_NE(b.g.State()["selected_idx"], selected);
 
   // Dragging pans the board by as much, and places nothing.
-  const json before = b.Rect(name);
+  const json before = b.g.Where(name);
   b.g.Run("drag 375 500 335 470");
-  const json after = b.Rect(name);
+  const json after = b.g.Where(name);
   EXPECT_FLOAT_EQ(after[0].get<float>() - before[0].get<float>(), -40.0f);
   EXPECT_FLOAT_EQ(after[1].get<float>() - before[1].get<float>(), -30.0f);
   EXPECT_EQ(b.g.State()["numbers"], numbers);
 
   b.g.Run("wait 0.5\npress " + PhoneBoard::Centre(after) + "\nwait 0.1\npress " + PhoneBoard::Centre(after));
   EXPECT_EQ(b.g.State()["zoom"], 1.0) << "a double tap again zooms out";
-  const json resting = b.Rect(name);
+  const json resting = b.g.Where(name);
   b.g.Run("pinch 375 600 3");
-  EXPECT_GE(b.Pixels(b.Rect(name)), 44.0f) << "so does a pinch";
+  EXPECT_GE(b.Pixels(b.g.Where(name)), 44.0f) << "so does a pinch";
   b.g.Run("pinch 375 600 0.2");
   EXPECT_EQ(b.g.State()["zoom"], 1.0);
-  EXPECT_EQ(b.Rect(name), resting) << "zoomed out, the board is as it was laid out";
+  EXPECT_EQ(b.g.Where(name), resting) << "zoomed out, the board is as it was laid out";
 }
 
 TEST(Zoom, WhileZoomedTheSelectedSlotIsKeptInView) {
@@ -161,7 +160,7 @@ TEST(Pointer, TheSecondTapOfADoubleTapOnPlayIsDropped) {
   for (const char* between : {"", "wait 0.2"}) {
     GameHarness g(1, "title");
     g.Run("pref CURRENT_LEVEL 1");
-    const json r = json::parse(g.Run("where title.play").at(0))["rect"];
+    const json r = g.Where("title.play");
     // Left of the middle: on the game's panel, a number (its middle falls between two rows).
     const std::string at = std::to_string(r[0].get<float>() + r[2].get<float>() * 0.44f) + " " +
                            std::to_string(r[1].get<float>() + r[3].get<float>() / 2);

@@ -1,7 +1,3 @@
-#include <unistd.h>
-
-#include <filesystem>
-
 #include "GameHarness.h"
 #include "ui/AudioPlay.h"
 #include "ui/GameFace.h"
@@ -59,11 +55,9 @@ TEST(Sound, APlayerWithoutAClipStaysSilent) {
 }
 
 TEST(Sound, TurnedOffInSettingsNothingPlaysAndTheStoreKeepsItOff) {
-  const std::filesystem::path store =
-      std::filesystem::temp_directory_path() / ("digitfit-sound-" + std::to_string(::getpid()) + ".txt");
-  std::filesystem::remove(store);
+  const StoreFile store;
   {
-    GameHarness g(1, "game", store.string());
+    GameHarness g(1, "game", store.path);
     EXPECT_TRUE(g.State()["sound"]) << "on unless turned off";
     g.Run("tap hud.settings");
     EXPECT_EQ(g.State()["dialogs"]["settings"]["visible"], true);
@@ -74,7 +68,7 @@ TEST(Sound, TurnedOffInSettingsNothingPlaysAndTheStoreKeepsItOff) {
     g.Run("tap settings.close\npref TOTAL_COIN 500\ntap hud.hint\ntap suggestion.close\ntap hud.settings");
     EXPECT_EQ(g.Clicks(), 2) << "no click plays with the sound off";
   }
-  GameHarness g(1, "title", store.string());
+  GameHarness g(1, "title", store.path);
   EXPECT_FALSE(g.State()["sound"]) << "kept in the store";
   g.Run("pref HOWTO_SEEN 1\ntap title.play\ntap hud.settings");
   EXPECT_EQ(g.Clicks(), 0);
@@ -85,7 +79,6 @@ TEST(Sound, TurnedOffInSettingsNothingPlaysAndTheStoreKeepsItOff) {
   EXPECT_EQ(sound->GetComponentInChildren<engine::Text>()->text(), "SOUND: ON");
   g.Run("tap settings.close");
   EXPECT_EQ(g.Clicks(), 1);
-  std::filesystem::remove(store);
 }
 
 TEST(Camera, OrthographicSizeFollowsTheScreenHeight) {
