@@ -86,7 +86,11 @@ struct StoreFile {
                .string();
     std::filesystem::remove(path);
   }
-  ~StoreFile() { std::filesystem::remove(path); }
+  // The store's lock file beside it goes too (the game never removes it).
+  ~StoreFile() {
+    std::filesystem::remove(path);
+    std::filesystem::remove(path + ".lock");
+  }
   std::string path;
 };
 
