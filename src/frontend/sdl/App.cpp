@@ -142,7 +142,7 @@ bool App::Init() {
   audio_ = std::make_unique<MixerAudio>(log_);
   urls_ = std::make_unique<BrowserUrlOpener>(log_);
   UpdateScreenSize();
-  game_ = std::make_unique<GameSession>(
+  game_ = std::make_unique<session::GameSession>(
       engine::Services{prefs_.get(), &log_, random_.get(), resources_.get(), audio_.get(), urls_.get(), &screen_});
   engine_ = &game_->engine();
   input_ = std::make_unique<EventInput>(*engine_, EventInput::Hooks{

@@ -13,11 +13,11 @@
 #include "frontend/sdl/CanvasMap.h"
 #include "frontend/sdl/EventInput.h"
 #include "frontend/sdl/FrameStep.h"
-#include "frontend/sdl/GameSession.h"
 #include "frontend/sdl/Options.h"
 #include "frontend/sdl/Platform.h"
 #include "frontend/sdl/SceneDrawer.h"
 #include "frontend/sdl/TextCache.h"
+#include "frontend/session/GameSession.h"
 
 namespace digitfit::sdl {
 
@@ -57,7 +57,7 @@ class App {
   std::unique_ptr<MixerAudio> audio_;
   std::unique_ptr<BrowserUrlOpener> urls_;
   engine::FixedScreen screen_{750, 1334, 96.0f};
-  std::unique_ptr<GameSession> game_;
+  std::unique_ptr<session::GameSession> game_;
   engine::Engine* engine_ = nullptr;
   std::unique_ptr<TextCache> texts_;
   std::unique_ptr<SceneDrawer> drawer_;

@@ -96,7 +96,7 @@ bool WebApp::Init() {
   random_ = std::make_unique<engine::Pcg32>(SeedFromAddress(log_).value_or(RandomSeed()));
   resources_ = std::make_unique<engine::DirResources>(kAssets);
   UpdateScreenSize();
-  game_ = std::make_unique<sdl::GameSession>(
+  game_ = std::make_unique<session::GameSession>(
       engine::Services{store_.get(), &log_, random_.get(), resources_.get(), &audio_, &urls_, &screen_});
   engine::Engine& engine = game_->engine();
   input_ = std::make_unique<sdl::EventInput>(

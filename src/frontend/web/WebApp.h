@@ -10,9 +10,9 @@
 #include "frontend/inspect/Inspect.h"
 #include "frontend/sdl/EventInput.h"
 #include "frontend/sdl/FrameStep.h"
-#include "frontend/sdl/GameSession.h"
 #include "frontend/sdl/SceneDrawer.h"
 #include "frontend/sdl/TextCache.h"
+#include "frontend/session/GameSession.h"
 #include "frontend/web/BrowserServices.h"
 
 namespace digitfit::web {
@@ -69,7 +69,7 @@ class WebApp {
   WebAudio audio_;
   TabUrlOpener urls_;
   engine::FixedScreen screen_{750, 1334, 160.0f};
-  std::unique_ptr<sdl::GameSession> game_;
+  std::unique_ptr<session::GameSession> game_;
   std::unique_ptr<sdl::TextCache> texts_;
   std::unique_ptr<sdl::SceneDrawer> drawer_;
   std::unique_ptr<sdl::FrameStep> step_;
