@@ -27,7 +27,7 @@ namespace digitfit::sdl {
 class App {
  public:
   explicit App(Options options) : options_(std::move(options)) {}
-  ~App();
+  ~App() = default;
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
@@ -45,10 +45,11 @@ class App {
   engine::Vec2 WindowToCanvas(float x, float y) const;
 
   Options options_;
-  // Declared first, so SDL stops only after everything below has gone.
+  // Declared first, so SDL stops only after everything below has gone; the window and the renderer
+  // after all that draws with them.
   SdlLibraries libraries_;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  WindowPtr window_;
+  RendererPtr renderer_;
 
   StderrLog log_;
   std::unique_ptr<platform::FilePrefs> prefs_;

@@ -57,10 +57,11 @@ class WebApp {
   static void WakeFromTimer(void* self);
   void Publish();
 
-  // Declared first, so SDL stops only after everything below has gone.
+  // Declared first, so SDL stops only after everything below has gone; the window and the renderer
+  // after all that draws with them.
   sdl::SdlLibraries libraries_;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  sdl::WindowPtr window_;
+  sdl::RendererPtr renderer_;
 
   ConsoleLog log_;
   std::unique_ptr<BrowserStore> store_;
