@@ -135,17 +135,9 @@ bool App::Init() {
   game_ = std::make_unique<session::GameSession>(
       engine::Services{prefs_.get(), &log_, random_.get(), resources_.get(), audio_.get(), urls_.get(), &screen_});
   engine_ = &game_->engine();
-  input_ = std::make_unique<EventInput>(*engine_, EventInput::Hooks{
-                                                      [this](float x, float y) { return WindowToCanvas(x, y); },
-                                                      [this] {
-                                                        int winW = 0;
-                                                        int winH = 0;
-                                                        SDL_GetWindowSize(window_.get(), &winW, &winH);
-                                                        return engine::Vec2{static_cast<float>(winW), static_cast<float>(winH)};
-                                                      },
-                                                      [this] {
-                                                        if (!game_->Back()) running_ = false;
-                                                      }});
+  input_ = std::make_unique<EventInput>(*engine_, WindowHooks(window_.get(), *engine_, [this] {
+    if (!game_->Back()) running_ = false;
+  }));
   return true;
 }
 
@@ -162,8 +154,6 @@ void App::UpdateScreenSize() {
   if (winW > 0) dpi *= static_cast<float>(outW) / static_cast<float>(winW);
   screen_.Set(std::max(outW, 1), std::max(outH, 1), dpi);
 }
-
-engine::Vec2 App::WindowToCanvas(float x, float y) const { return WindowPointToCanvas(window_.get(), *engine_, x, y); }
 
 void App::HandleEvent(const SDL_Event& e) {
   if (input_->Handle(e)) return;

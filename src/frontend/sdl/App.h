@@ -42,8 +42,6 @@ class App {
   void RunRedrawBenchmark();
   bool WriteScreenshot();
 
-  engine::Vec2 WindowToCanvas(float x, float y) const;
-
   Options options_;
   // Declared first, so SDL stops only after everything below has gone; the window and the renderer
   // after all that draws with them.

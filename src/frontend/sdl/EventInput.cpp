@@ -45,6 +45,17 @@ engine::Vec2 WindowPointToCanvas(SDL_Window* window, engine::Engine& engine, flo
   return map.ToCanvas(x * sx, y * sy);
 }
 
+EventInput::Hooks WindowHooks(SDL_Window* window, engine::Engine& engine, std::function<void()> back) {
+  return {[window, &engine](float x, float y) { return WindowPointToCanvas(window, engine, x, y); },
+          [window] {
+            int w = 0;
+            int h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            return engine::Vec2{static_cast<float>(w), static_cast<float>(h)};
+          },
+          std::move(back)};
+}
+
 namespace {
 
 // The game's key for an SDL key, or nothing. Held down, only the keys that move repeat.

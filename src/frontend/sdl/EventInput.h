@@ -89,4 +89,8 @@ class EventInput {
   bool replaced_ = false;  // the scene on screen replaced one that was shown before
 };
 
+// The hooks for input to a window that shows the engine's canvas through the screen's pixels; back
+// is the front end's own.
+EventInput::Hooks WindowHooks(SDL_Window* window, engine::Engine& engine, std::function<void()> back);
+
 }  // namespace digitfit::sdl

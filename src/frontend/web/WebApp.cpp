@@ -91,16 +91,8 @@ bool WebApp::Init() {
   game_ = std::make_unique<session::GameSession>(
       engine::Services{store_.get(), &log_, random_.get(), resources_.get(), &audio_, &urls_, &screen_});
   engine::Engine& engine = game_->engine();
-  input_ = std::make_unique<sdl::EventInput>(
-      engine, sdl::EventInput::Hooks{[this](float x, float y) { return WindowToCanvas(x, y); },
-                                     [this] {
-                                       int winW = 0;
-                                       int winH = 0;
-                                       SDL_GetWindowSize(window_.get(), &winW, &winH);
-                                       return engine::Vec2{static_cast<float>(winW), static_cast<float>(winH)};
-                                     },
-                                     // Escape on a computer's keyboard; a tab is not closed from the title.
-                                     [this] { game_->Back(); }});
+  // Escape on a computer's keyboard; a tab is not closed from the title.
+  input_ = std::make_unique<sdl::EventInput>(engine, sdl::WindowHooks(window_.get(), engine, [this] { game_->Back(); }));
   step_ = std::make_unique<sdl::FrameStep>(engine, sdl::LoopClock([] {
                                              return static_cast<int64_t>(std::llround(emscripten_get_now() * 1000.0));
                                            }),
@@ -119,10 +111,6 @@ void WebApp::UpdateScreenSize() {
   SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
   screen_.Set(std::max(outW, 1), std::max(outH, 1),
               kCssPixelsPerInch * static_cast<float>(emscripten_get_device_pixel_ratio()));
-}
-
-engine::Vec2 WebApp::WindowToCanvas(float x, float y) const {
-  return sdl::WindowPointToCanvas(window_.get(), game_->engine(), x, y);
 }
 
 int WebApp::OnEvent(void* self, SDL_Event* event) {

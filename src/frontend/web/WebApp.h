@@ -52,7 +52,6 @@ class WebApp {
   static int OnEvent(void* self, SDL_Event* event);
   void Handle(const SDL_Event& event);
   void UpdateScreenSize();
-  engine::Vec2 WindowToCanvas(float x, float y) const;
   void Wake();
   static void WakeFromTimer(void* self);
   void Publish();
