@@ -1,7 +1,6 @@
 #include "frontend/cli/CommandLine.h"
 
 #include <charconv>
-#include <sstream>
 
 #include <CLI/CLI.hpp>
 

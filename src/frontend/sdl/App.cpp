@@ -1,7 +1,5 @@
 #include "frontend/sdl/App.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>

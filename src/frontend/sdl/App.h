@@ -4,18 +4,17 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "engine/Engine.h"
 #include "platform/FilePrefs.h"
 #include "engine/MemoryServices.h"
-#include "frontend/sdl/CanvasMap.h"
 #include "frontend/sdl/EventInput.h"
 #include "frontend/sdl/FrameStep.h"
 #include "frontend/sdl/Options.h"
 #include "frontend/sdl/Platform.h"
 #include "frontend/sdl/SceneDrawer.h"
+#include "frontend/sdl/SdlLibraries.h"
 #include "frontend/sdl/TextCache.h"
 #include "frontend/session/GameSession.h"
 

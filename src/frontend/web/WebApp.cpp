@@ -1,6 +1,5 @@
 #include "frontend/web/WebApp.h"
 
-#include <SDL_ttf.h>
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
@@ -9,7 +8,6 @@
 #include <cmath>
 
 #include "data/Common.h"
-#include "frontend/sdl/CanvasMap.h"
 #include "scenes/Scenes.h"
 
 namespace digitfit::web {

@@ -11,6 +11,7 @@
 #include "frontend/sdl/EventInput.h"
 #include "frontend/sdl/FrameStep.h"
 #include "frontend/sdl/SceneDrawer.h"
+#include "frontend/sdl/SdlLibraries.h"
 #include "frontend/sdl/TextCache.h"
 #include "frontend/session/GameSession.h"
 #include "frontend/web/BrowserServices.h"
