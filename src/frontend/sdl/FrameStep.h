@@ -36,8 +36,6 @@ class FrameStep {
   // (at most an hour); -1 when no routine waits, so only input wakes it.
   int SleepMillis() const;
 
-  const LoopClock& clock() const { return clock_; }
-
  private:
   engine::Engine& engine_;
   LoopClock clock_;
