@@ -125,7 +125,8 @@ void WebApp::Handle(const SDL_Event& e) {
   // At the time it arrived: after a quiet spell the engine's clock is seconds behind.
   step_->Arrived(e.common.timestamp);
   if (input_->Handle(e)) {
-    Wake();
+    // Most input changes nothing (the mouse moving over the board, say): the paused loop sleeps on.
+    if (step_->NeedsDraw() || step_->NextDeadline() != deadline_) Wake();
     return;
   }
   switch (e.type) {
@@ -179,6 +180,7 @@ void WebApp::Frame() {
 
   const int sleep = step_->SleepMillis();
   waitMillis_ = -1;
+  deadline_ = step_->NextDeadline();
   if (!step_->NeedsDraw() && sleep != 0) {
     // Nothing to draw and nothing due: no frames until input, or the timer at the next deadline.
     paused_ = true;

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,7 @@ class WebApp {
   std::vector<SDL_Event> deferred_;  // events that arrived during a frame, handled after it
   bool paused_ = false;
   int waitMillis_ = -1;  // how long the paused loop sleeps before a routine is due; -1: until input
+  std::optional<int64_t> deadline_;  // the routine's deadline that the paused loop sleeps until
   long timer_ = 0;  // the page's timer that wakes the loop at the next routine's deadline
   bool presented_ = false;
   uint64_t frames_ = 0;
