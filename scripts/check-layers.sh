@@ -3,7 +3,9 @@
 #   engine  <  data, platform  <  ads  <  adsim  <  game (board, ui, scenes)  <  front ends
 # with adsim and platform used by the front ends only, and the front ends apart from each other
 # (the web front end reuses the desktop one's drawing; the command line, frontend/cli, is shared
-# by the executables and includes nothing of the game; frontend/inspect, the protocol's names for the
+# by the executables and includes nothing of the game; frontend/session, the game as a front end
+# starts it with the simulated ad networks, is shared by all of them and includes no front end;
+# frontend/inspect, the protocol's names for the
 # live game and its read-only answers, is shared by the headless game and the browser build).
 set -euo pipefail
 src=${1:-"$(dirname "$0")/../src"}
@@ -16,10 +18,11 @@ allowed() { # FOLDER -> the folders its sources may include from
     adsim) echo "adsim ads engine" ;;
     board | ui | scenes) echo "board ui scenes ads data engine" ;;
     frontend/cli) echo "frontend/cli" ;;
+    frontend/session) echo "frontend/session board ui scenes ads adsim data engine" ;;
     frontend/inspect) echo "frontend/inspect board ui scenes ads adsim data engine" ;;
-    frontend/sim) echo "frontend/sim frontend/cli frontend/inspect board ui scenes ads adsim platform data engine" ;;
-    frontend/sdl) echo "frontend/sdl frontend/cli board ui scenes ads adsim platform data engine" ;;
-    frontend/web) echo "frontend/web frontend/sdl frontend/inspect board ui scenes ads adsim platform data engine" ;;
+    frontend/sim) echo "frontend/sim frontend/cli frontend/session frontend/inspect board ui scenes ads adsim platform data engine" ;;
+    frontend/sdl) echo "frontend/sdl frontend/cli frontend/session board ui scenes ads adsim platform data engine" ;;
+    frontend/web) echo "frontend/web frontend/sdl frontend/session frontend/inspect board ui scenes ads adsim platform data engine" ;;
     *) echo "?" ;;
   esac
 }

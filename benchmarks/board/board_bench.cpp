@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <sstream>
 
-#include "adsim/SimAdNetworks.h"
 #include "board/GameScene.h"
 #include "engine/Engine.h"
 #include "engine/MemoryServices.h"
+#include "frontend/session/GameSession.h"
 #include "scenes/Scenes.h"
 
 using namespace digitfit;
@@ -24,18 +26,19 @@ std::string ReadLevel(int index) {
   return s.str();
 }
 
+// The game as the front ends start it, on the board of one level.
 struct World {
-  explicit World(int level) : services(7), engine(services.services()), scope(engine) {
+  explicit World(int level) : services(7) {
     services.resources.Put("Data/lst_" + std::to_string(level), ReadLevel(level));
     services.prefs.SetInt(Common::KEY_CURR_LEVEL, level);
-    networks = adsim::SimAdNetworks::Create(engine, "rewardedVideo");
-    InstallGame(engine, networks->first(), networks->second());
-    engine.LoadScene(kGameScene);
+    game = std::make_unique<session::GameSession>(services.services());
+    scope.emplace(engine());
+    game->Start(kGameScene);
   }
+  engine::Engine& engine() { return game->engine(); }
   engine::MemoryServiceSet services;
-  engine::Engine engine;
-  engine::Engine::Scope scope;
-  adsim::SimAdNetworks* networks = nullptr;
+  std::unique_ptr<session::GameSession> game;
+  std::optional<engine::Engine::Scope> scope;
 };
 
 // Levels picked by size: the smallest, some between and the largest by cells plus numbers.
@@ -65,14 +68,14 @@ void Counters(benchmark::State& state, World&) {
 void BM_SceneStart(benchmark::State& state) {
   World w(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    w.engine.LoadScene(kGameScene);
+    w.engine().LoadScene(kGameScene);
     benchmark::DoNotOptimize(GameScene::Inst.Get());
   }
   Counters(state, w);
 }
 
 engine::Vec2 Centre(World& w, engine::Object* o) {
-  engine::Rect r = w.engine.WorldRect(o);
+  engine::Rect r = w.engine().WorldRect(o);
   return {r.x + r.w / 2, r.y + r.h / 2};
 }
 
@@ -87,7 +90,7 @@ void BM_CellTap(benchmark::State& state) {
       break;
     }
   engine::Vec2 at = Centre(w, s->mapInfo.at(slot->cells[0]).cellBtn);
-  for (auto _ : state) w.engine.Tap(at);
+  for (auto _ : state) w.engine().Tap(at);
   Counters(state, w);
 }
 
@@ -104,18 +107,18 @@ void BM_NumberTap(benchmark::State& state) {
       for (TxtInput* t : s->PanelRow(r)->rowLst)
         if (t->object()->activeSelf() && !t->isChosen && t->originalStr.size() == slot.cells.size()) fitting.push_back(t);
     if (fitting.size() < 2) continue;
-    w.engine.Tap(Centre(w, s->mapInfo.at(slot.cells[0]).cellBtn));
+    w.engine().Tap(Centre(w, s->mapInfo.at(slot.cells[0]).cellBtn));
     if (s->selectedIdx != static_cast<int>(i)) continue;
     TxtInput* a = fitting[0];
     TxtInput* b = fitting[1];
-    w.engine.Tap(Centre(w, a->object()));
-    w.engine.Tap(Centre(w, b->object()));
+    w.engine().Tap(Centre(w, a->object()));
+    w.engine().Tap(Centre(w, b->object()));
     if (!s->touchAllowed || slot.filledStr != b->originalStr) break;
     engine::Vec2 pa = Centre(w, a->object());
     engine::Vec2 pb = Centre(w, b->object());
     bool flip = false;
     for (auto _ : state) {
-      w.engine.Tap(flip ? pb : pa);
+      w.engine().Tap(flip ? pb : pa);
       flip = !flip;
     }
     Counters(state, w);

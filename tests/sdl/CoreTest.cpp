@@ -226,22 +226,26 @@ TEST(FrameStep, DrawsOnceForEachChangeAndSleepsUntilTheNextRoutine) {
   step.Drawn();
   EXPECT_FALSE(step.NeedsDraw());
   EXPECT_EQ(step.SleepMillis(), -1) << "nothing waits: only input wakes the loop";
+  EXPECT_FALSE(step.NextDeadline().has_value());
 
   auto* owner = env.engine.CreateObject("Owner")->AddComponent<engine::Component>();
   int ran = 0;
   env.engine.RunEvent([&] { owner->StartRoutine(0.2505, [&] { ++ran; env.engine.MarkChanged(); }); });
   step.Drawn();
   EXPECT_EQ(step.SleepMillis(), 251);
+  EXPECT_EQ(step.NextDeadline(), 250'500);
 
   real = 250'000;
   step.CatchUp();
   EXPECT_EQ(ran, 0);
   EXPECT_FALSE(step.NeedsDraw()) << "time passing changes nothing on screen by itself";
   EXPECT_EQ(step.SleepMillis(), 1);
+  EXPECT_EQ(step.NextDeadline(), 250'500) << "the deadline stays put while time passes";
   real = 400'000;
   step.Arrived(1000 + 260);  // an event stamped 260 ms after the loop's start
   EXPECT_EQ(env.engine.nowMicros(), 260'000);
   EXPECT_EQ(ran, 1);
+  EXPECT_FALSE(step.NextDeadline().has_value());
   EXPECT_TRUE(step.NeedsDraw());
   step.Drawn();
   step.Invalidate();

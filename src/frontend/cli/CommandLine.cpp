@@ -1,7 +1,6 @@
 #include "frontend/cli/CommandLine.h"
 
 #include <charconv>
-#include <sstream>
 
 #include <CLI/CLI.hpp>
 
@@ -28,13 +27,13 @@ class HelpFormatter : public CLI::Formatter {
   }
 };
 
-bool ToInt(const std::string& s, int& out) {
+}  // namespace
+
+bool ParseInt(const std::string& s, int& out) {
   const char* end = s.data() + s.size();
   auto [ptr, ec] = std::from_chars(s.data(), end, out);
   return ec == std::errc() && ptr == end;
 }
-
-}  // namespace
 
 CommandLine::CommandLine(const std::string& program, const std::string& about)
     : app_(std::make_unique<CLI::App>(about, program)) {
@@ -66,7 +65,7 @@ void CommandLine::Size(const std::string& name, const std::string& help, int& wi
     const auto x = v.find_first_of("xX");
     int w = 0;
     int h = 0;
-    if (x == std::string::npos || !ToInt(v.substr(0, x), w) || !ToInt(v.substr(x + 1), h) || w < kMinSide ||
+    if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < kMinSide ||
         h < kMinSide || w > kMaxSide || h > kMaxSide)
       return name + " wants WIDTHxHEIGHT, each from " + std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) +
              ", not '" + v + "'";

@@ -12,6 +12,9 @@ class App;
 
 namespace digitfit::cli {
 
+// A whole number in decimals, the whole of s: digits after an optional '-', nothing else.
+bool ParseInt(const std::string& s, int& out);
+
 // A front end's command line, read by CLI11. Every option takes `--name value` and `--name=value`,
 // a flag refuses a value, a later value of an option replaces an earlier one, and the usage line and
 // the help name every option as it is declared here.

@@ -1,7 +1,5 @@
 #include "frontend/sdl/App.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -46,16 +44,6 @@ uint64_t SeedFromTime() {
 }
 
 }  // namespace
-
-App::~App() {
-  drawer_.reset();
-  texts_.reset();
-  input_.reset();
-  game_.reset();
-  audio_.reset();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-}
 
 bool App::Init() {
   // The first click on a window that is not focused yet still plays.
@@ -114,27 +102,27 @@ bool App::Init() {
     h = std::max(240, usable.h * 9 / 10);
     w = h * 750 / 1334;
   }
-  window_ = SDL_CreateWindow("Digit Fit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_.reset(SDL_CreateWindow("Digit Fit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (window_ == nullptr) {
     log_.Write(engine::LogLevel::Error, std::string("cannot open the window: ") + SDL_GetError());
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, 150, 267);
-  SetWindowIcon(window_);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  SDL_SetWindowMinimumSize(window_.get(), 150, 267);
+  SetWindowIcon(window_.get());
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+  if (renderer_ == nullptr) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
   if (renderer_ == nullptr) {
     log_.Write(engine::LogLevel::Error, std::string("cannot draw in the window: ") + SDL_GetError());
     return false;
   }
 
-  texts_ = std::make_unique<TextCache>(renderer_, fonts);
+  texts_ = std::make_unique<TextCache>(renderer_.get(), fonts);
   if (std::string why; !texts_->Load(why)) {
     log_.Write(engine::LogLevel::Error, why + " (Debian: fonts-dejavu-core)");
     return false;
   }
-  drawer_ = std::make_unique<SceneDrawer>(renderer_, *texts_);
+  drawer_ = std::make_unique<SceneDrawer>(renderer_.get(), *texts_);
 
   prefs_ = std::make_unique<platform::FilePrefs>(prefsPath, &log_, prefsOrigin);
   random_ = std::make_unique<engine::Pcg32>(options_.seed.value_or(SeedFromTime()));
@@ -142,38 +130,28 @@ bool App::Init() {
   audio_ = std::make_unique<MixerAudio>(log_);
   urls_ = std::make_unique<BrowserUrlOpener>(log_);
   UpdateScreenSize();
-  game_ = std::make_unique<GameSession>(
+  game_ = std::make_unique<session::GameSession>(
       engine::Services{prefs_.get(), &log_, random_.get(), resources_.get(), audio_.get(), urls_.get(), &screen_});
   engine_ = &game_->engine();
-  input_ = std::make_unique<EventInput>(*engine_, EventInput::Hooks{
-                                                      [this](float x, float y) { return WindowToCanvas(x, y); },
-                                                      [this] {
-                                                        int winW = 0;
-                                                        int winH = 0;
-                                                        SDL_GetWindowSize(window_, &winW, &winH);
-                                                        return engine::Vec2{static_cast<float>(winW), static_cast<float>(winH)};
-                                                      },
-                                                      [this] {
-                                                        if (!game_->Back()) running_ = false;
-                                                      }});
+  input_ = std::make_unique<EventInput>(*engine_, WindowHooks(window_.get(), *engine_, [this] {
+    if (!game_->Back()) running_ = false;
+  }));
   return true;
 }
 
 void App::UpdateScreenSize() {
   int outW = 0;
   int outH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
   int winW = 0;
   int winH = 0;
-  SDL_GetWindowSize(window_, &winW, &winH);
+  SDL_GetWindowSize(window_.get(), &winW, &winH);
   float dpi = 0.0f;
-  if (SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(window_)), &dpi, nullptr, nullptr) != 0 || dpi <= 0.0f)
+  if (SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(window_.get())), &dpi, nullptr, nullptr) != 0 || dpi <= 0.0f)
     dpi = 96.0f;
   if (winW > 0) dpi *= static_cast<float>(outW) / static_cast<float>(winW);
   screen_.Set(std::max(outW, 1), std::max(outH, 1), dpi);
 }
-
-engine::Vec2 App::WindowToCanvas(float x, float y) const { return WindowPointToCanvas(window_, *engine_, x, y); }
 
 void App::HandleEvent(const SDL_Event& e) {
   if (input_->Handle(e)) return;
@@ -213,7 +191,7 @@ bool App::WriteScreenshot() {
   image.width = screen_.Width();
   image.height = screen_.Height();
   image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4) != 0) {
+  if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4) != 0) {
     log_.Write(engine::LogLevel::Error, std::string("cannot read the window: ") + SDL_GetError());
     return false;
   }
@@ -232,17 +210,17 @@ void App::RunRedrawBenchmark() {
   texts_->Clear();
   uint64_t t0 = SDL_GetPerformanceCounter();
   Draw();
-  SDL_RenderPresent(renderer_);
+  SDL_RenderPresent(renderer_.get());
   double cold = seconds(t0);
   const int n = options_.benchRedraws;
   t0 = SDL_GetPerformanceCounter();
   for (int i = 0; i < n; ++i) {
     Draw();
-    SDL_RenderPresent(renderer_);
+    SDL_RenderPresent(renderer_.get());
   }
   double warm = seconds(t0) / n;
   SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer_, &info);
+  SDL_GetRendererInfo(renderer_.get(), &info);
   std::printf("redraw %dx%d px, renderer %s: %.3f ms with every label rasterised, %.3f ms per frame over %d frames\n",
               screen_.Width(), screen_.Height(), info.name ? info.name : "?", cold * 1e3, warm * 1e3, n);
   std::fflush(stdout);
@@ -266,12 +244,12 @@ int App::Run() {
     if (screenshot && exposed_ && engine_->now() >= options_.screenshotAfter) {
       Draw();
       status = WriteScreenshot() ? 0 : 1;
-      SDL_RenderPresent(renderer_);
+      SDL_RenderPresent(renderer_.get());
       break;
     }
     if (step_->NeedsDraw()) {
       Draw();
-      SDL_RenderPresent(renderer_);
+      SDL_RenderPresent(renderer_.get());
       input_->Presented(SDL_GetTicks());
       if (!presented_) {
         presented_ = true;

@@ -4,20 +4,19 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "engine/Engine.h"
 #include "platform/FilePrefs.h"
 #include "engine/MemoryServices.h"
-#include "frontend/sdl/CanvasMap.h"
 #include "frontend/sdl/EventInput.h"
 #include "frontend/sdl/FrameStep.h"
-#include "frontend/sdl/GameSession.h"
 #include "frontend/sdl/Options.h"
 #include "frontend/sdl/Platform.h"
 #include "frontend/sdl/SceneDrawer.h"
+#include "frontend/sdl/SdlLibraries.h"
 #include "frontend/sdl/TextCache.h"
+#include "frontend/session/GameSession.h"
 
 namespace digitfit::sdl {
 
@@ -27,7 +26,7 @@ namespace digitfit::sdl {
 class App {
  public:
   explicit App(Options options) : options_(std::move(options)) {}
-  ~App();
+  ~App() = default;
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
@@ -42,13 +41,12 @@ class App {
   void RunRedrawBenchmark();
   bool WriteScreenshot();
 
-  engine::Vec2 WindowToCanvas(float x, float y) const;
-
   Options options_;
-  // Declared first, so SDL stops only after everything below has gone.
+  // Declared first, so SDL stops only after everything below has gone; the window and the renderer
+  // after all that draws with them.
   SdlLibraries libraries_;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  WindowPtr window_;
+  RendererPtr renderer_;
 
   StderrLog log_;
   std::unique_ptr<platform::FilePrefs> prefs_;
@@ -57,7 +55,7 @@ class App {
   std::unique_ptr<MixerAudio> audio_;
   std::unique_ptr<BrowserUrlOpener> urls_;
   engine::FixedScreen screen_{750, 1334, 96.0f};
-  std::unique_ptr<GameSession> game_;
+  std::unique_ptr<session::GameSession> game_;
   engine::Engine* engine_ = nullptr;
   std::unique_ptr<TextCache> texts_;
   std::unique_ptr<SceneDrawer> drawer_;

@@ -11,25 +11,6 @@
 
 namespace digitfit::sdl {
 
-// SDL's video and events, and SDL_ttf, for the life of a front end on SDL: what was started is stopped
-// when this goes, after the front end's window and renderer. A failure is logged with SDL's reason.
-class SdlLibraries {
- public:
-  SdlLibraries() = default;
-  ~SdlLibraries();
-  SdlLibraries(const SdlLibraries&) = delete;
-  SdlLibraries& operator=(const SdlLibraries&) = delete;
-  bool StartVideo(engine::ILog& log);
-  bool StartFonts(engine::ILog& log);
-
- private:
-  bool video_ = false;
-  bool fonts_ = false;
-};
-
-// A point of the window (in the window's own units) on the engine's canvas, through the screen's pixels.
-engine::Vec2 WindowPointToCanvas(SDL_Window* window, engine::Engine& engine, float x, float y);
-
 // The player's input from SDL's events, for every front end that runs on SDL (the desktop window, the
 // browser's canvas): the mouse and the first finger drive one engine pointer (a touch, which SDL also
 // reports as a mouse click, counts once), the wheel scrolls, Escape and a phone's back key go back,
@@ -76,5 +57,9 @@ class EventInput {
   uint32_t shownAt_ = 0;
   bool replaced_ = false;  // the scene on screen replaced one that was shown before
 };
+
+// The hooks for input to a window that shows the engine's canvas through the screen's pixels; back
+// is the front end's own.
+EventInput::Hooks WindowHooks(SDL_Window* window, engine::Engine& engine, std::function<void()> back);
 
 }  // namespace digitfit::sdl

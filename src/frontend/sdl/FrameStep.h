@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "frontend/sdl/LoopClock.h"
@@ -35,8 +36,9 @@ class FrameStep {
   // How long the loop may sleep before the next routine is due, in whole milliseconds rounded up
   // (at most an hour); -1 when no routine waits, so only input wakes it.
   int SleepMillis() const;
-
-  const LoopClock& clock() const { return clock_; }
+  // The engine's time of the next routine's deadline, in microseconds: unlike SleepMillis, it stays
+  // put while time passes, so a loop can tell whether input moved it. Nothing when no routine waits.
+  std::optional<int64_t> NextDeadline() const;
 
  private:
   engine::Engine& engine_;

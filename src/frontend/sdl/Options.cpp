@@ -1,6 +1,5 @@
 #include "frontend/sdl/Options.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "frontend/cli/CommandLine.h"
@@ -8,12 +7,6 @@
 namespace digitfit::sdl {
 
 namespace {
-
-bool ParseInt(const std::string& s, int& out) {
-  const char* end = s.data() + s.size();
-  auto [ptr, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && ptr == end;
-}
 
 bool ParseSeconds(const std::string& s, double& out) {
   if (s.empty()) return false;
@@ -78,7 +71,7 @@ cli::CommandLine Declared(const std::string& program, Options& o) {
   line.Value("--bench-redraw", "N",
              "after the first frame, draw the scene N more times, print the\ntime of one full redraw and quit",
              [&o](const std::string& v) -> std::string {
-               if (!ParseInt(v, o.benchRedraws) || o.benchRedraws < 1 || o.benchRedraws > 100000)
+               if (!cli::ParseInt(v, o.benchRedraws) || o.benchRedraws < 1 || o.benchRedraws > 100000)
                  return "--bench-redraw wants a count from 1 to 100000, not '" + v + "'";
                return "";
              });

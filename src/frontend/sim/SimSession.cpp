@@ -5,7 +5,6 @@
 #include <optional>
 #include <string_view>
 
-#include "ads/AdSettings.h"
 #include "adsim/SimAdNetworks.h"
 #include "board/GameScene.h"
 #include "data/Common.h"
@@ -55,17 +54,15 @@ SimSession::SimSession(const Options& options) : services_(options.seed) {
   }
   resources_ = std::make_unique<engine::DirResources>(options.assetsDir);
   services.resources = resources_.get();
-  engine_ = std::make_unique<engine::Engine>(services);
-  networks_ = adsim::SimAdNetworks::Create(*engine_, AdSettings::rewardedPlacementId);
-  InstallGame(*engine_, networks_->first(), networks_->second());
-  inspector_ = std::make_unique<inspect::Inspector>(*engine_, *networks_);
-  pointer_ = std::make_unique<engine::PointerInput>(*engine_);
-  engine_->LoadScene(options.start == "game" ? kGameScene : kTitleScene);
+  game_ = std::make_unique<session::GameSession>(services);
+  inspector_ = std::make_unique<inspect::Inspector>(engine(), networks());
+  pointer_ = std::make_unique<engine::PointerInput>(engine());
+  game_->Start(options.start == "game" ? kGameScene : kTitleScene);
 }
 
 engine::Button* SimSession::BackButton() {
-  if (engine::Button* close = networks_->VideoCloseButton()) return close;
-  return digitfit::BackButton(*engine_);
+  if (engine::Button* close = networks().VideoCloseButton()) return close;
+  return digitfit::BackButton(engine());
 }
 
 SimSession::~SimSession() = default;
@@ -116,15 +113,7 @@ std::string Press(SimSession& sim, const Words& w, Result&) {
 
 // The phone's back key: a playing video's close button, else the game's own back.
 std::string Back(SimSession& sim, const Words&, Result& result) {
-  BackResult outcome = BackResult::Done;
-  sim.engine().RunEvent([&] {
-    if (engine::Button* close = sim.networks().VideoCloseButton()) {
-      close->Click();
-      return;
-    }
-    outcome = digitfit::Back(sim.engine());
-  });
-  if (outcome == BackResult::Quit) result.output.push_back(Line(json{{"back", "quit"}}));
+  if (!sim.game().Back()) result.output.push_back(Line(json{{"back", "quit"}}));
   return {};
 }
 
@@ -311,7 +300,7 @@ const Command* FindCommand(std::string_view name) {
 }  // namespace
 
 SimSession::Result SimSession::Execute(const std::string& rawLine, int lineNo) {
-  engine::Engine::Scope scope(*engine_);
+  engine::Engine::Scope scope(engine());
   Result result;
   std::string line = rawLine;
   if (!line.empty() && line.back() == '\r') line.pop_back();

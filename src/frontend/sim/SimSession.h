@@ -11,6 +11,7 @@
 #include "engine/MemoryServices.h"
 #include "engine/Pointer.h"
 #include "frontend/inspect/Inspect.h"
+#include "frontend/session/GameSession.h"
 #include "frontend/sim/Options.h"
 
 namespace digitfit::sim {
@@ -30,9 +31,10 @@ class SimSession {
   Result Execute(const std::string& line, int lineNo);
 
   nlohmann::json State();
-  engine::Engine& engine() { return *engine_; }
+  engine::Engine& engine() { return game_->engine(); }
+  session::GameSession& game() { return *game_; }
   engine::MemoryLog& log() { return services_.log; }
-  adsim::SimAdNetworks& networks() { return *networks_; }
+  adsim::SimAdNetworks& networks() { return game_->networks(); }
   inspect::Inspector& inspector() { return *inspector_; }
   // The pointer that press, drag and pinch drive, as a finger or the mouse drives a front end's.
   engine::PointerInput& pointer() { return *pointer_; }
@@ -48,8 +50,7 @@ class SimSession {
   engine::MemoryServiceSet services_;
   std::unique_ptr<engine::IPrefs> filePrefs_;
   std::unique_ptr<engine::IResources> resources_;
-  std::unique_ptr<engine::Engine> engine_;
-  adsim::SimAdNetworks* networks_ = nullptr;
+  std::unique_ptr<session::GameSession> game_;
   std::unique_ptr<inspect::Inspector> inspector_;
   std::unique_ptr<engine::PointerInput> pointer_;
 };

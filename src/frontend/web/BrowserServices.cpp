@@ -92,19 +92,15 @@ void ConsoleLog::Write(engine::LogLevel level, const std::string& line) {
 }
 
 void WebAudio::PlayOneShot(const engine::AudioClip& clip, float volume) {
-  ++played_[clip.name];
-  const bool first = sent_.insert(clip.name).second;
+  // The page keeps a clip's samples from its first play on.
+  const bool first = played_.CountOf(clip.name) == 0;
+  played_.PlayOneShot(clip, volume);
   page_play_clip(clip.name.c_str(), first ? clip.samples.data() : nullptr, static_cast<int>(clip.samples.size()),
                  clip.sampleRate, static_cast<double>(volume));
 }
 
-int WebAudio::CountOf(const std::string& clipName) const {
-  auto it = played_.find(clipName);
-  return it == played_.end() ? 0 : it->second;
-}
-
 void TabUrlOpener::Open(const std::string& url) {
-  opened_.push_back(url);
+  RecordingUrlOpener::Open(url);
   page_open_tab(url.c_str());
 }
 

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -35,22 +33,17 @@ class WebAudio : public engine::IAudio {
  public:
   void PlayOneShot(const engine::AudioClip& clip, float volume) override;
   // How many times the game played the clip of that name.
-  int CountOf(const std::string& clipName) const;
+  int CountOf(const std::string& clipName) const { return played_.CountOf(clipName); }
 
  private:
-  std::set<std::string> sent_;
-  std::map<std::string, int> played_;
+  engine::RecordingAudio played_;
 };
 
 // The store page in a new tab. The game opens it from a tap, which the front end handles inside the
 // touch's own browser event, so that the browser allows the new tab.
-class TabUrlOpener : public engine::IUrlOpener {
+class TabUrlOpener : public engine::RecordingUrlOpener {
  public:
   void Open(const std::string& url) override;
-  const std::vector<std::string>& opened() const { return opened_; }
-
- private:
-  std::vector<std::string> opened_;
 };
 
 // The store: the same store file as on every platform (FilePrefs, on the page's memory file system),

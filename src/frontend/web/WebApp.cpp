@@ -1,6 +1,5 @@
 #include "frontend/web/WebApp.h"
 
-#include <SDL_ttf.h>
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
@@ -9,7 +8,6 @@
 #include <cmath>
 
 #include "data/Common.h"
-#include "frontend/sdl/CanvasMap.h"
 #include "scenes/Scenes.h"
 
 namespace digitfit::web {
@@ -44,14 +42,6 @@ EM_JS(void, page_loop_state, (double frames, double draws, int paused, int waitM
 WebApp::~WebApp() {
   if (timer_ != 0) emscripten_clear_timeout(timer_);
   SDL_DelEventWatch(OnEvent, this);
-  inspector_.reset();
-  input_.reset();
-  drawer_.reset();
-  texts_.reset();
-  step_.reset();
-  game_.reset();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
 }
 
 bool WebApp::Init() {
@@ -70,45 +60,37 @@ bool WebApp::Init() {
     w = static_cast<int>(std::lround(cssW * ratio));
     h = static_cast<int>(std::lround(cssH * ratio));
   }
-  window_ = SDL_CreateWindow("Digit Fit", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, std::max(w, 1),
-                             std::max(h, 1), 0);
+  window_.reset(SDL_CreateWindow("Digit Fit", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, std::max(w, 1),
+                                 std::max(h, 1), 0));
   if (window_ == nullptr) {
     log_.Write(engine::LogLevel::Error, std::string("cannot open the canvas: ") + SDL_GetError());
     return false;
   }
   // WebGL where the browser has it, else SDL's software renderer by itself.
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
   if (renderer_ == nullptr) {
     log_.Write(engine::LogLevel::Error, std::string("cannot draw on the canvas: ") + SDL_GetError());
     return false;
   }
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) log_.Write(engine::LogLevel::Info, std::string("renderer: ") + info.name);
+  if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) log_.Write(engine::LogLevel::Info, std::string("renderer: ") + info.name);
 
-  texts_ = std::make_unique<sdl::TextCache>(renderer_, sdl::FontFiles{kFontRegular, kFontBold});
+  texts_ = std::make_unique<sdl::TextCache>(renderer_.get(), sdl::FontFiles{kFontRegular, kFontBold});
   if (std::string why; !texts_->Load(why)) {
     log_.Write(engine::LogLevel::Error, why);
     return false;
   }
-  drawer_ = std::make_unique<sdl::SceneDrawer>(renderer_, *texts_);
+  drawer_ = std::make_unique<sdl::SceneDrawer>(renderer_.get(), *texts_);
 
   store_ = std::make_unique<BrowserStore>(log_);
   random_ = std::make_unique<engine::Pcg32>(SeedFromAddress(log_).value_or(RandomSeed()));
   resources_ = std::make_unique<engine::DirResources>(kAssets);
   UpdateScreenSize();
-  game_ = std::make_unique<sdl::GameSession>(
+  game_ = std::make_unique<session::GameSession>(
       engine::Services{store_.get(), &log_, random_.get(), resources_.get(), &audio_, &urls_, &screen_});
   engine::Engine& engine = game_->engine();
-  input_ = std::make_unique<sdl::EventInput>(
-      engine, sdl::EventInput::Hooks{[this](float x, float y) { return WindowToCanvas(x, y); },
-                                     [this] {
-                                       int winW = 0;
-                                       int winH = 0;
-                                       SDL_GetWindowSize(window_, &winW, &winH);
-                                       return engine::Vec2{static_cast<float>(winW), static_cast<float>(winH)};
-                                     },
-                                     // Escape on a computer's keyboard; a tab is not closed from the title.
-                                     [this] { game_->Back(); }});
+  // Escape on a computer's keyboard; a tab is not closed from the title.
+  input_ = std::make_unique<sdl::EventInput>(engine, sdl::WindowHooks(window_.get(), engine, [this] { game_->Back(); }));
   step_ = std::make_unique<sdl::FrameStep>(engine, sdl::LoopClock([] {
                                              return static_cast<int64_t>(std::llround(emscripten_get_now() * 1000.0));
                                            }),
@@ -124,13 +106,9 @@ bool WebApp::Init() {
 void WebApp::UpdateScreenSize() {
   int outW = 0;
   int outH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
   screen_.Set(std::max(outW, 1), std::max(outH, 1),
               kCssPixelsPerInch * static_cast<float>(emscripten_get_device_pixel_ratio()));
-}
-
-engine::Vec2 WebApp::WindowToCanvas(float x, float y) const {
-  return sdl::WindowPointToCanvas(window_, game_->engine(), x, y);
 }
 
 int WebApp::OnEvent(void* self, SDL_Event* event) {
@@ -147,7 +125,8 @@ void WebApp::Handle(const SDL_Event& e) {
   // At the time it arrived: after a quiet spell the engine's clock is seconds behind.
   step_->Arrived(e.common.timestamp);
   if (input_->Handle(e)) {
-    Wake();
+    // Most input changes nothing (the mouse moving over the board, say): the paused loop sleeps on.
+    if (step_->NeedsDraw() || step_->NextDeadline() != deadline_) Wake();
     return;
   }
   switch (e.type) {
@@ -184,7 +163,7 @@ void WebApp::Frame() {
   step_->CatchUp();
   if (step_->NeedsDraw()) {
     drawer_->Draw(game_->engine());
-    SDL_RenderPresent(renderer_);
+    SDL_RenderPresent(renderer_.get());
     // Touches that came before a new scene's first frame were aimed at the scene before it.
     input_->Presented(SDL_GetTicks());
     step_->Drawn();
@@ -201,6 +180,7 @@ void WebApp::Frame() {
 
   const int sleep = step_->SleepMillis();
   waitMillis_ = -1;
+  deadline_ = step_->NextDeadline();
   if (!step_->NeedsDraw() && sleep != 0) {
     // Nothing to draw and nothing due: no frames until input, or the timer at the next deadline.
     paused_ = true;
@@ -232,9 +212,9 @@ void WebApp::Resize(int width, int height) {
   if (width <= 0 || height <= 0) return;
   int winW = 0;
   int winH = 0;
-  SDL_GetWindowSize(window_, &winW, &winH);
+  SDL_GetWindowSize(window_.get(), &winW, &winH);
   // SDL reports the change to the watch, which lays the game out for the new shape.
-  if (width != winW || height != winH) SDL_SetWindowSize(window_, width, height);
+  if (width != winW || height != winH) SDL_SetWindowSize(window_.get(), width, height);
 }
 
 void WebApp::StoreLockSettled() {

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,9 +12,10 @@
 #include "frontend/inspect/Inspect.h"
 #include "frontend/sdl/EventInput.h"
 #include "frontend/sdl/FrameStep.h"
-#include "frontend/sdl/GameSession.h"
 #include "frontend/sdl/SceneDrawer.h"
+#include "frontend/sdl/SdlLibraries.h"
 #include "frontend/sdl/TextCache.h"
+#include "frontend/session/GameSession.h"
 #include "frontend/web/BrowserServices.h"
 
 namespace digitfit::web {
@@ -52,15 +55,15 @@ class WebApp {
   static int OnEvent(void* self, SDL_Event* event);
   void Handle(const SDL_Event& event);
   void UpdateScreenSize();
-  engine::Vec2 WindowToCanvas(float x, float y) const;
   void Wake();
   static void WakeFromTimer(void* self);
   void Publish();
 
-  // Declared first, so SDL stops only after everything below has gone.
+  // Declared first, so SDL stops only after everything below has gone; the window and the renderer
+  // after all that draws with them.
   sdl::SdlLibraries libraries_;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  sdl::WindowPtr window_;
+  sdl::RendererPtr renderer_;
 
   ConsoleLog log_;
   std::unique_ptr<BrowserStore> store_;
@@ -69,7 +72,7 @@ class WebApp {
   WebAudio audio_;
   TabUrlOpener urls_;
   engine::FixedScreen screen_{750, 1334, 160.0f};
-  std::unique_ptr<sdl::GameSession> game_;
+  std::unique_ptr<session::GameSession> game_;
   std::unique_ptr<sdl::TextCache> texts_;
   std::unique_ptr<sdl::SceneDrawer> drawer_;
   std::unique_ptr<sdl::FrameStep> step_;
@@ -82,6 +85,7 @@ class WebApp {
   std::vector<SDL_Event> deferred_;  // events that arrived during a frame, handled after it
   bool paused_ = false;
   int waitMillis_ = -1;  // how long the paused loop sleeps before a routine is due; -1: until input
+  std::optional<int64_t> deadline_;  // the routine's deadline that the paused loop sleeps until
   long timer_ = 0;  // the page's timer that wakes the loop at the next routine's deadline
   bool presented_ = false;
   uint64_t frames_ = 0;

@@ -6,10 +6,11 @@
 #include "adsim/SimAdNetworks.h"
 #include "engine/Engine.h"
 
-namespace digitfit::sdl {
+namespace digitfit::session {
 
-// The game as the front ends on SDL run it (the desktop window, the browser's canvas): the engine on
-// the services the front end chose, with our simulated ad networks standing in for the vendors' SDKs.
+// The game as every front end runs it (the desktop window, the browser's canvas, the headless game):
+// the engine on the services the front end chose, with our simulated ad networks standing in for the
+// vendors' SDKs.
 class GameSession {
  public:
   explicit GameSession(const engine::Services& services);
@@ -30,4 +31,4 @@ class GameSession {
   adsim::SimAdNetworks* networks_ = nullptr;
 };
 
-}  // namespace digitfit::sdl
+}  // namespace digitfit::session

@@ -1,9 +1,9 @@
-#include "frontend/sdl/GameSession.h"
+#include "frontend/session/GameSession.h"
 
 #include "ads/AdSettings.h"
 #include "scenes/Scenes.h"
 
-namespace digitfit::sdl {
+namespace digitfit::session {
 
 GameSession::GameSession(const engine::Services& services)
     : engine_(std::make_unique<engine::Engine>(services)),
@@ -24,4 +24,4 @@ bool GameSession::Back() {
   return taken;
 }
 
-}  // namespace digitfit::sdl
+}  // namespace digitfit::session
