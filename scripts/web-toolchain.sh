@@ -56,7 +56,10 @@ prefix="$dir/prefix"
 
 # Debian's node module folder: emcc's JavaScript passes need its acorn, and a node that is not
 # Debian's own does not look there.
-acorn="$(dpkg -L node-acorn | grep -m 1 '/acorn/package.json$')" || die "node-acorn has no acorn/package.json"
+# The whole list is read before the first match is taken: a grep that stopped early would end
+# dpkg by SIGPIPE, and pipefail would count that as a failure.
+acorn="$(dpkg -L node-acorn | grep '/acorn/package.json$' | sed -n 1p)"
+[ -n "$acorn" ] || die "node-acorn has no acorn/package.json"
 node_path="$(dirname "$(dirname "$acorn")")"
 
 write_env() {
