@@ -8,6 +8,7 @@
 #   FUZZ_SECONDS     time per target (default 60)
 #   FUZZ_BUILD_DIR   the clang build (default build-fuzz)
 #   BUILD_DIR        the ordinary build that the replay uses (default build)
+#   JOBS             the builds' parallelism (default: every core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
@@ -22,7 +23,7 @@ replay() {
   fi
   local binaries=()
   for t in "${targets[@]}"; do binaries+=("fuzz_replay_$t"); done
-  cmake --build "$build" -j "$(nproc)" --target "${binaries[@]}"
+  cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${binaries[@]}"
   ctest --test-dir "$build" --output-on-failure -R '^fuzz_replay\.'
 }
 
@@ -50,7 +51,7 @@ cmake -S . -B "$fuzz_build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang+
   -DDIGITFIT_FUZZ=ON -DDIGITFIT_BUILD_SDL=OFF -DDIGITFIT_BUILD_BENCHMARKS=OFF >/dev/null
 fuzzers=()
 for t in "${targets[@]}"; do fuzzers+=("fuzz_$t"); done
-cmake --build "$fuzz_build" -j "$(nproc)" --target "${fuzzers[@]}"
+cmake --build "$fuzz_build" -j "${JOBS:-$(nproc)}" --target "${fuzzers[@]}"
 
 # A leak is a finding too; the sanitizers stop at the first report.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
