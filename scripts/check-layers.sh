@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when a source includes a header of a layer above its own. The layers, bottom up:
-#   engine  <  data, platform  <  ads  <  adsim  <  game (board, ui, scenes)  <  front ends
+#   engine  <  data, platform  <  ads  <  adsim  <  game (board < ui < scenes)  <  front ends
 # with adsim and platform used by the front ends only, and the front ends apart from each other
 # (the web front end reuses the desktop one's drawing; the command line, frontend/cli, is shared
 # by the executables and includes nothing of the game; frontend/session, the game as a front end
@@ -16,7 +16,9 @@ allowed() { # FOLDER -> the folders its sources may include from
     platform) echo "platform engine" ;;
     ads) echo "ads data engine" ;;
     adsim) echo "adsim ads engine" ;;
-    board | ui | scenes) echo "board ui scenes ads data engine" ;;
+    board) echo "board ads data engine" ;;
+    ui) echo "ui board ads data engine" ;;
+    scenes) echo "scenes ui board ads data engine" ;;
     frontend/cli) echo "frontend/cli" ;;
     frontend/session) echo "frontend/session board ui scenes ads adsim data engine" ;;
     frontend/inspect) echo "frontend/inspect board ui scenes ads adsim data engine" ;;

@@ -5,7 +5,7 @@
 
 #include "board/GameScene.h"
 #include "scenes/SceneData.h"
-#include "scenes/Widgets.h"
+#include "ui/GameWidgets.h"
 #include "ui/CoinCounter.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/Dialogs.h"
@@ -298,6 +298,7 @@ void BuildGameScene(engine::Engine& e) {
   };
   scene->frameOfCellBtns = board;
   scene->cellBtnPrefab = MakeCell;
+  scene->face = face;
 
   e.CreateObject("Keyboard")->AddComponent<Keyboard>();
 }
