@@ -33,6 +33,15 @@ Words SplitWords(const std::string& line) {
   return words;
 }
 
+ProtocolLine ReadLine(const std::string& raw, int number) {
+  ProtocolLine line{raw, {}, number};
+  if (!line.text.empty() && line.text.back() == '\r') line.text.pop_back();
+  line.words = SplitWords(line.text);
+  return line;
+}
+
+std::string ErrorLine(const std::string& why, int number) { return Line(json{{"error", why}, {"line", number}}); }
+
 std::optional<int> ToInt(const std::string& s) {
   int v = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -133,6 +142,17 @@ std::optional<json> Inspector::Where(const Words& w, std::string& error) {
   // The protocol's canvas has its origin at the top left, the engine's at the bottom left.
   const engine::Rect r = engine_.WorldRect(target);
   return json{{"where", Join(w, 1)}, {"rect", {r.x, engine_.CanvasHeight() - (r.y + r.h), r.w, r.h}}};
+}
+
+std::optional<Reply> Inspector::AnswerReadOnly(const ProtocolLine& line, const Outside& outside) {
+  const Words& w = line.words;
+  if (w.empty()) return std::nullopt;
+  if (w[0] == "state" && w.size() == 1) return Reply{true, Line(State(outside))};
+  if (w[0] == "log" && w.size() == 1) return Reply{true, Line(json{{"log", outside.takeLog()}})};
+  if (w[0] != "where") return std::nullopt;
+  std::string error = "where needs a widget";
+  std::optional<json> answer = w.size() > 1 ? Where(w, error) : std::nullopt;
+  return answer ? Reply{true, Line(*answer)} : Reply{false, ErrorLine(error, line.number)};
 }
 
 json Inspector::State(const Outside& outside) {
