@@ -182,23 +182,11 @@ void WebApp::Publish() {
 namespace digitfit::web {
 
 std::string WebApp::Query(const std::string& rawLine) {
-  using nlohmann::json;
-  const int lineNo = ++queries_;
-  std::string line = rawLine;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  const inspect::Words w = inspect::SplitWords(line);
-  if (w.empty() || w[0][0] == '#') return {};
-  auto fail = [&](const std::string& why) { return inspect::Line(json{{"error", why}, {"line", lineNo}}); };
-  if (w[0] == "state" && w.size() == 1)
-    return inspect::Line(inspector_->State({urls_.opened(), audio_.CountOf("click")}));
-  if (w[0] == "log" && w.size() == 1) return inspect::Line(json{{"log", log_.TakeNew()}});
-  if (w[0] == "where") {
-    if (w.size() < 2) return fail(std::string(inspect::kWhereUsage));
-    std::string error;
-    auto answer = inspector_->Where(w, error);
-    return answer ? inspect::Line(*answer) : fail(error);
-  }
-  return fail("the web build answers only state, where WIDGET and log, not '" + line + "'");
+  const inspect::ProtocolLine line = inspect::ReadLine(rawLine, ++queries_);
+  if (line.skipped()) return {};
+  const inspect::Outside outside{urls_.opened(), audio_.CountOf("click"), [this] { return log_.TakeNew(); }};
+  if (auto reply = inspector_->AnswerReadOnly(line, outside)) return reply->line;
+  return inspect::ErrorLine("the web build answers only state, where WIDGET and log, not '" + line.text + "'", line.number);
 }
 
 }  // namespace digitfit::web

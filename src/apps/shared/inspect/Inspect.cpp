@@ -6,13 +6,11 @@
 #include "ads/Ads.h"
 #include "board/GameScene.h"
 #include "data/Common.h"
+#include "scenes/DialogTable.h"
 #include "scenes/Scenes.h"
 #include "ui/AudioPlay.h"
 #include "ui/CoinCounter.h"
-#include "ui/ConfirmDialog.h"
-#include "ui/Dialogs.h"
 #include "ui/GameFace.h"
-#include "ui/HowTo.h"
 #include "ui/Keyboard.h"
 
 namespace digitfit::inspect {
@@ -34,6 +32,15 @@ Words SplitWords(const std::string& line) {
   for (std::string w; in >> w;) words.push_back(w);
   return words;
 }
+
+ProtocolLine ReadLine(const std::string& raw, int number) {
+  ProtocolLine line{raw, {}, number};
+  if (!line.text.empty() && line.text.back() == '\r') line.text.pop_back();
+  line.words = SplitWords(line.text);
+  return line;
+}
+
+std::string ErrorLine(const std::string& why, int number) { return Line(json{{"error", why}, {"line", number}}); }
 
 std::optional<int> ToInt(const std::string& s) {
   int v = 0;
@@ -107,22 +114,11 @@ engine::Object* Inspector::ResolveWidget(const Words& w, size_t first, std::stri
   if (name == "hud.scan") return obj(face->btnScan);
   if (name == "hud.settings") return obj(face->btnSettings);
   if (name == "hud.coins") return obj(face->btnCoins);
-  if (name == "confirm.ok") return obj(face->canvasConfirm->GetComponent<Confirm>()->btnOk);
-  if (name == "confirm.close") return obj(face->canvasConfirm->GetComponent<Confirm>()->btnClose);
-  if (name == "alert.close") return obj(face->canvasAlert->GetComponent<Alert>()->btnClose);
-  if (name == "suggestion.ok") return obj(face->canvasSuggestion->GetComponent<Suggestion>()->btnOk);
-  if (name == "suggestion.close") return obj(face->canvasSuggestion->GetComponent<Suggestion>()->btnClose);
-  auto* settings = face->canvasSettings->GetComponent<Settings>();
-  if (name == "settings.close") return obj(settings->btnClose);
-  if (name == "settings.reset") return obj(settings->btnResetGame);
-  if (name == "settings.morecoin") return obj(settings->btnMoreCoin);
-  if (name == "settings.rate") return obj(settings->btnRate);
-  if (name == "settings.sound") return obj(settings->btnSound);
-  if (name == "howto.close") return face->canvasHowTo ? obj(face->canvasHowTo->GetComponent<HowTo>()->btnClose) : none();
-  auto* success = face->canvasSS->GetComponent<Success>();
-  if (name == "success.next") return obj(success->btnNext);
-  if (name == "success.rate") return obj(success->btnRate);
-  return none();
+  // DIALOG.BUTTON
+  const size_t dot = name.find('.');
+  const DialogRow* dialog = dot == std::string::npos ? nullptr : FindDialog(std::string_view(name).substr(0, dot));
+  engine::Button* button = dialog ? dialog->Button(*face, std::string_view(name).substr(dot + 1)) : nullptr;
+  return button ? button->object() : none();
 }
 
 engine::Object* Inspector::ResolveArea(const Words& w, size_t first) {
@@ -133,14 +129,9 @@ engine::Object* Inspector::ResolveArea(const Words& w, size_t first) {
   const std::string& name = w[first];
   if (name == "panel") return scene->scrView->GetComponent<engine::ScrollRect>()->viewport;
   // A dialog's body: the window on its backdrop.
-  engine::Object* dialog = name == "alert"        ? face->canvasAlert
-                           : name == "suggestion" ? face->canvasSuggestion
-                           : name == "settings"   ? face->canvasSettings
-                           : name == "success"    ? face->canvasSS
-                           : name == "confirm"    ? face->canvasConfirm
-                           : name == "howto"      ? face->canvasHowTo
-                                                  : nullptr;
-  return dialog ? dialog->Find("Window") : nullptr;
+  const DialogRow* dialog = FindDialog(name);
+  engine::Object* root = dialog ? dialog->Root(*face) : nullptr;
+  return root ? root->Find(kDialogWindow) : nullptr;
 }
 
 std::optional<json> Inspector::Where(const Words& w, std::string& error) {
@@ -151,6 +142,17 @@ std::optional<json> Inspector::Where(const Words& w, std::string& error) {
   // The protocol's canvas has its origin at the top left, the engine's at the bottom left.
   const engine::Rect r = engine_.WorldRect(target);
   return json{{"where", Join(w, 1)}, {"rect", {r.x, engine_.CanvasHeight() - (r.y + r.h), r.w, r.h}}};
+}
+
+std::optional<Reply> Inspector::AnswerReadOnly(const ProtocolLine& line, const Outside& outside) {
+  const Words& w = line.words;
+  if (w.empty()) return std::nullopt;
+  if (w[0] == "state" && w.size() == 1) return Reply{true, Line(State(outside))};
+  if (w[0] == "log" && w.size() == 1) return Reply{true, Line(json{{"log", outside.takeLog()}})};
+  if (w[0] != "where") return std::nullopt;
+  std::string error = "where needs a widget";
+  std::optional<json> answer = w.size() > 1 ? Where(w, error) : std::nullopt;
+  return answer ? Reply{true, Line(*answer)} : Reply{false, ErrorLine(error, line.number)};
 }
 
 json Inspector::State(const Outside& outside) {
@@ -217,22 +219,17 @@ json Inspector::State(const Outside& outside) {
     s["panel"] = panel;
     s["scroll"] = scene->scrView->GetComponent<engine::ScrollRect>()->horizontalScrollbar->value();
 
-    auto* alert = face->canvasAlert->GetComponent<Alert>();
-    auto* suggestion = face->canvasSuggestion->GetComponent<Suggestion>();
-    auto* settings = face->canvasSettings->GetComponent<Settings>();
-    auto* success = face->canvasSS->GetComponent<Success>();
-    s["dialogs"] = {
-        {"alert", {{"visible", face->canvasAlert->activeSelf()}, {"text", alert->txtAlert->text()}}},
-        {"suggestion",
-         {{"visible", face->canvasSuggestion->activeSelf()},
-          {"title", suggestion->txtTitle->text()},
-          {"content", suggestion->txtContent->text()}}},
-        {"settings", {{"visible", face->canvasSettings->activeSelf()}, {"coins", settings->txtTotalCoin->text()}}},
-        {"success", {{"visible", face->canvasSS->activeSelf()}, {"text", success->txtContent->text()}}}};
-    auto* confirm = face->canvasConfirm->GetComponent<Confirm>();
-    s["dialogs"]["confirm"] = {{"visible", face->canvasConfirm->activeSelf()}, {"text", confirm->txtContent->text()}};
+    json dialogs = json::object();
+    for (const DialogRow& row : GameDialogs()) {
+      json& d = dialogs[std::string(row.name)];
+      d["visible"] = row.Shown(*face);
+      for (const DialogRow::NamedText& t : row.texts) {
+        engine::Text* text = t.get(row.Root(*face));
+        d[std::string(t.name)] = text ? text->text() : "";
+      }
+    }
+    s["dialogs"] = dialogs;
     s["hud_coins"] = face->coinCounter ? face->coinCounter->txtCoins->text() : "";
-    s["dialogs"]["howto"] = {{"visible", face->canvasHowTo && face->canvasHowTo->activeSelf()}};
     engine::ZoomView* zoom = scene->BoardZoom();
     s["zoom"] = zoom ? zoom->zoom() : 1.0f;
     engine::Object* keys = engine_.FindRoot("Keyboard");
