@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes the level loader, digitfit-sim's command reader and the store's file reader with
-# libFuzzer (clang, with AddressSanitizer and UndefinedBehaviorSanitizer) for a bounded time per
-# target, then replays every kept input in the ordinary build. A finding fails the script; its input is copied into
+# Fuzzes the level loader, digitfit-sim's command reader, the store's file reader and the saved
+# board's decode with libFuzzer (clang, with AddressSanitizer and UndefinedBehaviorSanitizer) for a
+# bounded time per target, then replays every kept input in the ordinary build. A finding fails the script; its input is copied into
 # tests/fuzz/regressions/<target>/ so that it is replayed from then on, and printed, because a CI
 # checkout does not outlive the run.
 #
@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 fuzz_build=${FUZZ_BUILD_DIR:-build-fuzz}
 build=${BUILD_DIR:-build}
-targets=(level_text sim_commands store_file)
+targets=(level_text sim_commands store_file saved_board)
 
 replay() {
   echo "== replay of the seed corpus and the kept regressions (${build})"
@@ -81,6 +81,7 @@ for t in "${targets[@]}"; do
     grep -v -E '^#[0-9]+ +(NEW|REDUCE|pulse|INITED)' "$work/log" | tail -n 80
     for f in "${found[@]}"; do
       [ -e "$f" ] || continue
+      mkdir -p "tests/fuzz/regressions/$t"
       kept="tests/fuzz/regressions/$t/$(basename "$f")"
       cp "$f" "$kept"
       echo "!! kept as $kept ($(wc -c <"$f") bytes), base64:"
