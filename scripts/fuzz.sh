@@ -8,7 +8,7 @@
 #   FUZZ_SECONDS     time per target (default 60)
 #   FUZZ_BUILD_DIR   the clang build (default build-fuzz)
 #   BUILD_DIR        the ordinary build that the replay uses (default build)
-#   JOBS             parallel build jobs (default: every core)
+#   JOBS             the builds' parallelism (default: every core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
