@@ -55,17 +55,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrokenText{"FinalLineFeed", "12,12\n2,4,5,1|2,5,1,1|2,6,9,1\n", "line 3: empty line"},
         BrokenText{"EmptyLine", "12,12\n\n2,4,5,1|2,5,1,1|2,6,9,1", "line 2: empty line"},
-        BrokenText{"BadSize", "12\n2,4,5,1|2,5,1,1|2,6,9,1", "line 1: size line"},
+        BrokenText{"BadSize", "12\n2,4,5,1|2,5,1,1|2,6,9,1", "line 1: the size needs rows and columns"},
         BrokenText{"OneCell", "12,12\n2,4,5,1", "at least two cells"},
-        BrokenText{"ShortCell", "12,12\n2,4,5|2,5,1,1|2,6,9,1", "needs row,col,digit,state"},
+        BrokenText{"ShortCell", "12,12\n2,4,5,1|2,5,1,1|2,6,9", "line 2: cell 3 needs four fields"},
         BrokenText{"OutsideGrid", "12,12\n2,10,5,1|2,11,1,1|2,12,9,1", "outside the grid"},
         BrokenText{"TwoCharDigit", "12,12\n2,4,15,1|2,5,1,1|2,6,9,1", "one character"},
-        BrokenText{"BadState", "12,12\n2,4,5,2|2,5,1,2|2,6,9,2", "state must be 0 or 1"},
+        BrokenText{"BadState", "12,12\n2,4,5,2|2,5,1,2|2,6,9,2", "state other than 0 or 1"},
         BrokenText{"Gap", "12,12\n2,4,5,1|2,6,1,1|2,7,9,1", "straight run in reading order"},
         BrokenText{"Backwards", "12,12\n2,6,5,1|2,5,1,1|2,4,9,1", "straight run in reading order"},
         BrokenText{"CrossingDisagrees", "12,12\n2,4,5,1|2,5,1,1|2,6,9,1\n1,6,7,0|2,6,8,1|3,6,3,0", "disagrees"},
         BrokenText{"NothingShown", "12,12\n2,4,5,0|2,5,1,0|2,6,9,0", "no number has all its cells shown"},
         BrokenText{"TwoShown", "12,12\n2,4,5,1|2,5,1,1|2,6,9,1\n5,4,5,1|5,5,1,1|5,6,8,1", "second number"},
+        BrokenText{"NoNumbers", "12,12", "line 1: no numbers follow"},
         BrokenText{"ShownOffTheGiven", "12,12\n2,4,5,1|2,5,1,1|2,6,9,1\n1,6,7,1|2,6,9,1|3,6,3,0", "outside the given"}),
     [](const ::testing::TestParamInfo<BrokenText>& p) { return std::string(p.param.name); });
 
