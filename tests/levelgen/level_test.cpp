@@ -2,6 +2,7 @@
 
 #include "levelgen/check.h"
 #include "levelgen/level.h"
+#include "picture.h"
 
 namespace levelgen {
 namespace {
@@ -107,6 +108,18 @@ TEST(ValidateLevel, FlagsSizeDigitsAndGridFaults) {
   }
 }
 
+// A level on a 12 x 12 board from a picture in its top-left corner, given its top row.
+Level LevelOf(const std::vector<std::string>& picture) {
+  const Puzzle p = testing::FromPicture(picture, 0, 0);
+  Level l;
+  l.rows = 12;
+  l.cols = 12;
+  l.slots = p.slots;
+  l.digits = p.numbers;
+  l.given = p.givenSlot;
+  return l;
+}
+
 TEST(CheckLevelText, ReportsAmbiguityAndAcceptsAForcedLevel) {
   EXPECT_TRUE(CheckLevelText(FormatLevel(Small())).ok);
   // Given 515 across the top: 527 and 538 both start with 5 and can trade places.
@@ -122,6 +135,23 @@ TEST(CheckLevelText, ReportsAmbiguityAndAcceptsAForcedLevel) {
   bool named = false;
   for (const auto& f : c.faults) named |= f.find("more than one solution") != std::string::npos;
   EXPECT_TRUE(named);
+}
+
+TEST(CheckLevelText, ALevelWithOneSolutionThatNeedsATrialIsFaulty) {
+  const LevelCheck c = CheckLevelText(FormatLevel(LevelOf({"33323", "2#1#2", "33133", "3#2#3", "11113"})));
+  EXPECT_EQ(c.solutions, 1);
+  EXPECT_FALSE(c.ok);
+  bool named = false;
+  for (const auto& f : c.faults) named |= f.find("needs a trial") != std::string::npos;
+  EXPECT_TRUE(named) << (c.faults.empty() ? "no fault" : c.faults[0]);
+}
+
+TEST(CheckLevelText, CountsCellsAndDigitsOnce) {
+  const LevelCheck c = CheckLevelText(FormatLevel(Small()));
+  ASSERT_TRUE(c.ok);
+  EXPECT_EQ(c.cells, 5) << "the crossing cell counts once";
+  EXPECT_EQ(c.digits[9], 1);
+  EXPECT_EQ(c.digits[7], 1);
 }
 
 }  // namespace
