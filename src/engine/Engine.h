@@ -25,6 +25,7 @@ struct Services {
   IAudio* audio = nullptr;
   IUrlOpener* urls = nullptr;
   IScreen* screen = nullptr;
+  ICalendar* calendar = nullptr;
 };
 
 struct Camera {
@@ -72,6 +73,7 @@ class Engine {
   IAudio& audio() const { return *services_.audio; }
   IUrlOpener& urls() const { return *services_.urls; }
   IScreen& screen() const { return *services_.screen; }
+  ICalendar& calendar() const { return *services_.calendar; }
   void Log(const std::string& line, LogLevel level = LogLevel::Info) { services_.log->Write(level, line); }
 
   Camera camera;
@@ -117,6 +119,15 @@ class Engine {
   std::optional<double> SecondsToNextRoutine() const;
   size_t pendingRoutines() const { return routines_.size(); }
   void StartRoutine(Component* owner, double seconds, std::function<void()> body);
+
+  // ---- the game in front
+  // Whether the game is in front of the player: a front end says so when its window or page goes to
+  // the background and comes back (as an event, its clock brought up to date first).
+  bool inFront() const { return inFront_; }
+  void SetInFront(bool inFront);
+  // Runs after every event (taps, routines, scene loads, a front end's own work) while the owner
+  // lives: what follows the game's state over time samples it when it may have changed.
+  void AfterEachEvent(Component* owner, std::function<void()> watch);
 
   // ---- input
   // The topmost raycast target under the canvas point (origin bottom left), or nothing.
@@ -200,6 +211,13 @@ class Engine {
   int64_t now_ = 0;
   uint64_t nextSeq_ = 0;
   std::vector<Routine> routines_;
+  struct Watcher {
+    std::weak_ptr<char> ownerLife;
+    Component* owner;
+    std::function<void()> watch;
+  };
+  std::vector<Watcher> watchers_;
+  bool inFront_ = true;
   bool layoutDirty_ = true;
   float laidOutHeight_ = 0.0f;  // the canvas height of the last layout
   bool pendingDirty_ = false;  // components queued or objects activated since the last pass

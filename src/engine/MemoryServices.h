@@ -131,6 +131,17 @@ class FixedScreen : public IScreen {
   float dpi_;
 };
 
+// A calendar that shows the day it is set to.
+class FixedCalendar : public ICalendar {
+ public:
+  explicit FixedCalendar(CalendarDate today = {2027, 1, 4}) : today_(today) {}
+  CalendarDate Today() const override { return today_; }
+  void Set(CalendarDate today) { today_ = today; }
+
+ private:
+  CalendarDate today_;
+};
+
 // Every service in memory, for tests, benchmarks and the headless game: one call builds the set.
 // A caller that needs its own version of a service replaces that pointer in services().
 struct MemoryServiceSet {
@@ -138,7 +149,7 @@ struct MemoryServiceSet {
   MemoryServiceSet(const MemoryServiceSet&) = delete;
   MemoryServiceSet& operator=(const MemoryServiceSet&) = delete;
 
-  Services services() { return {&prefs, &log, &random, &resources, &audio, &urls, &screen}; }
+  Services services() { return {&prefs, &log, &random, &resources, &audio, &urls, &screen, &calendar}; }
 
   MemoryPrefs prefs;
   MemoryLog log;
@@ -147,6 +158,7 @@ struct MemoryServiceSet {
   RecordingAudio audio;
   RecordingUrlOpener urls;
   FixedScreen screen;
+  FixedCalendar calendar;
 };
 
 }  // namespace engine

@@ -156,6 +156,10 @@ Hud MakeHud(engine::Object* canvas) {
 }  // namespace
 
 void BuildGameScene(engine::Engine& e) {
+  // The controller's object comes first: a scene's objects go in the order they were made, and the
+  // board, leaving, stores what it needs of its widgets while they are still there.
+  engine::Object* sceneObject = e.CreateObject("GameScene");
+  auto* scene = sceneObject->AddComponent<GameScene>();
   engine::Object* canvas = Box(nullptr, "Canvas", Stretch());
   AddImage(canvas, palette::kBackground);
   engine::Text* title = AddLabel(canvas, "LevelTitle", TopLeft(0, 24, 750, 72), "", 50, palette::kTitle, true);
@@ -176,8 +180,6 @@ void BuildGameScene(engine::Engine& e) {
   face->btnSettings = hud.settings;
   face->txtLevel = title;
 
-  engine::Object* sceneObject = e.CreateObject("GameScene");
-  auto* scene = sceneObject->AddComponent<GameScene>();
   scene->scrView = panel;
   scene->scrviewContent = panel->GetComponent<engine::ScrollRect>()->content;
   scene->contentFramePrefab = [height = panelSizes.numberHeight](engine::Object* parent) {

@@ -1,9 +1,11 @@
 #include "board/GameScene.h"
+#include "scenes/DialogTable.h"
 #include "scenes/SceneData.h"
 #include "ui/GameWidgets.h"
 #include "ui/AudioPlay.h"
 #include "ui/Keyboard.h"
 #include "ui/StartScene.h"
+#include "ui/TitleFace.h"
 
 namespace digitfit {
 
@@ -41,7 +43,14 @@ void BuildTitleScene(engine::Engine& e) {
   AddLabel(canvas, "Level", PinMiddle(0, 1090, 750, 60), "LEVEL " + std::to_string(GameScene::GetCurrentLevel() + 1), 42,
            palette::kTitle, true);
 
-  AddLabel(canvas, "Footer", PinBottom(0, 1230, 750, 50), "300 LEVELS", 28, palette::kSubtle);
+  // Beside play, within thumb reach: the day's puzzle, the finished levels, the record.
+  auto* face = e.CreateObject("TitleFace")->AddComponent<TitleFace>();
+  face->txtStreak = AddLabel(canvas, "Streak", PinBottom(0, 1118, 750, 44), "", 30, palette::kHint, true);
+  face->btnDaily = AddButton(canvas, "Daily", PinBottom(45, 1172, 210, 112), "DAILY", palette::kHint, palette::kInk, 40);
+  face->btnLevels = AddButton(canvas, "Levels", PinBottom(270, 1172, 210, 112), "LEVELS", palette::kSecondary,
+                              palette::kTitle, 40);
+  face->btnStats = AddButton(canvas, "Stats", PinBottom(495, 1172, 210, 112), "STATS", palette::kSettings, palette::kInk, 40);
+  for (const DialogRow& row : TitleDialogs()) face->*row.root = row.build(e);
 
   e.CreateObject("Keyboard")->AddComponent<Keyboard>();
 

@@ -3,7 +3,7 @@
 #include "board/GameScene.h"
 #include "ui/AudioPlay.h"
 #include "ui/GameFace.h"
-#include "ui/SceneNames.h"
+#include "board/SceneNames.h"
 
 namespace digitfit {
 
@@ -19,8 +19,10 @@ void Confirm::AskReset() {
 
 void Confirm::OkOnClick() {
   Common::ClickSound();
-  GameScene::DropSavedBoard();
-  engine().LoadScene(kGameScene);
+  if (GameScene* scene = GameScene::Inst.Get())
+    scene->ResetLevel();
+  else
+    engine().LoadScene(kGameScene);
 }
 
 void Confirm::CloseOnClick() {

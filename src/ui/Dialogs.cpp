@@ -2,11 +2,13 @@
 
 #include "ads/Ads.h"
 #include "board/GameScene.h"
+#include "board/LevelMaker.h"
 #include "data/Common.h"
 #include "ui/AudioPlay.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/GameFace.h"
-#include "ui/SceneNames.h"
+#include "ui/StatsDialog.h"
+#include "board/SceneNames.h"
 
 namespace digitfit {
 
@@ -99,9 +101,26 @@ void Success::Start() {
 
 void Success::SetTxtContent(const std::string& text) { txtContent->SetText(text); }
 
+void Success::SetTime(const std::string& text) {
+  if (txtTime) txtTime->SetText(text);
+}
+
+void Success::SetGoesOn(bool goesOn) {
+  goesOn_ = goesOn;
+  if (auto* caption = btnNext->object()->GetComponentInChildren<engine::Text>()) caption->SetText(goesOn ? "NEXT LEVEL" : "DONE");
+}
+
 void Success::NextOnClick() {
   Common::ClickSound();
-  engine().LoadScene(kGameScene);
+  if (!goesOn_) {
+    engine().LoadScene(kTitleScene);
+    return;
+  }
+  // A level made on the device that is not made yet is waited for, with a word to the player.
+  if (LevelMaker* maker = LevelMaker::Inst.Get())
+    maker->StartPlay(Play::Levels());
+  else
+    engine().LoadScene(kGameScene);
 }
 
 void Success::RateOnClick() {
@@ -148,6 +167,7 @@ void Settings::Start() {
   btnMoreCoin->AddListener([this] { MoreCoinOnClick(); });
   btnRate->AddListener([this] { RateOnClick(); });
   if (btnSound) btnSound->AddListener([this] { SoundOnClick(); });
+  if (btnStats) btnStats->AddListener([this] { StatsOnClick(); });
   ShowSound();
 }
 
@@ -170,6 +190,14 @@ void Settings::MoreCoinOnClick() {
 void Settings::RateOnClick() {
   Common::ClickSound();
   Common::Rate();
+}
+
+void Settings::StatsOnClick() {
+  Common::ClickSound();
+  GameFace* face = GameFace::Inst.Get();
+  if (!face || !face->canvasStats) return;
+  object()->SetActive(false);
+  face->canvasStats->GetComponent<StatsDialog>()->Show(true);
 }
 
 void Settings::SoundOnClick() {

@@ -1,8 +1,9 @@
 #include "ui/StartScene.h"
 
+#include "board/LevelMaker.h"
 #include "ui/AudioPlay.h"
 #include "ui/HowTo.h"
-#include "ui/SceneNames.h"
+#include "board/SceneNames.h"
 
 namespace digitfit {
 
@@ -13,7 +14,13 @@ void StartScene::Awake() {
 void StartScene::PlayOnClick() {
   Common::ClickSound();
   HowTo::AskForFirstPlay(engine());
-  engine().LoadScene(kGameScene);
+  // A level past the shipped ones that is not made yet is waited for, with a word to the player.
+  if (LevelMaker* maker = LevelMaker::Inst.Get()) {
+    maker->StartPlay(Play::Levels());
+  } else {
+    RequestPlay(engine(), Play::Levels());
+    engine().LoadScene(kGameScene);
+  }
 }
 
 }  // namespace digitfit

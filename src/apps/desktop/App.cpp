@@ -149,7 +149,8 @@ void App::StartGame(const std::string& assets, const std::string& prefsPath, pla
   audio_ = std::make_unique<MixerAudio>(log_);
   urls_ = std::make_unique<BrowserUrlOpener>(log_);
   game_ = std::make_unique<session::GameSession>(engine::Services{prefs_.get(), &log_, random_.get(), resources_.get(),
-                                                                  audio_.get(), urls_.get(), &view_.screen()});
+                                                                  audio_.get(), urls_.get(), &view_.screen(),
+                                                                  &calendar_});
   engine_ = &game_->engine();
   clockFrequency_ = SDL_GetPerformanceFrequency();
   LoopClock clock([this] {

@@ -12,6 +12,7 @@
 #include "backends/sdl/SdlView.h"
 #include "engine/MemoryServices.h"
 #include "platform/FilePrefs.h"
+#include "platform/LocalCalendar.h"
 
 namespace digitfit::sdl {
 
@@ -50,6 +51,7 @@ class App {
   std::unique_ptr<engine::DirResources> resources_;
   std::unique_ptr<MixerAudio> audio_;
   std::unique_ptr<BrowserUrlOpener> urls_;
+  platform::LocalCalendar calendar_;
   std::unique_ptr<session::GameSession> game_;
   engine::Engine* engine_ = nullptr;
 

@@ -53,6 +53,10 @@ SimSession::SimSession(const Options& options) : services_(options.seed) {
   }
   resources_ = std::make_unique<engine::DirResources>(options.assetsDir);
   services.resources = resources_.get();
+  if (options.date)
+    services_.calendar.Set(*options.date);
+  else
+    services.calendar = &localCalendar_;
   game_ = std::make_unique<session::GameSession>(services);
   inspector_ = std::make_unique<inspect::Inspector>(engine(), networks());
   pointer_ = std::make_unique<engine::PointerInput>(engine());

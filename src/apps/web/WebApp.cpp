@@ -76,7 +76,7 @@ bool WebApp::Init() {
   random_ = std::make_unique<engine::Pcg32>(SeedFromAddress(log_).value_or(RandomSeed()));
   resources_ = std::make_unique<engine::DirResources>(kAssets);
   game_ = std::make_unique<session::GameSession>(
-      engine::Services{store_.get(), &log_, random_.get(), resources_.get(), &audio_, &urls_, &view_.screen()});
+      engine::Services{store_.get(), &log_, random_.get(), resources_.get(), &audio_, &urls_, &view_.screen(), &calendar_});
   engine::Engine& engine = game_->engine();
   // Escape on a computer's keyboard; a tab is not closed from the title.
   view_.Attach(engine, sdl::LoopClock([] { return static_cast<int64_t>(std::llround(emscripten_get_now() * 1000.0)); }),

@@ -13,6 +13,7 @@
 #include "apps/web/BrowserServices.h"
 #include "backends/sdl/SdlView.h"
 #include "engine/MemoryServices.h"
+#include "platform/LocalCalendar.h"
 
 namespace digitfit::web {
 
@@ -63,6 +64,7 @@ class WebApp {
   std::unique_ptr<engine::DirResources> resources_;
   WebAudio audio_;
   TabUrlOpener urls_;
+  platform::LocalCalendar calendar_;
   std::unique_ptr<session::GameSession> game_;
   std::unique_ptr<inspect::Inspector> inspector_;
   int queries_ = 0;

@@ -1,0 +1,52 @@
+#include "ui/TitleFace.h"
+
+#include "board/LevelMaker.h"
+#include "board/Play.h"
+#include "board/SceneNames.h"
+#include "data/Progress.h"
+#include "ui/AudioPlay.h"
+#include "ui/LevelsList.h"
+#include "ui/StatsDialog.h"
+
+namespace digitfit {
+
+void TitleFace::Awake() { engine::RegisterSingleton(Inst, this, false); }
+
+void TitleFace::Start() {
+  if (Inst.Get() != this) return;
+  btnDaily->AddListener([this] { DailyOnClick(); });
+  btnLevels->AddListener([this] { LevelsOnClick(); });
+  btnStats->AddListener([this] { StatsOnClick(); });
+  if (txtStreak) txtStreak->SetText(StreakLine(engine()));
+}
+
+void TitleFace::DailyOnClick() {
+  Common::ClickSound();
+  const Play play = Play::Daily(Today(engine()));
+  if (LevelMaker* maker = LevelMaker::Inst.Get()) {
+    maker->StartPlay(play);
+  } else {
+    RequestPlay(engine(), play);
+    engine().LoadScene(kGameScene);
+  }
+}
+
+void TitleFace::LevelsOnClick() {
+  Common::ClickSound();
+  if (canvasLevels) canvasLevels->GetComponent<LevelsList>()->Show();
+}
+
+void TitleFace::StatsOnClick() {
+  Common::ClickSound();
+  if (canvasStats) canvasStats->GetComponent<StatsDialog>()->Show(false);
+}
+
+std::string TitleFace::StreakLine(engine::Engine& e) {
+  const int today = Today(e);
+  const Progress::Streak streak = Progress::StreakOn(today);
+  const bool doneToday = Progress::DailyBest(today).has_value();
+  if (streak.current == 0 && !doneToday) return "";
+  return "DAILY STREAK " + std::to_string(streak.current) + (doneToday ? " - TODAY'S IS DONE" : "");
+}
+
+}  // namespace digitfit
