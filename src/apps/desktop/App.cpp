@@ -241,6 +241,9 @@ int App::Run() {
       if (!view_.Handle(event) && event.type == SDL_QUIT) running_ = false;
     }
   }
+  // Leaving keeps what the level in play took so far.
+  view_.step().CatchUp();
+  view_.SetInFront(false);
   engine_->prefs().Save();
   return status;
 }

@@ -230,6 +230,18 @@ std::string Ads(SimSession& sim, const Words& w, Result&) {
   return {};
 }
 
+// The game goes to the background (another app in front, the phone locked, the window left) and
+// comes back: the time a level takes counts only while it is in front.
+std::string Background(SimSession& sim, const Words&, Result&) {
+  sim.engine().RunEvent([&] { sim.engine().SetInFront(false); });
+  return {};
+}
+
+std::string Foreground(SimSession& sim, const Words&, Result&) {
+  sim.engine().RunEvent([&] { sim.engine().SetInFront(true); });
+  return {};
+}
+
 std::string Quit(SimSession&, const Words&, Result& result) {
   result.quit = true;
   return {};
@@ -271,6 +283,8 @@ constexpr Command kCommands[] = {
     {"scroll", "V", kScrollUsage, Scroll},
     {"pref", "KEY VALUE", "pref needs a key and an integer", Pref},
     {"ads", "SETTING...", kAdsUsage, Ads},
+    {"background", "", "", Background},
+    {"foreground", "", "", Foreground},
     {"quit", "", "", Quit},
 };
 
