@@ -284,7 +284,8 @@ struct Eval {
 };
 
 // How far a board is from its target, 0 when on it: an unsound board costs most, then each broken
-// promise of the plan, then the effort's distance from the aim and digits spread unevenly.
+// promise of the plan (a fault of TargetFaults: 1000 each, so that a cost under 1000 keeps them
+// all), then the effort's distance from the aim and digits spread unevenly.
 // A board whose effort passes effortLimit is rejected before its grade is finished.
 Eval Evaluate(const Board& b, Model& model, const Target& t, int effortLimit = std::numeric_limits<int>::max()) {
   Eval e;
@@ -306,6 +307,8 @@ Eval Evaluate(const Board& b, Model& model, const Target& t, int effortLimit = s
   const Grade& g = e.grade;
   long faults = 0, off = 0;
   bool tooHard = false, tooEasy = false;
+  // Toward a technique of tier T4 not yet needed, more of the look-ahead that comes before it is nearer.
+  const long lookAheadShort = 900 - std::min(900, 20 * g.lookAheadWork);
   for (int k = 0; k < kTechniqueCount; ++k) {
     const unsigned f = Flag(static_cast<Technique>(k));
     if ((g.used & f) && !(t.allowed & f)) {
@@ -314,8 +317,7 @@ Eval Evaluate(const Board& b, Model& model, const Target& t, int effortLimit = s
     }
     if (!(g.used & f) && (t.required & f)) {
       ++faults;
-      // Toward look-ahead and subsets, more of the look-ahead that comes before them is nearer.
-      if (TierOf(static_cast<Technique>(k)) == 4) off += 900 - std::min(900, 20 * g.lookAheadWork);
+      if (TierOf(static_cast<Technique>(k)) == 4) off += lookAheadShort;
       tooEasy = true;
     }
   }
@@ -325,10 +327,11 @@ Eval Evaluate(const Board& b, Model& model, const Target& t, int effortLimit = s
   }
   if (t.minHardest >= 0 && (g.hardest < 0 || HarderThan(static_cast<Technique>(t.minHardest), static_cast<Technique>(g.hardest)))) {
     ++faults;
-    off += 900 - std::min(900, 20 * g.lookAheadWork);
+    off += lookAheadShort;
     tooEasy = true;
   }
   if (g.tierMoves[4] < t.minLookAhead) {
+    ++faults;
     off += 50L * (t.minLookAhead - g.tierMoves[4]);
     tooEasy = true;
   }
@@ -348,9 +351,6 @@ Eval Evaluate(const Board& b, Model& model, const Target& t, int effortLimit = s
   return e;
 }
 
-// One change to a board: a digit copied between two same-length numbers to make them alike (harder;
-// mostly where a slot was filled by the crossing digits or as a number's only slot, to take that
-// easy move away), a digit drawn afresh, or another given number.
 // What a change replaced, to take it back.
 struct Change {
   int given = -1;
@@ -363,6 +363,9 @@ struct Change {
   }
 };
 
+// One change to a board: a digit copied between two same-length numbers to make them alike (harder;
+// mostly where a slot was filled by the crossing digits or as a number's only slot, to take that
+// easy move away), a digit drawn afresh, or another given number.
 Change Mutate(Pcg32& rng, Board& b, bool harder, std::uint64_t easy, int zero) {
   Change change;
   const int kind = rng.Below(100);
