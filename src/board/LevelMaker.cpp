@@ -95,6 +95,8 @@ int Weekday(int day) { return ((day % 7) + 7 + 3) % 7; }  // 1970-01-01 was a Th
 
 int DailyCurveIndex(int day) { return kDailyCurve[static_cast<size_t>(Weekday(day))]; }
 
+std::string StandInLevelText(const LevelId& id, engine::IResources& resources) { return StandIn(RecipeOf(id), resources); }
+
 std::string MakeLevelText(const LevelId& id, engine::IResources& resources) {
   const Recipe r = RecipeOf(id);
   return Checked(r, levelgen::Generate(r.seed, r.target), resources);

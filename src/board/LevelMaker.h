@@ -72,6 +72,10 @@ class LevelMaker : public engine::Component {
 // made at once (the tests and the benchmarks compare the two). Shipped levels come from resources.
 std::string MakeLevelText(const LevelId& id, engine::IResources& resources);
 
+// What stands in for a made level that fails a check (the shipped level of its place on the curve,
+// its digits renamed); empty when that shipped level is missing.
+std::string StandInLevelText(const LevelId& id, engine::IResources& resources);
+
 // Where on the curve the daily puzzle of a day lies: easiest on Mondays, hardest on Sundays.
 int DailyCurveIndex(int day);
 // Monday 0 to Sunday 6.

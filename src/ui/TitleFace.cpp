@@ -1,5 +1,6 @@
 #include "ui/TitleFace.h"
 
+#include "board/GameScene.h"
 #include "board/LevelMaker.h"
 #include "board/Play.h"
 #include "board/SceneNames.h"
@@ -18,6 +19,12 @@ void TitleFace::Start() {
   btnLevels->AddListener([this] { LevelsOnClick(); });
   btnStats->AddListener([this] { StatsOnClick(); });
   if (txtStreak) txtStreak->SetText(StreakLine(engine()));
+  // Past the shipped levels, the level that play goes on with is made while the title shows.
+  if (LevelMaker* maker = LevelMaker::Inst.Get())
+    for (int ahead = 0; ahead <= 1; ++ahead) {
+      const int level = GameScene::GetCurrentLevel() + ahead;
+      if (level >= Common::MAX_LEVEL && level <= Progress::kLastLevelIndex) maker->Prepare(LevelId::Numbered(level));
+    }
 }
 
 void TitleFace::DailyOnClick() {

@@ -28,12 +28,13 @@ constexpr float kCssPixelsPerInch = 160.0f;
 EM_JS(int, page_canvas_width, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.width : 0; });
 EM_JS(int, page_canvas_height, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.height : 0; });
 EM_JS(void, page_first_frame, (), { Module.digitfitFirstFrame(); });
-EM_JS(void, page_loop_state, (double frames, double draws, int paused, int waitMillis), {
+EM_JS(void, page_loop_state, (double frames, double draws, int paused, int waitMillis, double longestWork), {
   var loop = Module.digitfitLoop;
   loop.frames = frames;
   loop.draws = draws;
   loop.paused = paused != 0;
   loop.waitMillis = waitMillis;
+  loop.longestWork = longestWork;
 });
 // clang-format on
 
@@ -111,8 +112,16 @@ void WebApp::Frame() {
   // Every event was handled by the watch when it arrived; the queue only holds copies.
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   sdl::FrameStep& step = view_.step();
+  const double start = emscripten_get_now();
   step.CatchUp();
+  const double caughtUp = emscripten_get_now();
   if (view_.DrawIfNeeded() && view_.frames() == 1) page_first_frame();
+  // Work due at once (a level being made, a slice at a time) goes on while the turn has time left:
+  // each advance of the clock runs one more slice, and the browser gets the thread back well within
+  // a frame.
+  const double work = emscripten_get_now();
+  while (step.SleepMillis() == 0 && !step.NeedsDraw() && emscripten_get_now() - work < kWorkMillis) step.CatchUp();
+  longestWork_ = std::max(longestWork_, (caughtUp - start) + (emscripten_get_now() - work));
   inFrame_ = false;
   std::vector<SDL_Event> deferred;
   deferred.swap(deferred_);
@@ -174,7 +183,8 @@ bool WebApp::Back() {
 }
 
 void WebApp::Publish() {
-  page_loop_state(static_cast<double>(frames_), static_cast<double>(view_.frames()), paused_ ? 1 : 0, waitMillis_);
+  page_loop_state(static_cast<double>(frames_), static_cast<double>(view_.frames()), paused_ ? 1 : 0, waitMillis_,
+                  longestWork_);
 }
 
 }  // namespace digitfit::web

@@ -19,7 +19,7 @@
     firstFrame: null,
     // The browser loop: its turns, the pictures drawn, whether it sleeps, and for how long before a
     // routine of the game is due (-1: until input).
-    loop: { frames: 0, draws: 0, paused: false, waitMillis: -1 },
+    loop: { frames: 0, draws: 0, paused: false, waitMillis: -1, longestWork: 0 },
     // Who writes the store: 'pending', 'held' (this tab), 'elsewhere' (another tab), 'none' (no Web Locks).
     storeLock: 'pending',
     query(line) {

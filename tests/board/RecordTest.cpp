@@ -1,0 +1,87 @@
+// The record of play: the time a level takes, counted only while its board is in front of the
+// player, the hints and scans it used, kept with its board across a restart; the completed dialog's
+// time, a replayed level's best; the totals of the stats screen.
+#include "GameHarness.h"
+
+using nlohmann::json;
+
+namespace {
+
+const std::string& kSolve = kSolveFixture;
+
+double Seconds(GameHarness& g) { return g.State()["record"]["seconds"].get<double>(); }
+
+TEST(Record, TimeCountsOnlyWhileTheBoardIsShownAndTheGameInFront) {
+  GameHarness g;
+  const struct {
+    const char* step;
+    double seconds;  // the record after it
+  } steps[] = {
+      {"wait 10", 10},
+      {"tap hud.settings\nwait 5", 10},  // a dialog over the board
+      {"tap settings.close\nwait 2", 12},
+      {"background\nwait 20", 12},  // another app in front
+      {"wait 1\nforeground\nwait 3", 15},
+      {"tap number 558\nwait 4", 19},  // the message dialog leaves the board in view
+      {"tap alert.close\nwait 1", 20},
+      {"tap hud.settings\ntap settings.stats\nwait 9", 20},
+      {"tap stats.close", 20},
+  };
+  for (const auto& s : steps) {
+    g.Run(s.step);
+    EXPECT_DOUBLE_EQ(Seconds(g), s.seconds) << s.step;
+  }
+  EXPECT_TRUE(g.State()["dialogs"]["settings"]["visible"]) << "the record closes back to Settings";
+}
+
+// The time, the hints and the scans of the play so far come back with its board after a restart, and
+// the time played over all counts them once.
+TEST(Record, ThePlaySoFarSurvivesARestart) {
+  StoreFile store;
+  {
+    GameHarness g(1, "game", store.path);
+    g.Run("pref TOTAL_COIN 150\nwait 7\ntap cell 0 0\ntap number 1456\ntap hud.hint\ntap suggestion.ok\nwait 3");
+    g.Run("tap hud.scan\ntap suggestion.ok\ntap alert.close\nwait 2.5\nbackground");
+  }
+  GameHarness g(2, "game", store.path);
+  json record = g.State()["record"];
+  EXPECT_DOUBLE_EQ(record["seconds"].get<double>(), 12.5);
+  EXPECT_EQ(record["hints"], 1);
+  EXPECT_EQ(record["scans"], 1);
+  EXPECT_TRUE(record["best_seconds"].is_null());
+  g.Run("wait 10\nback\ntap title.stats");
+  EXPECT_EQ(g.State()["dialogs"]["stats"]["time"], "0:22");
+}
+
+TEST(Record, TheCompletedDialogShowsTheTimeAndAReplayedLevelItsBest) {
+  StoreFile store;
+  {
+    GameHarness g(1, "game", store.path);
+    g.Run("wait 61\n" + kSolve + "\nwait 2");
+    const json s = g.State();
+    EXPECT_EQ(s["dialogs"]["success"]["time"], "TIME 1:04");
+    EXPECT_EQ(s["prefs"]["CURRENT_LEVEL"], 1);
+  }
+  // Played again from the list: no coins, the stored level stays, the best is kept.
+  for (const auto& [wait, time] : {std::pair{"wait 1", "TIME 0:04   BEST 0:04"}, {"wait 30", "TIME 0:33   BEST 0:04"}}) {
+    GameHarness g(3, "title", store.path);
+    g.Run("tap title.levels\ntap levels.item 1");
+    EXPECT_EQ(g.State()["level_title"], "LEVEL 1");
+    EXPECT_DOUBLE_EQ(g.State()["record"]["best_seconds"].get<double>(), wait == std::string("wait 1") ? 64.1 : 4.1);
+    g.Run(std::string(wait) + "\n" + kSolve + "\nwait 2");
+    const json s = g.State();
+    EXPECT_EQ(s["dialogs"]["success"]["time"], time);
+    EXPECT_EQ(s["prefs"]["TOTAL_COIN"], 5) << "a replay pays nothing";
+    EXPECT_EQ(s["prefs"]["CURRENT_LEVEL"], 1) << "a replay never moves the stored level";
+    g.Run("tap success.next");
+    EXPECT_EQ(g.State()["scene"], "Title") << "after a replay, done goes back to the title";
+  }
+  GameHarness g(4, "title", store.path);
+  g.Run("tap title.stats");
+  const json stats = g.State()["dialogs"]["stats"];
+  EXPECT_EQ(stats["levels"], "1");
+  EXPECT_EQ(stats["time"], "1:41");  // 64.1 + 4.1 + 33.1 seconds of play, each counted in whole seconds
+  EXPECT_EQ(stats["streak"], "0");
+}
+
+}  // namespace
