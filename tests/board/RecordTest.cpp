@@ -1,6 +1,9 @@
 // The record of play: the time a level takes, counted only while its board is in front of the
 // player, the hints and scans it used, kept with its board across a restart; the completed dialog's
 // time, a replayed level's best; the totals of the stats screen.
+#include <fstream>
+#include <iterator>
+
 #include "GameHarness.h"
 
 using nlohmann::json;
@@ -82,6 +85,37 @@ TEST(Record, TheCompletedDialogShowsTheTimeAndAReplayedLevelItsBest) {
   EXPECT_EQ(stats["levels"], "1");
   EXPECT_EQ(stats["time"], "1:41");  // 64.1 + 4.1 + 33.1 seconds of play, each counted in whole seconds
   EXPECT_EQ(stats["streak"], "0");
+}
+
+}  // namespace
+
+namespace {
+
+// A store written before there were records, daily puzzles or levels past 300 holds the four
+// described integers alone: it reads as before, and nothing in it changes until play changes it.
+TEST(Record, AnOldStoreOfFourKeysReadsAsBefore) {
+  StoreFile store;
+  const std::string old = "# digitfit preferences\nALERT_TYPE=0\nCURRENT_LEVEL=1\nSUGGESTIONS=0\nTOTAL_COIN=120\n";
+  std::ofstream(store.path, std::ios::binary) << old;
+  {
+    GameHarness g(1, "title", store.path);
+    json s = g.State();
+    EXPECT_EQ(s["prefs"], (json{{"ALERT_TYPE", 0}, {"CURRENT_LEVEL", 1}, {"SUGGESTIONS", 0}, {"TOTAL_COIN", 120}}));
+    EXPECT_EQ(s["streak"], (json{{"current", 0}, {"best", 0}}));
+    g.Run("tap title.stats");
+    s = g.State();
+    EXPECT_EQ(s["dialogs"]["stats"]["levels"], "1");
+    EXPECT_EQ(s["dialogs"]["stats"]["time"], "0:00");
+    g.Run("tap stats.close\ntap title.levels");
+    EXPECT_EQ(g.Where("levels.item 1").size(), 4u) << "the level finished before is listed";
+    g.Run("tap levels.close\ntap title.play");
+    s = g.State();
+    EXPECT_EQ(s["level_title"], "LEVEL 2");
+    EXPECT_TRUE(s["record"]["best_seconds"].is_null());
+  }
+  std::ifstream in(store.path, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), old)
+      << "looking is not playing: the store is as it was";
 }
 
 }  // namespace
