@@ -192,13 +192,16 @@ void LevelMaker::Slice() {
     // The checks cost less than a slice of the generator's own work.
     const Recipe recipe = job.recipe;
     Keep(id, Checked(recipe, job.generation.result(), engine().resources()));
-    if (waiting_ && waiting_->Level() == id) {
-      const Play play = *waiting_;
-      waiting_.reset();
-      ShowWaiting(false);
-      RequestPlay(engine(), play);
-      engine().LoadScene(kGameScene);
-    }
+    // The scene's start is work of its own: it waits for the next advance, apart from the slice.
+    if (waiting_ && waiting_->Level() == id)
+      StartRoutine(0.0, [this, id] {
+        if (!waiting_ || waiting_->Level() != id) return;
+        const Play play = *waiting_;
+        waiting_.reset();
+        ShowWaiting(false);
+        RequestPlay(engine(), play);
+        engine().LoadScene(kGameScene);
+      });
   }
   Schedule();
 }

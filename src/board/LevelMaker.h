@@ -25,8 +25,9 @@ namespace digitfit {
 class LevelMaker : public engine::Component {
  public:
   static constexpr engine::Instance<LevelMaker> Inst{};
-  // The generator's work in one slice (levelgen::Generation::Step).
-  static constexpr long kSliceWork = 80;
+  // The generator's work in one slice (levelgen::Generation::Step): under a millisecond here, a few
+  // in a phone's browser.
+  static constexpr long kSliceWork = 12;
   // Made levels kept at hand: the one in play, the two ahead of it, a daily puzzle and a replay.
   static constexpr size_t kKept = 6;
 

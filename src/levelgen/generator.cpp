@@ -429,7 +429,9 @@ Level ToLevel(Pcg32& rng, const Board& b) {
 
 // The generation's state between steps: the search over grids, and the grid being climbed.
 struct Generation::State {
-  enum class Phase { NextGrid, Climb, Finish, Done };
+  enum class Phase { NextGrid, Grow, Fill, Climb, Finish, Done };
+  // Tries at a grid's shape before it is taken as it came out.
+  static constexpr int kGrowTries = 16;
 
   State(std::uint64_t s, const Target& target)
       : seed(s),
@@ -442,25 +444,32 @@ struct Generation::State {
         levelSeed(MixSeed(s, static_cast<std::uint64_t>(index))),
         rng(0) {}
 
-  // Grows and fills the next grid. Grids grow to the planned size and the sizes next to it in
-  // turn. A grid that keeps every promise but the effort moves the sizes tried next toward the
-  // effort (the moves, and so the effort, grow with the numbers), within a few numbers of the plan,
-  // so that neighbours stay alike in size.
+  // Sets out for the next grid. Grids grow to the planned size and the sizes next to it in turn. A
+  // grid that keeps every promise but the effort moves the sizes tried next toward the effort (the
+  // moves, and so the effort, grow with the numbers), within a few numbers of the plan, so that
+  // neighbours stay alike in size.
   void StartGrid() {
     if (attempt >= t.attempts || bestCost == 0) {
       phase = Phase::Finish;
       return;
     }
     const int step = explore++ % (2 * spread + 1);
-    const int numbers = std::clamp(base + (step + 1) / 2 * (step % 2 == 1 ? 1 : -1), fewest, most);
+    numbers = std::clamp(base + (step + 1) / 2 * (step % 2 == 1 ? 1 : -1), fewest, most);
     rng = Pcg32(MixSeed(levelSeed, static_cast<std::uint64_t>(attempt)));
-    Mask mask;
-    for (int grow = 0; grow < 16; ++grow) {
-      mask = Centre(GrowShape(rng, t, numbers));
-      int cells = 0;
-      for (std::uint8_t w : mask.white) cells += w;
-      if (cells * 10 >= t.cells * 9 && cells * 10 <= t.cells * 11) break;
-    }
+    grow = 0;
+    phase = Phase::Grow;
+  }
+
+  // One try at growing the grid's shape, until one has about the planned cells.
+  void GrowOnce() {
+    mask = Centre(GrowShape(rng, t, numbers));
+    int cells = 0;
+    for (std::uint8_t w : mask.white) cells += w;
+    if (++grow >= kGrowTries || (cells * 10 >= t.cells * 9 && cells * 10 <= t.cells * 11)) phase = Phase::Fill;
+  }
+
+  // The grid's digits and its first grade; a grid that breaks the rules is passed by.
+  void FillGrid() {
     b = Board{};
     b.rows = mask.rows;
     b.cols = mask.cols;
@@ -469,6 +478,7 @@ struct Generation::State {
     if (slotCount < numbers - 1 || slotCount > kMaxNumbers || !CheckGrid(mask).empty() || mask.rows > kMaxRows ||
         mask.cols > kMaxCols) {
       ++attempt;
+      phase = Phase::NextGrid;
       return;
     }
     b.digit.assign(mask.white.size(), -1);
@@ -547,7 +557,10 @@ struct Generation::State {
   Board best;
   Generated out;
   Phase phase = Phase::NextGrid;
-  // The grid being climbed.
+  // The grid being grown and climbed.
+  int numbers = 0;
+  int grow = 0;
+  Mask mask;
   Pcg32 rng;
   Board b;
   int slotCount = 0;
@@ -569,7 +582,14 @@ bool Generation::Step(long budget) {
     switch (state_->phase) {
       case State::Phase::NextGrid:
         state_->StartGrid();
-        spent += kGridWork;
+        break;
+      case State::Phase::Grow:
+        state_->GrowOnce();
+        spent += kGrowWork;
+        break;
+      case State::Phase::Fill:
+        state_->FillGrid();
+        spent += kFillWork;
         break;
       case State::Phase::Climb:
         state_->ClimbOnce();

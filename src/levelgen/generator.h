@@ -26,12 +26,14 @@ struct Generated {
 Generated Generate(std::uint64_t seed, const Target& target);
 
 // The same, a little at a time: a game makes a level between its frames. Each Step does about
-// `budget` units of work (a change tried on a grid is one, a grid grown kGridWork) and says whether
-// the level is made; the result is the same whatever the steps' sizes.
+// `budget` units of work (a change tried on a grid is one; a try at a grid's shape, the grid's first
+// filling and the level's last checks cost about as much as their unit counts here) and says
+// whether the level is made; the result is the same whatever the steps' sizes.
 class Generation {
  public:
-  static constexpr long kGridWork = 40;
-  static constexpr long kFinishWork = 10;
+  static constexpr long kGrowWork = 4;
+  static constexpr long kFillWork = 4;
+  static constexpr long kFinishWork = 4;
 
   Generation(std::uint64_t seed, const Target& target);
   ~Generation();

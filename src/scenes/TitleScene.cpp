@@ -45,7 +45,7 @@ void BuildTitleScene(engine::Engine& e) {
 
   // Beside play, within thumb reach: the day's puzzle, the finished levels, the record.
   auto* face = e.CreateObject("TitleFace")->AddComponent<TitleFace>();
-  face->txtStreak = AddLabel(canvas, "Streak", PinBottom(0, 1118, 750, 44), "", 30, palette::kHint, true);
+  face->txtStreak = AddLabel(canvas, "Streak", PinMiddle(0, 872, 750, 44), "", 30, palette::kHint, true);
   face->btnDaily = AddButton(canvas, "Daily", PinBottom(45, 1172, 210, 112), "DAILY", palette::kHint, palette::kInk, 40);
   face->btnLevels = AddButton(canvas, "Levels", PinBottom(270, 1172, 210, 112), "LEVELS", palette::kSecondary,
                               palette::kTitle, 40);

@@ -30,7 +30,7 @@ TEST(Generator, StepsOfAnySizeMakeTheSameLevel) {
   for (int index : {4, 12, 300}) {
     const std::string whole = GenerateLevel(kDefaultSeed, index).text;
     ASSERT_FALSE(whole.empty()) << "level " << index;
-    for (long budget : {1L, 7L, Generation::kGridWork + 1}) {
+    for (long budget : {1L, 7L, 80L}) {
       Generation g(kDefaultSeed, TargetFor(index));
       int steps = 0;
       while (!g.Step(budget)) ++steps;

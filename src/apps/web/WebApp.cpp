@@ -28,13 +28,16 @@ constexpr float kCssPixelsPerInch = 160.0f;
 EM_JS(int, page_canvas_width, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.width : 0; });
 EM_JS(int, page_canvas_height, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.height : 0; });
 EM_JS(void, page_first_frame, (), { Module.digitfitFirstFrame(); });
-EM_JS(void, page_loop_state, (double frames, double draws, int paused, int waitMillis, double longestWork), {
+EM_JS(void, page_loop_state, (double frames, double draws, int paused, int waitMillis, int busy, double longestWork,
+                              double longestAdvance), {
   var loop = Module.digitfitLoop;
   loop.frames = frames;
   loop.draws = draws;
   loop.paused = paused != 0;
   loop.waitMillis = waitMillis;
+  loop.busy = busy != 0;
   loop.longestWork = longestWork;
+  loop.longestAdvance = longestAdvance;
 });
 // clang-format on
 
@@ -120,7 +123,11 @@ void WebApp::Frame() {
   // each advance of the clock runs one more slice, and the browser gets the thread back well within
   // a frame.
   const double work = emscripten_get_now();
-  while (step.SleepMillis() == 0 && !step.NeedsDraw() && emscripten_get_now() - work < kWorkMillis) step.CatchUp();
+  while (step.SleepMillis() == 0 && !step.NeedsDraw() && emscripten_get_now() - work < kWorkMillis) {
+    const double advance = emscripten_get_now();
+    step.CatchUp();
+    longestAdvance_ = std::max(longestAdvance_, emscripten_get_now() - advance);
+  }
   longestWork_ = std::max(longestWork_, (caughtUp - start) + (emscripten_get_now() - work));
   inFrame_ = false;
   std::vector<SDL_Event> deferred;
@@ -130,6 +137,7 @@ void WebApp::Frame() {
   const int sleep = step.SleepMillis();
   waitMillis_ = -1;
   deadline_ = step.NextDeadline();
+  busy_ = !step.NeedsDraw() && sleep == 0;
   if (!step.NeedsDraw() && sleep != 0) {
     // Nothing to draw and nothing due: no frames until input, or the timer at the next deadline.
     paused_ = true;
@@ -184,7 +192,7 @@ bool WebApp::Back() {
 
 void WebApp::Publish() {
   page_loop_state(static_cast<double>(frames_), static_cast<double>(view_.frames()), paused_ ? 1 : 0, waitMillis_,
-                  longestWork_);
+                  busy_ ? 1 : 0, longestWork_, longestAdvance_);
 }
 
 }  // namespace digitfit::web

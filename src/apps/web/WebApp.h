@@ -81,6 +81,11 @@ class WebApp {
   static constexpr double kWorkMillis = 6.0;
   // The longest time the game's routines held the page's thread in one turn, in ms (drawing apart).
   double longestWork_ = 0.0;
+  // The longest of the advances that ran work due at once (a slice of a level being made), in ms.
+  double longestAdvance_ = 0.0;
+  // The turn ended with everything drawn and work due at once (a level being made): the loop goes
+  // on, but what the player sees is up to date.
+  bool busy_ = false;
 };
 
 }  // namespace digitfit::web
