@@ -58,5 +58,11 @@ if grep -nE '\b(ClickSound|CellTouchSound|Rate|CallReward|CheckRewards|RewardSuc
   echo "data/Common.h declares operations that other layers define"
   bad=1
 fi
+# The engine is headless and portable: the platform's own calls live in src/platform.
+if grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(unistd|fcntl|dirent|poll|pthread|termios|dlfcn|sys/[a-z_]+)\.h>' \
+  -r "$src/engine"; then
+  echo "src/engine includes a POSIX header: the platform's calls belong in src/platform"
+  bad=1
+fi
 [ $bad -eq 0 ] && echo "layers: $checked sources, every include points down"
 exit $bad

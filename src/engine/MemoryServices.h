@@ -13,28 +13,38 @@ namespace engine {
 // Keys are plain words so that every store can write them as they stand.
 bool IsValidPrefKey(const std::string& key);
 
-// The values of a preference store, held in memory; a store adds what saving means to it.
-class MapPrefs : public IPrefs {
+// The values of a preference store, held in memory: every store keeps its values in one of these and
+// adds what saving means to it.
+class PrefValues {
  public:
-  bool HasKey(const std::string& key) const override;
-  int GetInt(const std::string& key, int fallback) const override;
-  bool SetInt(const std::string& key, int value) override;
-  void DeleteKey(const std::string& key) override { values_.erase(key); }
+  bool Has(const std::string& key) const { return values_.count(key) != 0; }
+  int Get(const std::string& key, int fallback) const;
+  // False, and nothing stored, when the key is no plain word (IsValidPrefKey).
+  bool Set(const std::string& key, int value);
+  void Delete(const std::string& key) { values_.erase(key); }
+  void Assign(std::map<std::string, int> values) { values_ = std::move(values); }
+  const std::map<std::string, int>& all() const { return values_; }
 
- protected:
+ private:
   std::map<std::string, int> values_;
 };
 
-class MemoryPrefs : public MapPrefs {
+// A store that saves nothing anywhere: the headless game's default and the tests'.
+class MemoryPrefs : public IPrefs {
  public:
+  bool HasKey(const std::string& key) const override { return values_.Has(key); }
+  int GetInt(const std::string& key, int fallback) const override { return values_.Get(key, fallback); }
+  bool SetInt(const std::string& key, int value) override { return values_.Set(key, value); }
+  void DeleteKey(const std::string& key) override { values_.Delete(key); }
   bool Save() override {
     ++saves_;
     return true;
   }
   int saves() const { return saves_; }
-  const std::map<std::string, int>& values() const { return values_; }
+  const std::map<std::string, int>& values() const { return values_.all(); }
 
  private:
+  PrefValues values_;
   int saves_ = 0;
 };
 
@@ -77,18 +87,6 @@ class MemoryResources : public IResources {
 
  private:
   std::map<std::string, std::string> texts_;
-};
-
-// Resources as files under a folder: "Data/lst_3" is DIR/Data/lst_3.txt. Only a regular file is
-// read, and no more of it than kMaxResourceBytes and one byte.
-class DirResources : public IResources {
- public:
-  explicit DirResources(std::string dir) : dir_(std::move(dir)) {}
-  std::optional<std::string> LoadText(const std::string& path) override;
-  const std::string& dir() const { return dir_; }
-
- private:
-  std::string dir_;
 };
 
 // A resource path is plain relative words: no "..", no absolute path, no odd characters.

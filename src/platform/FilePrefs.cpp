@@ -210,7 +210,7 @@ bool FilePrefs::Refuses(const Found& found) {
       break;
   }
   access_ = PrefsAccess::Refused;
-  values_.clear();
+  values_.Assign({});
   Report(LogLevel::Error, "The preference file " + path_ + " " + why +
                               "; it was left as it is, and the game goes on without saving.");
   return true;
@@ -222,7 +222,7 @@ void FilePrefs::Take(const Found& found) {
   Reading reading;
   if (found.kind == Found::Text) reading = Parse(found.text);
   if (reading.header) {
-    values_ = reading.values;
+    values_.Assign(reading.values);
     fileMode_ = found.mode;
     if (!reading.dropped.empty()) KeepGoodLines(found.text, reading);
     return;
@@ -327,7 +327,7 @@ void FilePrefs::RemoveStrayTemps() {
 
 bool FilePrefs::Save() {
   if (access_ != PrefsAccess::Saving) return true;
-  const std::string text = Format(values_);
+  const std::string text = Format(values_.all());
   bool ok = text.size() <= kMaxBytes;
   int saved = ok ? 0 : EFBIG;  // a file that the next start would refuse to read
   int fd = -1;

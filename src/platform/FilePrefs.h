@@ -15,7 +15,6 @@ namespace platform {
 
 using engine::ILog;
 using engine::LogLevel;
-using engine::MapPrefs;
 using engine::PrefsAccess;
 
 // The preference store as one small text file of KEY=VALUE lines. Every save writes a temporary
@@ -26,7 +25,7 @@ using engine::PrefsAccess;
 // socket) is left as it is, and the store keeps its values in memory only. A symbolic link stays a
 // link: the file it leads to is read and written. The store is locked (flock on NAME.lock beside
 // it) for the store's life: a second copy of the game on the same file reads it and saves nothing.
-class FilePrefs : public MapPrefs {
+class FilePrefs : public engine::IPrefs {
  public:
   // Where the path came from. The game's own file: one that is not a store (damaged) is set
   // aside under another name and the game starts afresh. A file the player named: one that is
@@ -39,6 +38,10 @@ class FilePrefs : public MapPrefs {
   FilePrefs(const FilePrefs&) = delete;
   FilePrefs& operator=(const FilePrefs&) = delete;
 
+  bool HasKey(const std::string& key) const override { return values_.Has(key); }
+  int GetInt(const std::string& key, int fallback) const override { return values_.Get(key, fallback); }
+  bool SetInt(const std::string& key, int value) override { return values_.Set(key, value); }
+  void DeleteKey(const std::string& key) override { values_.Delete(key); }
   bool Save() override;
   PrefsAccess access() const override { return access_; }
 
@@ -76,6 +79,7 @@ class FilePrefs : public MapPrefs {
   void RemoveStrayTemps();
   void Report(LogLevel level, const std::string& line);
 
+  engine::PrefValues values_;
   std::string path_;
   std::string target_;
   ILog* log_;

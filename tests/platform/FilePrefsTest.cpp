@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "engine/MemoryServices.h"
-#include "platform/FaultyFileOps.h"
+#include "FaultyFileOps.h"
 #include "platform/FilePrefs.h"
 
 namespace fs = std::filesystem;
@@ -142,7 +142,7 @@ TEST_F(FilePrefsTest, AFailedSaveIsLoggedOnceAndKeepsTheValues) {
 TEST_F(FilePrefsTest, AFailedSaveKeepsTheOldFileAndTheNextSaveLands) {
   struct Case {
     const char* fault;
-    std::function<void(platform::FaultyFileOps&)> set;
+    std::function<void(support::FaultyFileOps&)> set;
   };
   const Case cases[] = {
       {"no temporary file (a read-only folder)", [](auto& f) { f.failTempWith = EROFS; }},
@@ -156,7 +156,7 @@ TEST_F(FilePrefsTest, AFailedSaveKeepsTheOldFileAndTheNextSaveLands) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     log.Clear();
-    platform::FaultyFileOps files;
+    support::FaultyFileOps files;
     platform::FilePrefs prefs(path, &log, platform::FilePrefs::Origin::GameDefault, &files);
     prefs.SetInt("CURRENT_LEVEL", 4);
     prefs.SetInt("TOTAL_COIN", 190);
@@ -200,7 +200,7 @@ TEST_F(FilePrefsTest, WhatSitsAtTheStorePath) {
     PrefsAccess access;
     int coins;  // the TOTAL_COIN read
     // Further checks, after a save.
-    std::function<void(const fs::path&, const platform::FilePrefs&, const platform::FaultyFileOps&)> more;
+    std::function<void(const fs::path&, const platform::FilePrefs&, const support::FaultyFileOps&)> more;
   };
   auto storeAt = [](const fs::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
@@ -213,7 +213,7 @@ TEST_F(FilePrefsTest, WhatSitsAtTheStorePath) {
     fs::resize_file(p, 200u << 20);
     return p;
   };
-  const auto linkKept = [](const fs::path& d, const platform::FilePrefs&, const platform::FaultyFileOps& files) {
+  const auto linkKept = [](const fs::path& d, const platform::FilePrefs&, const support::FaultyFileOps& files) {
     EXPECT_TRUE(fs::is_symlink(d / "prefs.txt")) << "the link stays a link";
     EXPECT_NE(ReadFile(d / "elsewhere" / "store.txt").find("CURRENT_LEVEL=9\n"), std::string::npos) << "its target holds the save";
     ASSERT_FALSE(files.tempsMade.empty());
@@ -229,7 +229,7 @@ TEST_F(FilePrefsTest, WhatSitsAtTheStorePath) {
        PrefsAccess::Refused, 0, nullptr},
       {"a device (the system's /dev/null)", Origin::Named, [](const fs::path&) { return std::string("/dev/null"); },
        PrefsAccess::Refused, 0,
-       [](const fs::path&, const platform::FilePrefs&, const platform::FaultyFileOps&) {
+       [](const fs::path&, const platform::FilePrefs&, const support::FaultyFileOps&) {
          EXPECT_FALSE(fs::exists("/dev/null.lock"));
          EXPECT_FALSE(fs::exists("/dev/null.damaged"));
        }},
@@ -257,13 +257,13 @@ TEST_F(FilePrefsTest, WhatSitsAtTheStorePath) {
       {"a file far too large, named", Origin::Named,
        largeFile,
        PrefsAccess::Refused, 0,
-       [](const fs::path&, const platform::FilePrefs&, const platform::FaultyFileOps& files) {
+       [](const fs::path&, const platform::FilePrefs&, const support::FaultyFileOps& files) {
          EXPECT_EQ(files.bytesRead, 0u) << "its size was enough";
        }},
       {"a file far too large, as the game's own file", Origin::GameDefault,
        largeFile,
        PrefsAccess::Saving, 0,
-       [](const fs::path& d, const platform::FilePrefs& prefs, const platform::FaultyFileOps& files) {
+       [](const fs::path& d, const platform::FilePrefs& prefs, const support::FaultyFileOps& files) {
          EXPECT_EQ(files.bytesRead, 0u) << "set aside without being read";
          EXPECT_EQ(prefs.setAside(), (d / "prefs.txt.damaged").string());
          EXPECT_EQ(fs::file_size(d / "prefs.txt.damaged"), 200u << 20);
@@ -290,7 +290,7 @@ TEST_F(FilePrefsTest, WhatSitsAtTheStorePath) {
          return storeAt(d / "prefs.txt", stored);
        },
        PrefsAccess::Saving, 12,
-       [](const fs::path& d, const platform::FilePrefs&, const platform::FaultyFileOps&) {
+       [](const fs::path& d, const platform::FilePrefs&, const support::FaultyFileOps&) {
          EXPECT_EQ(ReadFile(d / "victim.txt"), "precious");
        }},
       {"lines that end in a lone carriage return", Origin::Named,
@@ -301,7 +301,7 @@ TEST_F(FilePrefsTest, WhatSitsAtTheStorePath) {
        PrefsAccess::Saving, 12, nullptr},
       {"bad lines among good ones", Origin::Named, [&](const fs::path& d) { return storeAt(d / "prefs.txt", badLines); },
        PrefsAccess::Saving, 12,
-       [&](const fs::path& d, const platform::FilePrefs& prefs, const platform::FaultyFileOps&) {
+       [&](const fs::path& d, const platform::FilePrefs& prefs, const support::FaultyFileOps&) {
          EXPECT_EQ(prefs.GetInt("SUGGESTIONS", 0), 1) << "every good line is kept";
          EXPECT_EQ(prefs.setAside(), (d / "prefs.txt.damaged").string());
          EXPECT_EQ(ReadFile(d / "prefs.txt.damaged"), badLines) << "the file as it was is copied aside";
@@ -315,7 +315,7 @@ TEST_F(FilePrefsTest, WhatSitsAtTheStorePath) {
     const std::string at = c.place(dir);
     const std::string before = Snapshot(at);
     const std::string folderBefore = Snapshot(dir);
-    platform::FaultyFileOps files;
+    support::FaultyFileOps files;
     auto prefs = std::make_unique<platform::FilePrefs>(at, &log, c.origin, &files);
     EXPECT_EQ(prefs->access(), c.access);
     EXPECT_EQ(prefs->GetInt("TOTAL_COIN", 0), c.coins);
@@ -354,7 +354,7 @@ TEST_F(FilePrefsTest, BadLinesAreNamedInTheLogAndWrittenOut) {
 TEST_F(FilePrefsTest, ADamagedReadKeepsTheGoodLinesAndAFailedReadTouchesNothing) {
   const std::string text = "# digitfit preferences\nCURRENT_LEVEL=4\nTOTAL_COIN=190\n";
   Write(path, text);
-  platform::FaultyFileOps files;
+  support::FaultyFileOps files;
   files.damageAt = text.find("190");
   {
     platform::FilePrefs prefs(path, &log, Origin::GameDefault, &files);

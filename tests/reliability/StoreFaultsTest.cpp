@@ -15,7 +15,7 @@
 #include "FixtureLevel.h"
 #include "data/Common.h"
 #include "frontend/sim/SimSession.h"
-#include "platform/FaultyFileOps.h"
+#include "FaultyFileOps.h"
 #include "platform/FilePrefs.h"
 
 namespace {
@@ -70,7 +70,7 @@ class StoreFaultsTest : public ::testing::Test {
 
   fs::path dir;
   fs::path store;
-  platform::FaultyFileOps files;
+  support::FaultyFileOps files;
   std::unique_ptr<digitfit::sim::SimSession> sim;
 };
 

@@ -126,7 +126,7 @@ bool App::Init() {
 
   prefs_ = std::make_unique<platform::FilePrefs>(prefsPath, &log_, prefsOrigin);
   random_ = std::make_unique<engine::Pcg32>(options_.seed.value_or(SeedFromTime()));
-  resources_ = std::make_unique<engine::DirResources>(assets);
+  resources_ = std::make_unique<platform::DirResources>(assets);
   audio_ = std::make_unique<MixerAudio>(log_);
   urls_ = std::make_unique<BrowserUrlOpener>(log_);
   UpdateScreenSize();

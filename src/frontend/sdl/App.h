@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "platform/DirResources.h"
 #include "platform/FilePrefs.h"
 #include "engine/MemoryServices.h"
 #include "frontend/sdl/EventInput.h"
@@ -51,7 +52,7 @@ class App {
   StderrLog log_;
   std::unique_ptr<platform::FilePrefs> prefs_;
   std::unique_ptr<engine::Pcg32> random_;
-  std::unique_ptr<engine::DirResources> resources_;
+  std::unique_ptr<platform::DirResources> resources_;
   std::unique_ptr<MixerAudio> audio_;
   std::unique_ptr<BrowserUrlOpener> urls_;
   engine::FixedScreen screen_{750, 1334, 96.0f};

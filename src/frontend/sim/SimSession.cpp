@@ -9,6 +9,7 @@
 #include "board/GameScene.h"
 #include "data/Common.h"
 #include "engine/Keys.h"
+#include "platform/DirResources.h"
 #include "platform/FilePrefs.h"
 #include "scenes/Scenes.h"
 
@@ -52,7 +53,7 @@ SimSession::SimSession(const Options& options) : services_(options.seed) {
                                                       platform::FilePrefs::Origin::Named, options.files);
     services.prefs = filePrefs_.get();
   }
-  resources_ = std::make_unique<engine::DirResources>(options.assetsDir);
+  resources_ = std::make_unique<platform::DirResources>(options.assetsDir);
   services.resources = resources_.get();
   game_ = std::make_unique<session::GameSession>(services);
   inspector_ = std::make_unique<inspect::Inspector>(engine(), networks());

@@ -84,7 +84,7 @@ bool WebApp::Init() {
 
   store_ = std::make_unique<BrowserStore>(log_);
   random_ = std::make_unique<engine::Pcg32>(SeedFromAddress(log_).value_or(RandomSeed()));
-  resources_ = std::make_unique<engine::DirResources>(kAssets);
+  resources_ = std::make_unique<platform::DirResources>(kAssets);
   UpdateScreenSize();
   game_ = std::make_unique<session::GameSession>(
       engine::Services{store_.get(), &log_, random_.get(), resources_.get(), &audio_, &urls_, &screen_});

@@ -17,6 +17,7 @@
 #include "frontend/sdl/TextCache.h"
 #include "frontend/session/GameSession.h"
 #include "frontend/web/BrowserServices.h"
+#include "platform/DirResources.h"
 
 namespace digitfit::web {
 
@@ -68,7 +69,7 @@ class WebApp {
   ConsoleLog log_;
   std::unique_ptr<BrowserStore> store_;
   std::unique_ptr<engine::Pcg32> random_;
-  std::unique_ptr<engine::DirResources> resources_;
+  std::unique_ptr<platform::DirResources> resources_;
   WebAudio audio_;
   TabUrlOpener urls_;
   engine::FixedScreen screen_{750, 1334, 160.0f};
