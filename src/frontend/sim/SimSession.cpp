@@ -1,6 +1,8 @@
 #include "frontend/sim/SimSession.h"
 
 #include <algorithm>
+#include <istream>
+#include <ostream>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -319,6 +321,53 @@ SimSession::Result SimSession::Execute(const std::string& rawLine, int lineNo) {
     return fail(command->usage.empty() ? "unknown command '" + w[0] + "'" : std::string(command->usage));
   if (std::string why = command->run(*this, w, result); !why.empty()) return fail(why);
   return result;
+}
+
+namespace {
+
+enum class LineRead { Line, TooLong, End };
+
+// One line into line, never holding more of it than the longest line taken.
+LineRead ReadLine(std::istream& in, std::string& line, size_t max) {
+  line.clear();
+  std::streambuf* buffer = in.rdbuf();
+  if (buffer == nullptr) return LineRead::End;
+  bool tooLong = false;
+  bool any = false;
+  for (int c; (c = buffer->sbumpc()) != std::char_traits<char>::eof();) {
+    any = true;
+    if (c == '\n') return tooLong ? LineRead::TooLong : LineRead::Line;
+    if (line.size() < max)
+      line.push_back(static_cast<char>(c));
+    else
+      tooLong = true;
+  }
+  if (tooLong) return LineRead::TooLong;
+  return any ? LineRead::Line : LineRead::End;
+}
+
+}  // namespace
+
+int SimSession::Run(std::istream& in, std::ostream& out) {
+  bool allUnderstood = true;
+  std::string line;
+  for (int lineNo = 1;; ++lineNo) {
+    const LineRead read = ReadLine(in, line, kMaxLineBytes);
+    if (read == LineRead::End) break;
+    Result result;
+    if (read == LineRead::TooLong) {
+      result.understood = false;
+      result.output.push_back(Line(json{{"error", "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes"},
+                                        {"line", lineNo}}));
+    } else {
+      result = Execute(line, lineNo);
+    }
+    for (const auto& text : result.output) out << text << '\n';
+    out.flush();
+    allUnderstood = allUnderstood && result.understood;
+    if (result.quit) break;
+  }
+  return allUnderstood ? 0 : 2;
 }
 
 json SimSession::State() {
