@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when a source includes a header of a layer above its own. The layers, bottom up:
-#   engine  <  data, platform  <  ads  <  adsim  <  game (board, ui, scenes)  <  front ends
+#   engine  <  data  <  platform, ads  <  adsim  <  game (board, ui, scenes)  <  front ends
 # with adsim and platform used by the front ends only, and the front ends apart from each other
 # (the web front end reuses the desktop one's drawing; the command line, frontend/cli, is shared
 # by the executables and includes nothing of the game; frontend/session, the game as a front end
@@ -13,7 +13,7 @@ allowed() { # FOLDER -> the folders its sources may include from
   case $1 in
     engine) echo "engine" ;;
     data) echo "data engine" ;;
-    platform) echo "platform engine" ;;
+    platform) echo "platform data engine" ;;
     ads) echo "ads data engine" ;;
     adsim) echo "adsim ads engine" ;;
     board | ui | scenes) echo "board ui scenes ads data engine" ;;

@@ -79,6 +79,10 @@ namespace Common {
   inline constexpr const char* SAVE_FAILED = "PROGRESS COULD NOT BE SAVED.";
   inline constexpr const char* STORE_REFUSED = "THE SAVED GAME COULD NOT BE OPENED. PROGRESS WILL NOT BE SAVED.";
   inline constexpr const char* STORE_IN_USE = "THE GAME IS ALREADY OPEN. PROGRESS IN THIS COPY WILL NOT BE SAVED.";
+  inline constexpr const char* STORE_SET_ASIDE = "THE SAVED GAME WAS DAMAGED, SO THE GAME STARTS AFRESH.";
+  inline constexpr const char* STORE_LINES_DROPPED = "PART OF THE SAVED GAME WAS DAMAGED AND IS LOST.";
+  // Followed by where the store as it was is kept.
+  inline constexpr const char* STORE_KEPT_AS = " THE OLD FILE IS KEPT AS ";
 
   // ---- preference store
   int GetInt(const std::string& key);
@@ -89,8 +93,8 @@ namespace Common {
   // when the save failed; the first failure after saves that landed goes to the engine's
   // SaveFailureHandler.
   bool SaveStore();
-  // Every change of the coin total: read, add the wallet's amount, write. The total stops at the
-  // ends of the int range instead of wrapping round.
+  // Every change of the coin total: read, add the wallet's amount, write. The total stops at 0 and
+  // at the top of the int range instead of wrapping round. (GetInt reads a stored total below 0 as 0.)
   void AddCoins(int amount);
 
   // ---- levels and number lists

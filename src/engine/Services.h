@@ -13,6 +13,15 @@ namespace engine {
 // at its place, or found another copy of the game using it, keeps its values in memory only.
 enum class PrefsAccess { Saving, Refused, InUse };
 
+// What a store found wrong with what it read at its start, which the player is told once: a store
+// that did not read at all and was set aside whole, or one whose bad lines were dropped; and where
+// the text as it was is kept (in the player's words: a file's path), empty when it could not be.
+struct PrefsDamage {
+  enum class Kind { None, SetAside, LinesDropped };
+  Kind kind = Kind::None;
+  std::string keptAs;
+};
+
 // Integers kept between runs.
 class IPrefs {
  public:
@@ -27,6 +36,7 @@ class IPrefs {
   // save writes them all again. A store that does not save (see access) has nothing to do: true.
   virtual bool Save() = 0;
   virtual PrefsAccess access() const { return PrefsAccess::Saving; }
+  virtual PrefsDamage damage() const { return {}; }
 };
 
 enum class LogLevel { Info, Warning, Error };

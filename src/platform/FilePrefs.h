@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "data/StoreText.h"
 #include "engine/MemoryServices.h"
 #include "engine/Services.h"
 #include "platform/FileOps.h"
 
 namespace platform {
+
+namespace StoreText = digitfit::StoreText;
 
 using engine::ILog;
 using engine::LogLevel;
@@ -44,6 +47,7 @@ class FilePrefs : public engine::IPrefs {
   void DeleteKey(const std::string& key) override { values_.Delete(key); }
   bool Save() override;
   PrefsAccess access() const override { return access_; }
+  engine::PrefsDamage damage() const override { return damage_; }
 
   const std::string& path() const { return path_; }
   // The file read and written: the path, or the file that its links lead to.
@@ -53,17 +57,7 @@ class FilePrefs : public engine::IPrefs {
   bool lastSaveFailed() const { return lastSaveFailed_; }
 
   // No store is larger; a larger file is not read.
-  static constexpr size_t kMaxBytes = size_t{1} << 20;
-
-  // A store file's text read line by line: CR, LF and CR LF all end a line, and a UTF-8
-  // byte-order mark before the header is skipped. A bad line is dropped; the others are kept.
-  struct Reading {
-    bool header = false;  // the text begins with the store's header
-    std::map<std::string, int> values;
-    std::vector<std::string> dropped;  // "line N ...", one for each bad line
-  };
-  static Reading Parse(const std::string& text);
-  static std::string Format(const std::map<std::string, int>& values);
+  static constexpr size_t kMaxBytes = StoreText::kMaxBytes;
 
  private:
   struct Found;
@@ -71,9 +65,14 @@ class FilePrefs : public engine::IPrefs {
   Found Look();
   bool Refuses(const Found& found);
   void Take(const Found& found);
-  void KeepGoodLines(const std::string& text, const Reading& reading);
+  void KeepGoodLines(const std::string& text, const StoreText::Reading& reading);
   bool Lock();
+  bool NotLocked(const std::string& why);
+  void KeepLock();
   void Unlock();
+  // A file beside the store, named after it (NAME + suffix), or after a hash of a name too long
+  // to take the suffix.
+  std::string SideName(const std::string& suffix) const;
   std::string FollowLinks(const std::string& path);
   std::string FreeAsideName();
   void RemoveStrayTemps();
@@ -87,6 +86,7 @@ class FilePrefs : public engine::IPrefs {
   FileOps& files_;
   PrefsAccess access_ = PrefsAccess::Saving;
   std::string setAside_;
+  engine::PrefsDamage damage_;
   bool lastSaveFailed_ = false;
   mode_t fileMode_ = 0;  // the permissions of the file that was read, which a save keeps; 0: a new file
   int lockFd_ = -1;

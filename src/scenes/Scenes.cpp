@@ -68,18 +68,41 @@ void PostNotice(engine::Engine& e, const std::string& text) {
   }
 }
 
-void InstallStoreNotices(engine::Engine& e) {
-  e.Local<SaveFailureHandler>().failed = [&e] { PostNotice(e, Common::SAVE_FAILED); };
-  switch (e.prefs().access()) {
+namespace {
+
+// What the player is told of a store that does not save, or of one whose save failed.
+const char* AccessNotice(engine::PrefsAccess access) {
+  switch (access) {
     case engine::PrefsAccess::Refused:
-      PostNotice(e, Common::STORE_REFUSED);
-      break;
+      return Common::STORE_REFUSED;
     case engine::PrefsAccess::InUse:
-      PostNotice(e, Common::STORE_IN_USE);
-      break;
+      return Common::STORE_IN_USE;
     case engine::PrefsAccess::Saving:
       break;
   }
+  return Common::SAVE_FAILED;
+}
+
+std::string DamageNotice(const engine::PrefsDamage& damage) {
+  const std::string kept = damage.keptAs.empty() ? "" : std::string(Common::STORE_KEPT_AS) + damage.keptAs;
+  switch (damage.kind) {
+    case engine::PrefsDamage::Kind::SetAside:
+      return Common::STORE_SET_ASIDE + kept;
+    case engine::PrefsDamage::Kind::LinesDropped:
+      return Common::STORE_LINES_DROPPED + kept;
+    case engine::PrefsDamage::Kind::None:
+      break;
+  }
+  return "";
+}
+
+}  // namespace
+
+void InstallStoreNotices(engine::Engine& e) {
+  // A store can stop saving mid-game (another copy took it): its first failed save says which.
+  e.Local<SaveFailureHandler>().failed = [&e] { PostNotice(e, AccessNotice(e.prefs().access())); };
+  if (e.prefs().access() != engine::PrefsAccess::Saving) PostNotice(e, AccessNotice(e.prefs().access()));
+  if (const std::string damaged = DamageNotice(e.prefs().damage()); !damaged.empty()) PostNotice(e, damaged);
 }
 
 void InstallGame(engine::Engine& e, ads::FirstNetworkSdk& first, ads::SecondNetworkSdk& second) {
