@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardFace.h"
 #include "board/BoardRules.h"
 #include "board/TxtInput.h"
 #include "data/Common.h"
@@ -45,6 +46,8 @@ class GameScene : public engine::Component {
   engine::Object* scrviewContent = nullptr;
   Template cellBtnPrefab;
   engine::Object* frameOfCellBtns = nullptr;
+  // The heads-up display and its dialogs, as the board asks things of them.
+  engine::Ref<BoardFace> face;
 
   // ---- state shared by the board's rules
   Grid mapInfo;

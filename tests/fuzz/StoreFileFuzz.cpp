@@ -17,7 +17,7 @@
 #include "data/StoreText.h"
 #include "platform/FilePrefs.h"
 #include "engine/MemoryServices.h"
-#include "frontend/sim/SimSession.h"
+#include "apps/sim/SimSession.h"
 #include "fuzz/FuzzCheck.h"
 #include "reliability/PlayChecks.h"
 

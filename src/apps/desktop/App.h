@@ -1,0 +1,61 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "apps/desktop/Options.h"
+#include "apps/desktop/Platform.h"
+#include "apps/shared/session/GameSession.h"
+#include "backends/sdl/SdlView.h"
+#include "engine/MemoryServices.h"
+#include "platform/DirResources.h"
+#include "platform/FilePrefs.h"
+
+namespace digitfit::sdl {
+
+// The window, its event loop and the engine it feeds. The loop sleeps until the next input or
+// the next timed routine and draws only when the engine reports a visible change, so an idle game
+// costs nothing.
+class App {
+ public:
+  explicit App(Options options) : options_(std::move(options)) {}
+  ~App() = default;
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // The exit status.
+  int Run();
+
+ private:
+  bool Init();
+  bool StartVideo();
+  // The fonts and the levels; false, with the reason logged, when the levels are nowhere.
+  bool FindData(FontFiles& fonts, std::string& assets);
+  // The store's file: the one given, else the game's own in SDL's preference folder.
+  bool ChooseStore(std::string& path, platform::FilePrefs::Origin& origin);
+  bool OpenWindow(const FontFiles& fonts);
+  void StartGame(const std::string& assets, const std::string& prefsPath, platform::FilePrefs::Origin prefsOrigin);
+  void RunRedrawBenchmark();
+  bool WriteScreenshot();
+
+  Options options_;
+  // Before the services and the game, so that SDL stops only after they have gone.
+  SdlView view_;
+
+  StderrLog log_;
+  std::unique_ptr<platform::FilePrefs> prefs_;
+  std::unique_ptr<engine::Pcg32> random_;
+  std::unique_ptr<platform::DirResources> resources_;
+  std::unique_ptr<MixerAudio> audio_;
+  std::unique_ptr<BrowserUrlOpener> urls_;
+  std::unique_ptr<session::GameSession> game_;
+  engine::Engine* engine_ = nullptr;
+
+  bool running_ = true;
+  uint64_t clockFrequency_ = 1;
+};
+
+}  // namespace digitfit::sdl
