@@ -35,12 +35,6 @@ void InstallCoinWatch(engine::Engine& e) {
 
 namespace {
 
-// Notices posted while no game scene is up (the title has no message dialog): the next game scene
-// shows them once it has started.
-struct WaitingNotices {
-  std::vector<std::string> texts;
-};
-
 class WaitingNoticesPoster : public engine::Component {
  public:
   void Start() override {

@@ -62,6 +62,16 @@ void Alert::ShowNextPosted() {
   object()->SetActive(true);
 }
 
+void Alert::OnDestroy() {
+  std::vector<std::string> unseen;
+  if (posted_ && object()->activeSelf()) unseen.push_back(txtAlert->text());
+  unseen.insert(unseen.end(), waiting_.begin(), waiting_.end());
+  waiting_.clear();
+  posted_ = false;
+  auto& later = engine().Local<WaitingNotices>().texts;
+  later.insert(later.begin(), unseen.begin(), unseen.end());
+}
+
 void Alert::CloseOnClick() {
   Common::ClickSound();
   if (posted_) {

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 
@@ -10,6 +11,13 @@ namespace digitfit {
 // Each dialog is a component on its own screen object: shown by activating the object, hidden by
 // deactivating it. Handlers are attached once, when the component starts; the scene builds the
 // dialogs hidden, so the first show really shows them.
+
+// Notices that no message dialog has shown to its end: posted while no game scene was up (the
+// title has none), or still shown or waiting when their scene was unloaded. The next game scene
+// shows them once it has started.
+struct WaitingNotices {
+  std::vector<std::string> texts;
+};
 
 // The message dialog.
 class Alert : public engine::Component {
@@ -26,6 +34,9 @@ class Alert : public engine::Component {
   // it goes first, and the notice comes back after.
   void PostNotice(const std::string& text);
   void CloseOnClick();
+  // A notice not closed yet outlives its scene (a reset or the next level loads the scene again in
+  // the event that posted it): it goes back to the engine's waiting notices.
+  void OnDestroy() override;
 
  private:
   // Shows the next posted notice, or hides the dialog when none waits.

@@ -14,8 +14,15 @@
 
 #include "FixtureLevel.h"
 #include "data/Common.h"
+#include "apps/shared/session/GameSession.h"
 #include "apps/sim/SimSession.h"
+#include "board/GameScene.h"
+#include "engine/MemoryServices.h"
+#include "scenes/Scenes.h"
+#include "ui/Dialogs.h"
+#include "ui/GameFace.h"
 #include "FaultyFileOps.h"
+#include "platform/DirResources.h"
 #include "platform/FilePrefs.h"
 
 namespace {
@@ -61,6 +68,13 @@ class StoreFaultsTest : public ::testing::Test {
     }
   }
   json Alert() { return sim->State()["dialogs"]["alert"]; }
+  // What the slot of the number holds.
+  std::string Filled(const std::string& digits) {
+    const json state = sim->State();
+    for (const auto& entry : state["numbers"])
+      if (entry["digits"] == digits) return entry["filled"];
+    return "no such number";
+  }
   // Files in the folder other than the store and its lock: a temporary file left behind shows here.
   size_t Others() {
     size_t n = 0;
@@ -129,6 +143,92 @@ TEST_F(StoreFaultsTest, TheNoticeWaitsForTheMessageThatCameWithIt) {
   EXPECT_FALSE(Alert()["visible"].get<bool>());
   Run("tap cell 0 0");
   EXPECT_NE(sim->State()["selected_idx"], -1) << "the board takes taps again";
+}
+
+// A failure while a message of the board is on screen waits behind it: the message closes as it
+// always does (a rejected placement is taken back), and only then does the notice show.
+TEST_F(StoreFaultsTest, ANoticePostedWhileAMessageIsShownWaitsBehindIt) {
+  Open("game");
+  // 558 in K makes G spell 205, which is no number of the level.
+  Run("tap cell 1 0\ntap number 407\ntap cell 2 0\ntap number 558");
+  ASSERT_EQ(Alert()["text"], Common::WRONG_COMBINATION);
+  files.failRenameWith = EIO;
+  Run("pref SOUND_OFF 0");
+  EXPECT_EQ(Alert()["text"], Common::WRONG_COMBINATION) << "the notice does not cover the message";
+  Run("tap alert.close");
+  EXPECT_EQ(Alert()["text"], Common::SAVE_FAILED);
+  Run("wait 3.1");
+  EXPECT_EQ(Filled("538"), "") << "the rejected placement was taken back";
+  EXPECT_EQ(Filled("407"), "407");
+  EXPECT_TRUE(sim->State()["touch_allowed"].get<bool>());
+  Run("tap alert.close");
+  EXPECT_FALSE(Alert()["visible"].get<bool>());
+  Run("tap cell 9 0");
+  EXPECT_NE(sim->State()["selected_idx"], -1) << "the board takes taps again";
+}
+
+// A reset saves and loads the scene again in one event: the notice of its failed save is shown by
+// the new scene, not lost with the old one.
+TEST_F(StoreFaultsTest, TheNoticeOfAFailedResetIsShownByTheNewScene) {
+  Open("game");
+  Run("tap cell 0 0\ntap number 1456\ntap hud.settings\ntap settings.reset");
+  files.failTempWith = EROFS;
+  Run("tap confirm.ok");
+  EXPECT_EQ(Filled("1456"), "") << "the level started again";
+  EXPECT_TRUE(Alert()["visible"].get<bool>());
+  EXPECT_EQ(Alert()["text"], Common::SAVE_FAILED);
+  Run("tap alert.close");
+  EXPECT_FALSE(Alert()["visible"].get<bool>());
+  // A notice on screen when its scene goes is shown again by the next one.
+  Run("pref SOUND_OFF 1\nload GameScene");
+  EXPECT_FALSE(Alert()["visible"].get<bool>()) << "a spell of failures is told once";
+  files.Heal();
+  Run("pref SOUND_OFF 0");
+  files.failTempWith = EROFS;
+  Run("pref SOUND_OFF 1\nload GameScene");
+  EXPECT_EQ(Alert()["text"], Common::SAVE_FAILED);
+}
+
+// The game's own store, damaged, is set aside whole or loses its bad lines, and the player, who sees
+// a lower level than before, is told once what happened and where the old file is kept.
+TEST_F(StoreFaultsTest, ADamagedStoreOfTheGamesOwnIsToldOnceWithWhereTheOldFileIsKept) {
+  const std::string header = "# digitfit preferences\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string notice;  // without where the old file is kept
+    int level;           // the level then played, 0-based
+  } cases[] = {
+      {"no header", "CURRENT_LEVEL=41\nTOTAL_COIN=900\n", Common::STORE_SET_ASIDE, 0},
+      {"over 1 MiB", header + "CURRENT_LEVEL=41\n" + std::string(platform::FilePrefs::kMaxBytes, '#'),
+       Common::STORE_SET_ASIDE, 0},
+      {"a NUL in a line", header + "TOTAL_COIN=900\nCURRENT_LEVEL=7" + std::string(1, '\0') + "\n",
+       Common::STORE_LINES_DROPPED, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(store, std::ios::binary) << c.text;
+    auto noticeAtStart = [&] {
+      engine::MemoryServiceSet services;
+      platform::FilePrefs prefs(store.string(), &services.log);
+      platform::DirResources levels(std::string(DIGITFIT_TEST_FIXTURES) + "/levels");
+      engine::Services with = services.services();
+      with.prefs = &prefs;
+      with.resources = &levels;
+      digitfit::session::GameSession game(with);
+      game.Start(digitfit::kGameScene);
+      engine::Engine::Scope scope(game.engine());
+      auto* alert = digitfit::GameFace::Inst.Get()->canvasAlert;
+      EXPECT_EQ(digitfit::GameScene::Inst.Get()->GetCurrentLevel(), c.level);
+      return alert->activeSelf() ? alert->GetComponent<digitfit::Alert>()->txtAlert->text() : "";
+    };
+    const std::string kept = (dir / "prefs.txt.damaged").string();
+    EXPECT_EQ(noticeAtStart(), c.notice + Common::STORE_KEPT_AS + kept);
+    EXPECT_EQ(ReadFile(kept), c.text) << "the old file is kept as it was";
+    EXPECT_EQ(noticeAtStart(), "") << "told once: the next start finds a sound store";
+  }
 }
 
 // The title scene has no message dialog: what fails there is told when the game scene starts.
