@@ -79,6 +79,7 @@ namespace Common {
   inline constexpr const char* SAVE_FAILED = "PROGRESS COULD NOT BE SAVED.";
   inline constexpr const char* STORE_REFUSED = "THE SAVED GAME COULD NOT BE OPENED. PROGRESS WILL NOT BE SAVED.";
   inline constexpr const char* STORE_IN_USE = "THE GAME IS ALREADY OPEN. PROGRESS IN THIS COPY WILL NOT BE SAVED.";
+  inline constexpr const char* STORE_NO_FOLDER = "THERE IS NO FOLDER TO SAVE THE GAME IN. PROGRESS WILL NOT BE SAVED.";
   inline constexpr const char* STORE_SET_ASIDE = "THE SAVED GAME WAS DAMAGED, SO THE GAME STARTS AFRESH.";
   inline constexpr const char* STORE_LINES_DROPPED = "PART OF THE SAVED GAME WAS DAMAGED AND IS LOST.";
   // Followed by where the store as it was is kept.

@@ -29,9 +29,11 @@ class PrefValues {
   std::map<std::string, int> values_;
 };
 
-// A store that saves nothing anywhere: the headless game's default and the tests'.
+// A store that saves nothing anywhere: the headless game's default and the tests', and the store of
+// a game that has nowhere to save (its access says why).
 class MemoryPrefs : public IPrefs {
  public:
+  explicit MemoryPrefs(PrefsAccess access = PrefsAccess::Saving) : access_(access) {}
   bool HasKey(const std::string& key) const override { return values_.Has(key); }
   int GetInt(const std::string& key, int fallback) const override { return values_.Get(key, fallback); }
   bool SetInt(const std::string& key, int value) override { return values_.Set(key, value); }
@@ -40,11 +42,13 @@ class MemoryPrefs : public IPrefs {
     ++saves_;
     return true;
   }
+  PrefsAccess access() const override { return access_; }
   int saves() const { return saves_; }
   const std::map<std::string, int>& values() const { return values_.all(); }
 
  private:
   PrefValues values_;
+  PrefsAccess access_;
   int saves_ = 0;
 };
 

@@ -10,8 +10,9 @@
 namespace engine {
 
 // Whether a store's saves reach its storage. A store that found something other than its own file
-// at its place, or found another copy of the game using it, keeps its values in memory only.
-enum class PrefsAccess { Saving, Refused, InUse };
+// at its place, found another copy of the game using it, or has no folder to be kept in, keeps its
+// values in memory only.
+enum class PrefsAccess { Saving, Refused, InUse, NoFolder };
 
 // What a store found wrong with what it read at its start, which the player is told once: a store
 // that did not read at all and was set aside whole, or one whose bad lines were dropped; and where

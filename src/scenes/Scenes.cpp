@@ -70,6 +70,8 @@ const char* AccessNotice(engine::PrefsAccess access) {
       return Common::STORE_REFUSED;
     case engine::PrefsAccess::InUse:
       return Common::STORE_IN_USE;
+    case engine::PrefsAccess::NoFolder:
+      return Common::STORE_NO_FOLDER;
     case engine::PrefsAccess::Saving:
       break;
   }

@@ -32,11 +32,19 @@ void Alert::Start() {
   btnClose->AddListener([this] { CloseOnClick(); });
 }
 
+void Alert::SetMessage(const std::string& text) {
+  // The game's messages fit the window at their size; a longer notice (one that names a file) is
+  // set smaller, so that it fits a phone's narrow window too.
+  if (messageSize_ == 0.0f) messageSize_ = txtAlert->fontSize;
+  txtAlert->fontSize = text.size() > kLongMessage ? messageSize_ * 0.75f : messageSize_;
+  txtAlert->SetText(text);
+}
+
 void Alert::ShowAlert(const std::string& text) {
   if (posted_) waiting_.push_front(txtAlert->text());
   posted_ = false;
   notice_ = false;
-  txtAlert->SetText(text);
+  SetMessage(text);
   object()->SetActive(true);
 }
 
@@ -57,7 +65,7 @@ void Alert::ShowNextPosted() {
     return;
   }
   notice_ = false;
-  txtAlert->SetText(waiting_.front());
+  SetMessage(waiting_.front());
   waiting_.pop_front();
   object()->SetActive(true);
 }

@@ -39,12 +39,16 @@ class Alert : public engine::Component {
   void OnDestroy() override;
 
  private:
+  // Longer than any message of the board's.
+  static constexpr size_t kLongMessage = 100;
   // Shows the next posted notice, or hides the dialog when none waits.
   void ShowNextPosted();
+  void SetMessage(const std::string& text);
 
   bool notice_ = false;
   bool posted_ = false;  // the text on screen is a posted notice
   std::deque<std::string> waiting_;
+  float messageSize_ = 0.0f;  // the message's size as the scene set it
 };
 
 // The level-completed dialog.

@@ -231,6 +231,27 @@ TEST_F(StoreFaultsTest, ADamagedStoreOfTheGamesOwnIsToldOnceWithWhereTheOldFileI
   }
 }
 
+// A desktop with no folder to keep the store in plays on in memory and says so once.
+TEST(StoreFaults, WithNoFolderForTheStoreTheGameSaysSoAndPlaysOn) {
+  engine::MemoryServiceSet services;
+  engine::MemoryPrefs nowhere(engine::PrefsAccess::NoFolder);
+  platform::DirResources levels(std::string(DIGITFIT_TEST_FIXTURES) + "/levels");
+  engine::Services with = services.services();
+  with.prefs = &nowhere;
+  with.resources = &levels;
+  digitfit::session::GameSession game(with);
+  game.Start(digitfit::kGameScene);
+  engine::Engine::Scope scope(game.engine());
+  auto* alert = digitfit::GameFace::Inst.Get()->canvasAlert->GetComponent<digitfit::Alert>();
+  EXPECT_TRUE(alert->object()->activeSelf());
+  EXPECT_EQ(alert->txtAlert->text(), Common::STORE_NO_FOLDER);
+  game.engine().RunEvent([&] { alert->btnClose->Click(); });
+  EXPECT_FALSE(alert->object()->activeSelf());
+  game.engine().RunEvent([&] { Common::SetInt(Common::KEY_TOTAL_COIN, 5); });
+  EXPECT_FALSE(alert->object()->activeSelf()) << "no failure notice follows";
+  EXPECT_EQ(Common::GetInt(Common::KEY_TOTAL_COIN), 5);
+}
+
 // The title scene has no message dialog: what fails there is told when the game scene starts.
 TEST_F(StoreFaultsTest, AFailureOnTheTitleIsToldWhenTheGameSceneStarts) {
   Open("title");

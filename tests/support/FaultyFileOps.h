@@ -51,6 +51,7 @@ class FaultyFileOps : public platform::FileOps {
   int ReadLink(const std::string& path, std::string& target) override { return base_.ReadLink(path, target); }
   int Rename(const std::string& from, const std::string& to) override;
   int Unlink(const std::string& path) override { return base_.Unlink(path); }
+  int Mkdir(const std::string& path, mode_t mode) override { return base_.Mkdir(path, mode); }
   std::vector<std::string> List(const std::string& folder) override { return base_.List(folder); }
 
  private:

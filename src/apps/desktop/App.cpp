@@ -4,9 +4,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "apps/desktop/ImageFile.h"
+#include "platform/SaveFolder.h"
 #include "scenes/Scenes.h"
 
 namespace digitfit::sdl {
@@ -50,8 +52,8 @@ bool App::Init() {
   std::string assets;
   std::string prefsPath;
   auto prefsOrigin = platform::FilePrefs::Origin::Named;
-  if (!StartVideo() || !FindData(fonts, assets) || !ChooseStore(prefsPath, prefsOrigin) || !OpenWindow(fonts))
-    return false;
+  if (!StartVideo() || !FindData(fonts, assets) || !OpenWindow(fonts)) return false;
+  ChooseStore(prefsPath, prefsOrigin);
   StartGame(assets, prefsPath, prefsOrigin);
   return true;
 }
@@ -94,19 +96,21 @@ bool App::FindData(FontFiles& fonts, std::string& assets) {
   return true;
 }
 
-bool App::ChooseStore(std::string& path, platform::FilePrefs::Origin& origin) {
+void App::ChooseStore(std::string& path, platform::FilePrefs::Origin& origin) {
   path = options_.prefsPath;
   origin = platform::FilePrefs::Origin::Named;
-  if (!path.empty()) return true;
+  if (!path.empty()) return;
   origin = platform::FilePrefs::Origin::GameDefault;
-  char* pref = SDL_GetPrefPath("digitfit", "DigitFit");
-  if (pref == nullptr) {
-    log_.Write(engine::LogLevel::Error, std::string("no folder for the saved game: ") + SDL_GetError());
-    return false;
+  std::string error;
+  const std::string folder = platform::SaveFolderPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), "digitfit",
+                                                      "DigitFit", error);
+  // Without a folder the game plays on without saving, and says so on screen (the game's notices).
+  if (folder.empty() || !platform::MakeFolders(folder, error)) {
+    log_.Write(engine::LogLevel::Error, "no folder for the saved game: " + error + "; the game goes on without saving");
+    path.clear();
+    return;
   }
-  path = std::string(pref) + "store.txt";
-  SDL_free(pref);
-  return true;
+  path = folder + "store.txt";
 }
 
 bool App::OpenWindow(const FontFiles& fonts) {
@@ -143,7 +147,11 @@ bool App::OpenWindow(const FontFiles& fonts) {
 }
 
 void App::StartGame(const std::string& assets, const std::string& prefsPath, platform::FilePrefs::Origin prefsOrigin) {
-  prefs_ = std::make_unique<platform::FilePrefs>(prefsPath, &log_, prefsOrigin);
+  if (prefsPath.empty()) {
+    prefs_ = std::make_unique<engine::MemoryPrefs>(engine::PrefsAccess::NoFolder);
+  } else {
+    prefs_ = std::make_unique<platform::FilePrefs>(prefsPath, &log_, prefsOrigin);
+  }
   random_ = std::make_unique<engine::Pcg32>(options_.seed.value_or(SeedFromTime()));
   resources_ = std::make_unique<platform::DirResources>(assets);
   audio_ = std::make_unique<MixerAudio>(log_);

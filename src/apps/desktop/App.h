@@ -35,7 +35,8 @@ class App {
   // The fonts and the levels; false, with the reason logged, when the levels are nowhere.
   bool FindData(FontFiles& fonts, std::string& assets);
   // The store's file: the one given, else the game's own in SDL's preference folder.
-  bool ChooseStore(std::string& path, platform::FilePrefs::Origin& origin);
+  // The store file; empty when there is no folder to keep it in.
+  void ChooseStore(std::string& path, platform::FilePrefs::Origin& origin);
   bool OpenWindow(const FontFiles& fonts);
   void StartGame(const std::string& assets, const std::string& prefsPath, platform::FilePrefs::Origin prefsOrigin);
   void RunRedrawBenchmark();
@@ -46,7 +47,7 @@ class App {
   SdlView view_;
 
   StderrLog log_;
-  std::unique_ptr<platform::FilePrefs> prefs_;
+  std::unique_ptr<engine::IPrefs> prefs_;
   std::unique_ptr<engine::Pcg32> random_;
   std::unique_ptr<platform::DirResources> resources_;
   std::unique_ptr<MixerAudio> audio_;
