@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ class MemoryPrefs : public IPrefs {
   int GetInt(const std::string& key, int fallback) const override { return values_.Get(key, fallback); }
   bool SetInt(const std::string& key, int value) override { return values_.Set(key, value); }
   void DeleteKey(const std::string& key) override { values_.Delete(key); }
+  std::map<std::string, int> Values() const override { return values_.all(); }
   bool Save() override {
     ++saves_;
     return true;
@@ -115,6 +117,32 @@ class RecordingUrlOpener : public IUrlOpener {
   std::vector<std::string> opened_;
 };
 
+// Keeps what the game hands over (the texts copied and the files kept) and has nothing at hand to
+// give: the headless game's player pastes with a command of its own.
+class RecordingTransfer : public ITransfer {
+ public:
+  bool CopyText(const std::string& text) override {
+    copied_.push_back(text);
+    return true;
+  }
+  std::optional<std::string> SaveText(const std::string& name, const std::string& text) override {
+    saved_[name] = text;
+    return name;
+  }
+  std::optional<std::string> AskForText() override {
+    ++asked_;
+    return std::nullopt;
+  }
+  const std::vector<std::string>& copied() const { return copied_; }
+  const std::map<std::string, std::string>& saved() const { return saved_; }
+  int asked() const { return asked_; }
+
+ private:
+  std::vector<std::string> copied_;
+  std::map<std::string, std::string> saved_;
+  int asked_ = 0;
+};
+
 class FixedScreen : public IScreen {
  public:
   FixedScreen(int width = 750, int height = 1334, float dpi = 326.0f) : w_(width), h_(height), dpi_(dpi) {}
@@ -140,7 +168,7 @@ struct MemoryServiceSet {
   MemoryServiceSet(const MemoryServiceSet&) = delete;
   MemoryServiceSet& operator=(const MemoryServiceSet&) = delete;
 
-  Services services() { return {&prefs, &log, &random, &resources, &audio, &urls, &screen}; }
+  Services services() { return {&prefs, &log, &random, &resources, &audio, &urls, &screen, &transfer}; }
 
   MemoryPrefs prefs;
   MemoryLog log;
@@ -149,6 +177,7 @@ struct MemoryServiceSet {
   RecordingAudio audio;
   RecordingUrlOpener urls;
   FixedScreen screen;
+  RecordingTransfer transfer;
 };
 
 }  // namespace engine

@@ -45,6 +45,7 @@ class FilePrefs : public engine::IPrefs {
   int GetInt(const std::string& key, int fallback) const override { return values_.Get(key, fallback); }
   bool SetInt(const std::string& key, int value) override { return values_.Set(key, value); }
   void DeleteKey(const std::string& key) override { values_.Delete(key); }
+  std::map<std::string, int> Values() const override { return values_.all(); }
   bool Save() override;
   PrefsAccess access() const override { return access_; }
   engine::PrefsDamage damage() const override { return damage_; }

@@ -6,6 +6,7 @@
 #include "ui/AudioPlay.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/GameFace.h"
+#include "ui/MoveDialog.h"
 #include "ui/SceneNames.h"
 
 namespace digitfit {
@@ -166,6 +167,7 @@ void Settings::Start() {
   btnMoreCoin->AddListener([this] { MoreCoinOnClick(); });
   btnRate->AddListener([this] { RateOnClick(); });
   if (btnSound) btnSound->AddListener([this] { SoundOnClick(); });
+  if (btnMove) btnMove->AddListener([this] { MoveOnClick(); });
   ShowSound();
 }
 
@@ -178,6 +180,14 @@ void Settings::ResetGameOnClick() {
   if (!face || !face->canvasConfirm) return;
   object()->SetActive(false);
   face->canvasConfirm->GetComponent<Confirm>()->AskReset();
+}
+
+void Settings::MoveOnClick() {
+  Common::ClickSound();
+  GameFace* face = GameFace::Inst.Get();
+  if (!face || !face->canvasMove) return;
+  object()->SetActive(false);
+  face->canvasMove->GetComponent<MoveProgress>()->Open();
 }
 
 void Settings::MoreCoinOnClick() {

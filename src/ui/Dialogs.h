@@ -89,6 +89,10 @@ class Settings : public engine::Component {
   void MoreCoinOnClick();
   void RateOnClick();
 
+  // "Move progress": the saved game carried to another device (MoveDialog.h).
+  engine::Button* btnMove = nullptr;
+  void MoveOnClick();
+
   // The sound on or off: the button shows which, and a tap turns it over (its click, when on, first).
   engine::Button* btnSound = nullptr;
   void SoundOnClick();

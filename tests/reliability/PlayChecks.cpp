@@ -11,6 +11,7 @@
 #include "adsim/SimAdNetworks.h"
 #include "board/GameScene.h"
 #include "data/Common.h"
+#include "scenes/DialogTable.h"
 #include "scenes/Scenes.h"
 #include "ui/GameFace.h"
 
@@ -30,13 +31,12 @@ GameScene* StartedScene(engine::Engine& e) {
   return scene;
 }
 
-bool Shown(const engine::Object* dialog) { return dialog && dialog->activeInHierarchy(); }
-
 bool AnyDialogShown() {
   GameFace* face = GameFace::Inst.Get();
   if (!face) return false;
-  return Shown(face->canvasAlert) || Shown(face->canvasSuggestion) || Shown(face->canvasSettings) ||
-         Shown(face->canvasSS) || Shown(face->canvasConfirm);
+  for (const digitfit::DialogRow& dialog : digitfit::GameDialogs())
+    if (dialog.Shown(*face)) return true;
+  return false;
 }
 
 template <class... Parts>

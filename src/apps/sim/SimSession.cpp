@@ -14,6 +14,7 @@
 #include "platform/DirResources.h"
 #include "platform/FilePrefs.h"
 #include "scenes/Scenes.h"
+#include "ui/MoveDialog.h"
 
 namespace digitfit::sim {
 
@@ -229,6 +230,16 @@ std::string Ads(SimSession& sim, const Words& w, Result&) {
   return {};
 }
 
+// What the player pastes into the move dialog's field, or the text of a file they choose there;
+// "\n" in it stands for a line end, so that a store file's text fits on one line.
+std::string Paste(SimSession& sim, const Words& w, Result&) {
+  std::string text = Join(w, 1);
+  for (size_t at = 0; (at = text.find("\\n", at)) != std::string::npos;) text.replace(at, 2, "\n");
+  bool taken = false;
+  sim.engine().RunEvent([&] { taken = PasteText(sim.engine(), text); });
+  return taken ? "" : "paste needs the move dialog on screen";
+}
+
 std::string Quit(SimSession&, const Words&, Result& result) {
   result.quit = true;
   return {};
@@ -270,6 +281,7 @@ constexpr Command kCommands[] = {
     {"scroll", "V", kScrollUsage, Scroll},
     {"pref", "KEY VALUE", "pref needs a key and an integer", Pref},
     {"ads", "SETTING...", kAdsUsage, Ads},
+    {"paste", "TEXT...", "paste needs a text", Paste},
     {"quit", "", "", Quit},
 };
 

@@ -44,6 +44,8 @@ class SimSession {
   engine::Engine& engine() { return game_->engine(); }
   session::GameSession& game() { return *game_; }
   engine::MemoryLog& log() { return services_.log; }
+  // What the game handed the player to keep: the codes copied, the files saved.
+  engine::RecordingTransfer& transfer() { return services_.transfer; }
   adsim::SimAdNetworks& networks() { return game_->networks(); }
   inspect::Inspector& inspector() { return *inspector_; }
   // The pointer that press, drag and pinch drive, as a finger or the mouse drives a front end's.

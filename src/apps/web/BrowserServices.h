@@ -61,6 +61,7 @@ class BrowserStore : public engine::IPrefs {
   int GetInt(const std::string& key, int fallback) const override { return file_->GetInt(key, fallback); }
   bool SetInt(const std::string& key, int value) override { return file_->SetInt(key, value); }
   void DeleteKey(const std::string& key) override { file_->DeleteKey(key); }
+  std::map<std::string, int> Values() const override { return file_->Values(); }
   bool Save() override;
   engine::PrefsAccess access() const override;
 
