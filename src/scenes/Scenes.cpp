@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,13 @@ void PostNotice(engine::Engine& e, const std::string& text) {
   } else {
     e.Local<WaitingNotices>().texts.push_back(text);
   }
+}
+
+void WithdrawNotice(engine::Engine& e, const std::string& text) {
+  auto& waiting = e.Local<WaitingNotices>().texts;
+  waiting.erase(std::remove(waiting.begin(), waiting.end(), text), waiting.end());
+  GameFace* face = GameFace::Inst.In(e);
+  if (face && face->canvasAlert) face->canvasAlert->GetComponent<Alert>()->Withdraw(text);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "ui/Dialogs.h"
 
+#include <algorithm>
+
 #include "ads/Ads.h"
 #include "board/GameScene.h"
 #include "data/Common.h"
@@ -57,6 +59,11 @@ void Alert::ShowNotice(const std::string& text) {
 void Alert::PostNotice(const std::string& text) {
   waiting_.push_back(text);
   if (!object()->activeSelf()) ShowNextPosted();
+}
+
+void Alert::Withdraw(const std::string& text) {
+  waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), text), waiting_.end());
+  if (posted_ && object()->activeSelf() && txtAlert->text() == text) ShowNextPosted();
 }
 
 void Alert::ShowNextPosted() {

@@ -33,6 +33,8 @@ class Alert : public engine::Component {
   // once when the dialog is free, else once the message on screen is closed. A message raised over
   // it goes first, and the notice comes back after.
   void PostNotice(const std::string& text);
+  // A posted notice that is no longer true goes, whether it waits or shows.
+  void Withdraw(const std::string& text);
   void CloseOnClick();
   // A notice not closed yet outlives its scene (a reset or the next level loads the scene again in
   // the event that posted it): it goes back to the engine's waiting notices.
