@@ -10,16 +10,19 @@ namespace platform {
 
 std::string SaveFolderPath(const char* xdgDataHome, const char* home, const std::string& org, const std::string& app,
                            std::string& error) {
+  auto trimmed = [](std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+  };
   std::string base;
   if (xdgDataHome != nullptr && *xdgDataHome != '\0') {
-    base = xdgDataHome;
+    base = trimmed(xdgDataHome);
   } else if (home != nullptr && *home != '\0') {
-    base = std::string(home) + "/.local/share";
+    base = trimmed(home) + "/.local/share";
   } else {
     error = "neither XDG_DATA_HOME nor HOME is set";
     return "";
   }
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
   return base + "/" + org + "/" + app + "/";
 }
 

@@ -8,8 +8,11 @@
 #include <random>
 
 #include "apps/desktop/ImageFile.h"
+#include "data/StoreText.h"
 #include "platform/SaveFolder.h"
+#include "platform/TextFiles.h"
 #include "scenes/Scenes.h"
+#include "ui/MoveDialog.h"
 
 namespace digitfit::sdl {
 
@@ -156,8 +159,10 @@ void App::StartGame(const std::string& assets, const std::string& prefsPath, pla
   resources_ = std::make_unique<platform::DirResources>(assets);
   audio_ = std::make_unique<MixerAudio>(log_);
   urls_ = std::make_unique<BrowserUrlOpener>(log_);
+  transfer_ = std::make_unique<DesktopTransfer>(log_);
   game_ = std::make_unique<session::GameSession>(engine::Services{prefs_.get(), &log_, random_.get(), resources_.get(),
-                                                                  audio_.get(), urls_.get(), &view_.screen()});
+                                                                  audio_.get(), urls_.get(), &view_.screen(),
+                                                                  transfer_.get()});
   engine_ = &game_->engine();
   clockFrequency_ = SDL_GetPerformanceFrequency();
   LoopClock clock([this] {
@@ -166,6 +171,21 @@ void App::StartGame(const std::string& assets, const std::string& prefsPath, pla
   });
   view_.Attach(*engine_, std::move(clock), [this] {
     if (!game_->Back()) running_ = false;
+  });
+}
+
+void App::Dropped(const char* path) {
+  if (path == nullptr) return;
+  // A saved game is never larger; a larger file is handed on cut, and the import refuses it.
+  auto text = platform::ReadRegularFile(path, digitfit::StoreText::kMaxBytes);
+  if (!text) {
+    log_.Write(engine::LogLevel::Warning, std::string("cannot read the file dropped on the window: ") + path);
+    return;
+  }
+  view_.step().CatchUp();
+  engine_->RunEvent([&] {
+    if (!digitfit::PasteText(*engine_, *text))
+      log_.Write(engine::LogLevel::Info, "a file dropped on the window is taken only by Settings' MOVE PROGRESS");
   });
 }
 
@@ -245,7 +265,12 @@ int App::Run() {
     SDL_Event event;
     bool got = timeout < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeout) != 0;
     for (; got && running_; got = SDL_PollEvent(&event) != 0) {
-      if (!view_.Handle(event) && event.type == SDL_QUIT) running_ = false;
+      if (view_.Handle(event)) continue;
+      if (event.type == SDL_QUIT) running_ = false;
+      if (event.type == SDL_DROPFILE) {
+        Dropped(event.drop.file);
+        SDL_free(event.drop.file);
+      }
     }
   }
   engine_->prefs().Save();

@@ -35,6 +35,8 @@ class App {
   // The fonts and the levels; false, with the reason logged, when the levels are nowhere.
   bool FindData(FontFiles& fonts, std::string& assets);
   // The store's file: the one given, else the game's own in SDL's preference folder.
+  // A file dropped on the window: its text goes to the move dialog's field.
+  void Dropped(const char* path);
   // The store file; empty when there is no folder to keep it in.
   void ChooseStore(std::string& path, platform::FilePrefs::Origin& origin);
   bool OpenWindow(const FontFiles& fonts);
@@ -52,6 +54,7 @@ class App {
   std::unique_ptr<platform::DirResources> resources_;
   std::unique_ptr<MixerAudio> audio_;
   std::unique_ptr<BrowserUrlOpener> urls_;
+  std::unique_ptr<DesktopTransfer> transfer_;
   std::unique_ptr<session::GameSession> game_;
   engine::Engine* engine_ = nullptr;
 
