@@ -73,13 +73,13 @@ engine::Object* MakeMove(engine::Engine&) {
   engine::Object* root = MakeDialog("MoveDialog", 236, 830, &window);
   auto* move = root->AddComponent<MoveProgress>();
   AddLabel(window, "Title", TopLeft(20, 28, 600, 70), "MOVE PROGRESS", 48, palette::kInk, true);
-  AddLabel(window, "CodeCaption", TopLeft(40, 110, 560, 44), "YOUR CODE, FOR ANOTHER DEVICE:", 28, palette::kSubtle, true);
-  move->txtCode = AddLabel(window, "Code", TopLeft(40, 158, 560, 130), "", 34, palette::kInk, true);
+  AddLabel(window, "CodeCaption", TopLeft(40, 110, 560, 44), "YOUR CODE", 28, palette::kSubtle, true);
+  move->txtCode = AddLabel(window, "Code", TopLeft(40, 158, 560, 130), "", 28, palette::kInk, true);
   move->btnCopy = AddButton(window, "Copy", TopLeft(40, 300, 270, 90), "COPY CODE", palette::kPrimary, palette::kTitle, 34);
   move->btnExport = AddButton(window, "Export", TopLeft(330, 300, 270, 90), "SAVE FILE", palette::kSettings, palette::kInk, 34);
-  AddLabel(window, "FieldCaption", TopLeft(40, 425, 560, 44), "PROGRESS FROM ANOTHER DEVICE:", 28, palette::kSubtle, true);
+  AddLabel(window, "FieldCaption", TopLeft(40, 425, 560, 44), "FROM ANOTHER DEVICE", 28, palette::kSubtle, true);
   move->btnPaste = AddButton(window, "Field", TopLeft(40, 475, 560, 110), MoveProgress::kFieldEmpty, palette::kWindow,
-                             palette::kInk, 28);
+                             palette::kInk, 26);
   AddFrame(move->btnPaste->object(), "Frame", Stretch(), palette::kSubtle, 4);
   move->txtField = move->btnPaste->object()->GetComponentInChildren<engine::Text>();
   move->btnImport = AddButton(window, "Import", TopLeft(40, 605, 560, 90), "IMPORT", palette::kSecondary, palette::kTitle, 36);

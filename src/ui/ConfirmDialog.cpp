@@ -15,6 +15,9 @@ void Confirm::Start() {
 void Confirm::Ask(const std::string& question, std::function<void()> ok, std::function<void()> closed) {
   ok_ = std::move(ok);
   closed_ = std::move(closed);
+  // A question that names what it replaces is longer than the reset's: it is set smaller to fit.
+  if (questionSize_ == 0.0f) questionSize_ = txtContent->fontSize;
+  txtContent->fontSize = question.size() > kShortQuestion ? questionSize_ * 0.75f : questionSize_;
   txtContent->SetText(question);
   object()->SetActive(true);
 }

@@ -27,8 +27,10 @@ class Confirm : public engine::Component {
   void CloseOnClick();
 
  private:
+  static constexpr size_t kShortQuestion = 32;
   std::function<void()> ok_;
   std::function<void()> closed_;
+  float questionSize_ = 0.0f;  // the question's size as the scene set it
 };
 
 }  // namespace digitfit
