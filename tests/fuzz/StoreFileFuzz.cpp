@@ -20,8 +20,11 @@
 #include "apps/sim/SimSession.h"
 #include "fuzz/FuzzCheck.h"
 #include "reliability/PlayChecks.h"
+#include "TestFiles.h"
 
 namespace {
+
+using support::ReadFile;
 
 namespace fs = std::filesystem;
 
@@ -34,13 +37,6 @@ fs::path Folder() {
     return d;
   }();
   return dir;
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // The fixture level solved, a hint and a scan bought, a video watched, the next level started.

@@ -14,20 +14,16 @@
 #include "engine/MemoryServices.h"
 #include "FaultyFileOps.h"
 #include "platform/FilePrefs.h"
+#include "TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using support::ReadFile;
+
 using Origin = platform::FilePrefs::Origin;
 using engine::PrefsAccess;
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // What sits at a path, as text to compare: its kind and identity, and its bytes, link or entries.
 std::string Snapshot(const fs::path& p) {

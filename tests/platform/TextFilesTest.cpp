@@ -11,17 +11,13 @@
 
 #include "platform/SaveFolder.h"
 #include "platform/TextFiles.h"
+#include "TestFiles.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using support::ReadFile;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+namespace fs = std::filesystem;
 
 TEST(SaveFolder, IsWhereTheEnvironmentPutsItAndIsMadeWithItsParents) {
   std::string error;

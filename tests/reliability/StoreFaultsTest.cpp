@@ -24,19 +24,38 @@
 #include "FaultyFileOps.h"
 #include "platform/DirResources.h"
 #include "platform/FilePrefs.h"
+#include "TestFiles.h"
 
 namespace {
+
+using support::ReadFile;
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 namespace Common = digitfit::Common;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+// The game on the fixture levels, started on the board, on a store the test made; its engine's
+// scope is entered for the game's life.
+struct GameOnStore {
+  explicit GameOnStore(engine::IPrefs& prefs) : session(With(prefs)), scope(session.engine()) {
+    session.Start(digitfit::kGameScene);
+  }
+  // The message dialog's text, empty while it is hidden.
+  std::string Notice() {
+    engine::Object* alert = digitfit::GameFace::Inst.Get()->canvasAlert;
+    return alert->activeSelf() ? alert->GetComponent<digitfit::Alert>()->txtAlert->text() : "";
+  }
+  engine::Services With(engine::IPrefs& prefs) {
+    engine::Services with = services.services();
+    with.prefs = &prefs;
+    with.resources = &levels;
+    return with;
+  }
+  engine::MemoryServiceSet services;
+  platform::DirResources levels{std::string(DIGITFIT_TEST_FIXTURES) + "/levels"};
+  digitfit::session::GameSession session;
+  engine::Engine::Scope scope;
+};
 
 // The game on the fixture levels with a store file in a folder of its own, its calls through files.
 class StoreFaultsTest : public ::testing::Test {
@@ -211,18 +230,10 @@ TEST_F(StoreFaultsTest, ADamagedStoreOfTheGamesOwnIsToldOnceWithWhereTheOldFileI
     fs::create_directories(dir);
     std::ofstream(store, std::ios::binary) << c.text;
     auto noticeAtStart = [&] {
-      engine::MemoryServiceSet services;
-      platform::FilePrefs prefs(store.string(), &services.log);
-      platform::DirResources levels(std::string(DIGITFIT_TEST_FIXTURES) + "/levels");
-      engine::Services with = services.services();
-      with.prefs = &prefs;
-      with.resources = &levels;
-      digitfit::session::GameSession game(with);
-      game.Start(digitfit::kGameScene);
-      engine::Engine::Scope scope(game.engine());
-      auto* alert = digitfit::GameFace::Inst.Get()->canvasAlert;
+      platform::FilePrefs prefs(store.string(), nullptr);
+      GameOnStore game(prefs);
       EXPECT_EQ(digitfit::GameScene::Inst.Get()->GetCurrentLevel(), c.level);
-      return alert->activeSelf() ? alert->GetComponent<digitfit::Alert>()->txtAlert->text() : "";
+      return game.Notice();
     };
     const std::string kept = (dir / "prefs.txt.damaged").string();
     EXPECT_EQ(noticeAtStart(), c.notice + Common::STORE_KEPT_AS + kept);
@@ -233,22 +244,13 @@ TEST_F(StoreFaultsTest, ADamagedStoreOfTheGamesOwnIsToldOnceWithWhereTheOldFileI
 
 // A desktop with no folder to keep the store in plays on in memory and says so once.
 TEST(StoreFaults, WithNoFolderForTheStoreTheGameSaysSoAndPlaysOn) {
-  engine::MemoryServiceSet services;
   engine::MemoryPrefs nowhere(engine::PrefsAccess::NoFolder);
-  platform::DirResources levels(std::string(DIGITFIT_TEST_FIXTURES) + "/levels");
-  engine::Services with = services.services();
-  with.prefs = &nowhere;
-  with.resources = &levels;
-  digitfit::session::GameSession game(with);
-  game.Start(digitfit::kGameScene);
-  engine::Engine::Scope scope(game.engine());
+  GameOnStore game(nowhere);
+  EXPECT_EQ(game.Notice(), Common::STORE_NO_FOLDER);
   auto* alert = digitfit::GameFace::Inst.Get()->canvasAlert->GetComponent<digitfit::Alert>();
-  EXPECT_TRUE(alert->object()->activeSelf());
-  EXPECT_EQ(alert->txtAlert->text(), Common::STORE_NO_FOLDER);
-  game.engine().RunEvent([&] { alert->btnClose->Click(); });
-  EXPECT_FALSE(alert->object()->activeSelf());
-  game.engine().RunEvent([&] { Common::SetInt(Common::KEY_TOTAL_COIN, 5); });
-  EXPECT_FALSE(alert->object()->activeSelf()) << "no failure notice follows";
+  game.session.engine().RunEvent([&] { alert->btnClose->Click(); });
+  game.session.engine().RunEvent([&] { Common::SetInt(Common::KEY_TOTAL_COIN, 5); });
+  EXPECT_EQ(game.Notice(), "") << "no failure notice follows";
   EXPECT_EQ(Common::GetInt(Common::KEY_TOTAL_COIN), 5);
 }
 

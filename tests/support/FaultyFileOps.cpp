@@ -14,8 +14,6 @@ int Fail(int error) {
 
 }  // namespace
 
-FaultyFileOps::FaultyFileOps(platform::FileOps* base) : base_(base ? *base : platform::PosixFileOps::Shared()) {}
-
 void FaultyFileOps::Heal() {
   failTempWith = 0;
   writeRoom.reset();
@@ -26,14 +24,14 @@ void FaultyFileOps::Heal() {
 }
 
 int FaultyFileOps::Open(const std::string& path, int flags, mode_t mode) {
-  int fd = base_.Open(path, flags, mode);
+  int fd = base().Open(path, flags, mode);
   if (fd >= 0) readAt_[fd] = 0;
   return fd;
 }
 
 int FaultyFileOps::MakeTemp(std::string& pathTemplate, int flags) {
   if (failTempWith != 0) return Fail(failTempWith);
-  int fd = base_.MakeTemp(pathTemplate, flags);
+  int fd = base().MakeTemp(pathTemplate, flags);
   if (fd >= 0) {
     tempsMade.push_back(pathTemplate);
     readAt_[fd] = 0;
@@ -43,7 +41,7 @@ int FaultyFileOps::MakeTemp(std::string& pathTemplate, int flags) {
 
 ssize_t FaultyFileOps::Read(int fd, void* buffer, size_t size) {
   if (failReadWith != 0) return Fail(failReadWith);
-  ssize_t n = base_.Read(fd, buffer, size);
+  ssize_t n = base().Read(fd, buffer, size);
   if (n <= 0) return n;
   const size_t at = readAt_[fd];
   const size_t got = static_cast<size_t>(n);
@@ -61,7 +59,7 @@ ssize_t FaultyFileOps::Write(int fd, const void* data, size_t size) {
     if (*writeRoom == 0) return Fail(ENOSPC);
     size = std::min(size, *writeRoom);
   }
-  ssize_t n = base_.Write(fd, data, size);
+  ssize_t n = base().Write(fd, data, size);
   if (n > 0) {
     bytesWritten += static_cast<size_t>(n);
     if (writeRoom) *writeRoom -= static_cast<size_t>(n);
@@ -69,15 +67,15 @@ ssize_t FaultyFileOps::Write(int fd, const void* data, size_t size) {
   return n;
 }
 
-int FaultyFileOps::Fsync(int fd) { return failFsyncWith != 0 ? Fail(failFsyncWith) : base_.Fsync(fd); }
+int FaultyFileOps::Fsync(int fd) { return failFsyncWith != 0 ? Fail(failFsyncWith) : base().Fsync(fd); }
 
 int FaultyFileOps::Close(int fd) {
   readAt_.erase(fd);
-  return base_.Close(fd);
+  return base().Close(fd);
 }
 
 int FaultyFileOps::Rename(const std::string& from, const std::string& to) {
-  return failRenameWith != 0 ? Fail(failRenameWith) : base_.Rename(from, to);
+  return failRenameWith != 0 ? Fail(failRenameWith) : base().Rename(from, to);
 }
 
 }  // namespace support

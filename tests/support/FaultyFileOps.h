@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileOps.h"
+#include "ForwardingFileOps.h"
 
 namespace support {
 
 // Any file operations with the faults of a real disk put in on request, for tests of the code that
 // writes files. Every call goes to the wrapped operations unless a fault is set; a fault holds until
 // it is set back.
-class FaultyFileOps : public platform::FileOps {
+class FaultyFileOps : public ForwardingFileOps {
  public:
   // Wraps the POSIX calls when base is null.
-  explicit FaultyFileOps(platform::FileOps* base = nullptr);
+  explicit FaultyFileOps(platform::FileOps* base = nullptr) : ForwardingFileOps(base) {}
 
   // Making the temporary file of a save fails with this errno (EROFS: a read-only folder).
   int failTempWith = 0;
@@ -43,19 +43,10 @@ class FaultyFileOps : public platform::FileOps {
   ssize_t Read(int fd, void* buffer, size_t size) override;
   ssize_t Write(int fd, const void* data, size_t size) override;
   int Fsync(int fd) override;
-  int Fstat(int fd, struct stat* st) override { return base_.Fstat(fd, st); }
-  int Fchmod(int fd, mode_t mode) override { return base_.Fchmod(fd, mode); }
-  int Flock(int fd, int operation) override { return base_.Flock(fd, operation); }
   int Close(int fd) override;
-  int Lstat(const std::string& path, struct stat* st) override { return base_.Lstat(path, st); }
-  int ReadLink(const std::string& path, std::string& target) override { return base_.ReadLink(path, target); }
   int Rename(const std::string& from, const std::string& to) override;
-  int Unlink(const std::string& path) override { return base_.Unlink(path); }
-  int Mkdir(const std::string& path, mode_t mode) override { return base_.Mkdir(path, mode); }
-  std::vector<std::string> List(const std::string& folder) override { return base_.List(folder); }
 
  private:
-  platform::FileOps& base_;
   // How far each open file has been read, so that damageAt finds its byte without asking the system.
   std::map<int, size_t> readAt_;
 };

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "TestFiles.h"
+
 namespace support {
 
 namespace fs = std::filesystem;
@@ -18,19 +20,8 @@ struct PowerCutFileOps::Node {
   std::map<std::string, NodePtr> syncedNames;  // a folder's names as of its last fsync
 };
 
-namespace {
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
-
 PowerCutFileOps::PowerCutFileOps(std::string root, platform::FileOps* base)
-    : base_(base ? *base : platform::PosixFileOps::Shared()), root_(std::move(root)) {
+    : ForwardingFileOps(base), root_(std::move(root)) {
   std::function<NodePtr(const fs::path&)> take = [&](const fs::path& at) {
     auto node = std::make_shared<Node>();
     node->folder = fs::is_directory(fs::symlink_status(at));
@@ -38,7 +29,7 @@ PowerCutFileOps::PowerCutFileOps(std::string root, platform::FileOps* base)
       for (const auto& entry : fs::directory_iterator(at)) node->names[entry.path().filename().string()] = take(entry.path());
       node->syncedNames = node->names;
     } else {
-      node->bytes = ReadAll(at);
+      node->bytes = ReadFile(at);
       node->synced = node->bytes;
     }
     return node;
@@ -75,7 +66,7 @@ void PowerCutFileOps::Told(const char* call) {
 
 int PowerCutFileOps::Open(const std::string& path, int flags, mode_t mode) {
   const bool existed = Find(path) != nullptr;
-  const int fd = base_.Open(path, flags, mode);
+  const int fd = base().Open(path, flags, mode);
   if (fd < 0) return fd;
   NodePtr node = Find(path);
   std::string name;
@@ -89,7 +80,7 @@ int PowerCutFileOps::Open(const std::string& path, int flags, mode_t mode) {
 }
 
 int PowerCutFileOps::MakeTemp(std::string& pathTemplate, int flags) {
-  const int fd = base_.MakeTemp(pathTemplate, flags);
+  const int fd = base().MakeTemp(pathTemplate, flags);
   if (fd < 0) return fd;
   std::string name;
   NodePtr node;
@@ -100,7 +91,7 @@ int PowerCutFileOps::MakeTemp(std::string& pathTemplate, int flags) {
 }
 
 ssize_t PowerCutFileOps::Write(int fd, const void* data, size_t size) {
-  const ssize_t n = base_.Write(fd, data, size);
+  const ssize_t n = base().Write(fd, data, size);
   auto it = open_.find(fd);
   if (n > 0 && it != open_.end() && it->second.node && !it->second.node->folder) {
     std::string& bytes = it->second.node->bytes;
@@ -114,7 +105,7 @@ ssize_t PowerCutFileOps::Write(int fd, const void* data, size_t size) {
 }
 
 int PowerCutFileOps::Fsync(int fd) {
-  const int result = base_.Fsync(fd);
+  const int result = base().Fsync(fd);
   auto it = open_.find(fd);
   if (result == 0 && it != open_.end() && it->second.node) {
     Node& node = *it->second.node;
@@ -129,11 +120,11 @@ int PowerCutFileOps::Fsync(int fd) {
 
 int PowerCutFileOps::Close(int fd) {
   open_.erase(fd);
-  return base_.Close(fd);
+  return base().Close(fd);
 }
 
 int PowerCutFileOps::Rename(const std::string& from, const std::string& to) {
-  const int result = base_.Rename(from, to);
+  const int result = base().Rename(from, to);
   if (result != 0) return result;
   std::string fromName;
   std::string toName;
@@ -149,7 +140,7 @@ int PowerCutFileOps::Rename(const std::string& from, const std::string& to) {
 }
 
 int PowerCutFileOps::Unlink(const std::string& path) {
-  const int result = base_.Unlink(path);
+  const int result = base().Unlink(path);
   std::string name;
   if (result == 0)
     if (NodePtr folder = FolderOf(path, name)) folder->names.erase(name);
@@ -158,7 +149,7 @@ int PowerCutFileOps::Unlink(const std::string& path) {
 }
 
 int PowerCutFileOps::Mkdir(const std::string& path, mode_t mode) {
-  const int result = base_.Mkdir(path, mode);
+  const int result = base().Mkdir(path, mode);
   std::string name;
   if (result == 0) {
     if (NodePtr folder = FolderOf(path, name)) {

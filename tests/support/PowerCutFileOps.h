@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileOps.h"
+#include "ForwardingFileOps.h"
 
 namespace support {
 
@@ -16,7 +16,7 @@ namespace support {
 // names (a file made, renamed or removed, a folder made) only as of the last fsync of that folder.
 // After every call, onCall may look at that durable state (Durable) and lay it out as files
 // (LayOut) to see what the program would find when it starts again.
-class PowerCutFileOps : public platform::FileOps {
+class PowerCutFileOps : public ForwardingFileOps {
  public:
   // What is under root now counts as durable. Calls go to base (the POSIX ones when it is null).
   explicit PowerCutFileOps(std::string root, platform::FileOps* base = nullptr);
@@ -33,19 +33,12 @@ class PowerCutFileOps : public platform::FileOps {
 
   int Open(const std::string& path, int flags, mode_t mode = 0) override;
   int MakeTemp(std::string& pathTemplate, int flags) override;
-  ssize_t Read(int fd, void* buffer, size_t size) override { return base_.Read(fd, buffer, size); }
   ssize_t Write(int fd, const void* data, size_t size) override;
   int Fsync(int fd) override;
-  int Fstat(int fd, struct stat* st) override { return base_.Fstat(fd, st); }
-  int Fchmod(int fd, mode_t mode) override { return base_.Fchmod(fd, mode); }
-  int Flock(int fd, int operation) override { return base_.Flock(fd, operation); }
   int Close(int fd) override;
-  int Lstat(const std::string& path, struct stat* st) override { return base_.Lstat(path, st); }
-  int ReadLink(const std::string& path, std::string& target) override { return base_.ReadLink(path, target); }
   int Rename(const std::string& from, const std::string& to) override;
   int Unlink(const std::string& path) override;
   int Mkdir(const std::string& path, mode_t mode) override;
-  std::vector<std::string> List(const std::string& folder) override { return base_.List(folder); }
 
  private:
   struct Node;
@@ -55,7 +48,6 @@ class PowerCutFileOps : public platform::FileOps {
   NodePtr FolderOf(const std::string& path, std::string& name) const;
   void Told(const char* call);
 
-  platform::FileOps& base_;
   std::string root_;
   NodePtr top_;
   struct OpenFile {

@@ -1,11 +1,10 @@
 // Settings' "move progress": the store leaves as a short code or as the store file's own text and
 // comes back whole in another copy of the game, once the player has seen what it replaces and said
 // yes; whatever cannot be imported is refused with a notice and changes nothing.
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "GameHarness.h"
+#include "TestFiles.h"
 #include "data/StoreText.h"
 #include "platform/FilePrefs.h"
 #include "ui/MoveDialog.h"
@@ -14,15 +13,10 @@ using nlohmann::json;
 
 namespace {
 
+using support::ReadFile;
+
 using digitfit::MoveProgress;
 namespace StoreText = digitfit::StoreText;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A line of the protocol that pastes a text: its line ends as \n.
 std::string PasteLine(const std::string& text) {

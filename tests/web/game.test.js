@@ -22,6 +22,13 @@ const storeKey = 'digitfit.store';
 // The headless game, to compare answers with: SIM names it, else the desktop build's (scripts/test.sh).
 const sim = resolve(process.env.SIM ?? join(root, 'build/src/apps/sim/digitfit-sim'));
 
+// Skips a test that compares with digitfit-sim where there is none.
+function withoutSim(t) {
+  if (existsSync(sim)) return false;
+  t.skip(`no digitfit-sim at ${sim} (build the desktop game, or set SIM)`);
+  return true;
+}
+
 let server;
 before(async () => {
   server = await serve(dist);
@@ -438,10 +445,7 @@ describe('storage that fails, and progress carried elsewhere', () => {
   });
 
   test('progress moves between the browser and the desktop\'s file: a code or a file out, a code pasted or a file chosen in, after a question', { timeout: 120000 }, async (t) => {
-    if (!existsSync(sim)) {
-      t.skip(`no digitfit-sim at ${sim} (build the desktop game, or set SIM)`);
-      return;
-    }
+    if (withoutSim(t)) return;
     const work = mkdtempSync(join(tmpdir(), 'digitfit-move-'));
     try {
       const context = await holder.browser.newContext({ ...phone, acceptDownloads: true });
@@ -650,10 +654,7 @@ describe('the page around the game', () => {
   });
 
   test('window.digitfit.query answers with the same text as digitfit-sim on the same screen', { timeout: 60000 }, async (t) => {
-    if (!existsSync(sim)) {
-      t.skip(`no digitfit-sim at ${sim} (build the desktop game, or set SIM)`);
-      return;
-    }
+    if (withoutSim(t)) return;
     const context = await holder.browser.newContext(phone);
     const game = await Game.open(context, `${server.url}?seed=1`);
     const lines = [await game.page.evaluate(() => window.digitfit.query('where title.play'))];
