@@ -136,6 +136,7 @@ void MoveProgress::Replace(const std::map<std::string, int>& values) {
     for (const auto& [key, value] : values) Common::SetInt(key, value);
     Common::SaveStore();
   }
+  ++engine().Local<StoreImports>().count;
   // Posted to this scene's message dialog, the notice goes on to the next one with the load.
   Notice(kImported);
   engine().LoadScene(kGameScene);

@@ -61,6 +61,12 @@ class MoveProgress : public engine::Component {
   std::string field_;
 };
 
+// How often this engine's store was replaced by an import: the progress then moves by the player's
+// choice, not by play (the checks of play read it).
+struct StoreImports {
+  int count = 0;
+};
+
 // What a front end hands over that the player pasted or chose: it goes into the move dialog's field
 // when that dialog is shown; false, and it is dropped, otherwise. Runs inside an event of the engine.
 bool PasteText(engine::Engine& engine, const std::string& text);

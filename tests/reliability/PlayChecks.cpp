@@ -14,6 +14,7 @@
 #include "scenes/DialogTable.h"
 #include "scenes/Scenes.h"
 #include "ui/GameFace.h"
+#include "ui/MoveDialog.h"
 
 namespace reliability {
 
@@ -103,7 +104,12 @@ void PlayChecker::Rebase() {
 std::string PlayChecker::AfterStep(const std::string& line) {
   engine::Engine::Scope scope(engine_);
   if (std::string why = CheckBoard(); !why.empty()) return why;
-  if (std::string why = CheckWalletAndLevel(WritesStore(line)); !why.empty()) return why;
+  // A write of the protocol's own, or an import the player chose, moves the wallet and the level as
+  // no play does.
+  const int imports = engine_.Local<digitfit::StoreImports>().count;
+  const bool replaced = imports != imports_;
+  imports_ = imports;
+  if (std::string why = CheckWalletAndLevel(WritesStore(line) || replaced); !why.empty()) return why;
   if (rules_.gateReopens)
     if (std::string why = CheckGate(); !why.empty()) return why;
   if (rules_.coloursSettle)
