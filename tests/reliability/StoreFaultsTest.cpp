@@ -254,6 +254,23 @@ TEST(StoreFaults, WithNoFolderForTheStoreTheGameSaysSoAndPlaysOn) {
   EXPECT_EQ(Common::GetInt(Common::KEY_TOTAL_COIN), 5);
 }
 
+// A lock file removed under the game lets another copy take the store: this copy finds out at its
+// next save, saves nothing from then on, and tells the player which copy keeps the progress.
+TEST_F(StoreFaultsTest, ALockLostToAnotherCopyIsToldAtTheNextSave) {
+  Open("game");
+  Run("tap number 1456\ntap alert.close");
+  fs::remove(store.string() + ".lock");
+  platform::FilePrefs other(store.string(), nullptr);
+  ASSERT_EQ(other.access(), engine::PrefsAccess::Saving);
+  const std::string stored = ReadFile(store);
+  Run("tap cell 0 0");
+  EXPECT_EQ(Alert()["text"], Common::STORE_IN_USE);
+  Run("tap alert.close\ntap number 1456");
+  EXPECT_EQ(Filled("1456"), "1456") << "the game plays on";
+  EXPECT_FALSE(Alert()["visible"].get<bool>()) << "told once";
+  EXPECT_EQ(ReadFile(store), stored) << "nothing written over the other copy's store";
+}
+
 // The title scene has no message dialog: what fails there is told when the game scene starts.
 TEST_F(StoreFaultsTest, AFailureOnTheTitleIsToldWhenTheGameSceneStarts) {
   Open("title");
