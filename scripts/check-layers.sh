@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when a source includes a header of a layer above its own. The layers, bottom up:
-#   engine  <  data, platform  <  ads  <  adsim  <  game (board < ui < scenes)  <  apps
+#   engine  <  data  <  platform, ads  <  adsim  <  game (board < ui < scenes)  <  apps
 #   engine  <  backends/sdl  <  apps
 #   data (the level text's syntax)  <  levelgen  <  game
 # The level generator (levelgen) is standard library only: it reads the level text's syntax of data
@@ -16,7 +16,7 @@ allowed() { # FOLDER -> the folders its sources may include from
   case $1 in
     engine) echo "engine" ;;
     data) echo "data engine" ;;
-    platform) echo "platform engine" ;;
+    platform) echo "platform data engine" ;;
     levelgen) echo "levelgen data" ;;
     ads) echo "ads data engine" ;;
     adsim) echo "adsim ads engine" ;;
@@ -70,6 +70,12 @@ done < <(find "$src" -name '*.h' -o -name '*.cpp' | sort)
 if grep -nE '\b(ClickSound|CellTouchSound|Rate|CallReward|CheckRewards|RewardSuccess|RewardFail|ShowBanner|HideBanner|CreateAds|ShowAds)\(' \
   "$src/data/Common.h"; then
   echo "data/Common.h declares operations that other layers define"
+  bad=1
+fi
+# The engine is headless and portable: the platform's own calls live in src/platform.
+if grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(unistd|fcntl|dirent|poll|pthread|termios|dlfcn|sys/[a-z_]+)\.h>' \
+  -r "$src/engine"; then
+  echo "src/engine includes a POSIX header: the platform's calls belong in src/platform"
   bad=1
 fi
 [ $bad -eq 0 ] && echo "layers: $checked sources, every include points down"

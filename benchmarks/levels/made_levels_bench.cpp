@@ -17,6 +17,7 @@
 #include "engine/MemoryServices.h"
 #include "levelgen/check.h"
 #include "levelgen/generator.h"
+#include "platform/DirResources.h"
 #include "scenes/Scenes.h"
 
 using namespace digitfit;
@@ -51,7 +52,7 @@ struct NextReady {
 
 NextReady TimeNextReady(int index) {
   engine::MemoryServiceSet services(1);
-  engine::DirResources shipped(DIGITFIT_ASSETS_DIR);
+  platform::DirResources shipped(DIGITFIT_ASSETS_DIR);
   engine::Services s = services.services();
   s.resources = &shipped;
   services.prefs.SetInt(Progress::LevelTimeKey(index), 60000);
@@ -78,7 +79,7 @@ NextReady TimeNextReady(int index) {
 int main(int argc, char** argv) {
   const int first = argc > 2 ? std::atoi(argv[1]) : 300;
   const int count = argc > 2 ? std::atoi(argv[2]) : 40;
-  engine::DirResources shipped(DIGITFIT_ASSETS_DIR);
+  platform::DirResources shipped(DIGITFIT_ASSETS_DIR);
 
   Spread made, standIns, daily;
   int stoodIn = 0;

@@ -13,8 +13,10 @@ struct DialogRoots {
   engine::Object* canvasSuggestion = nullptr;
   engine::Object* canvasSS = nullptr;  // the level-completed ("success screen") dialog, a Success
   engine::Object* canvasHowTo = nullptr;  // the first level's guide
-  // The question before a reset (ConfirmDialog.h).
+  // The question before a reset or an import (ConfirmDialog.h).
   engine::Object* canvasConfirm = nullptr;
+  // Settings' "move progress" (MoveDialog.h).
+  engine::Object* canvasMove = nullptr;
   // The list of finished levels, to play one again (LevelsList.h): on the title.
   engine::Object* canvasLevels = nullptr;
   // The totals of the player's record (StatsDialog.h): on the title and from Settings.
