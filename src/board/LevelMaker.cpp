@@ -95,6 +95,15 @@ int Weekday(int day) { return ((day % 7) + 7 + 3) % 7; }  // 1970-01-01 was a Th
 
 int DailyCurveIndex(int day) { return kDailyCurve[static_cast<size_t>(Weekday(day))]; }
 
+void StartPlay(engine::Engine& e, const Play& play) {
+  if (LevelMaker* maker = LevelMaker::Inst.In(e)) {
+    maker->StartPlay(play);
+    return;
+  }
+  RequestPlay(e, play);
+  e.LoadScene(kGameScene);
+}
+
 std::string StandInLevelText(const LevelId& id, engine::IResources& resources) { return StandIn(RecipeOf(id), resources); }
 
 std::string MakeLevelText(const LevelId& id, engine::IResources& resources) {

@@ -69,6 +69,11 @@ class LevelMaker : public engine::Component {
   long slices_ = 0;
 };
 
+// Starts the play in the game scene: through the engine's level maker, which waits for a level not
+// made yet; straight away where there is none (its level, if made on the device, is then made as
+// the scene starts).
+void StartPlay(engine::Engine& e, const Play& play);
+
 // A made level's text from its id alone, with every check and the stand-in: what the maker makes,
 // made at once (the tests and the benchmarks compare the two). Shipped levels come from resources.
 std::string MakeLevelText(const LevelId& id, engine::IResources& resources);

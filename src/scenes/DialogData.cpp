@@ -6,6 +6,7 @@
 #include "board/SceneNames.h"
 #include "engine/Engine.h"
 #include "scenes/DialogTable.h"
+#include "scenes/SceneData.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/Dialogs.h"
 #include "ui/GameFace.h"
@@ -241,28 +242,7 @@ engine::Object* MakeLevels(engine::Engine&) {
   AddLabel(window, "Hint", TopLeft(20, 92, 600, 44), "PLAY ONE AGAIN FOR ITS BEST TIME", 28, palette::kSubtle);
   engine::Object* view = Box(window, "List", TopLeft(20, 145, 600, 770));
   AddImage(view, palette::kPanel);
-  auto* scroll = view->AddComponent<engine::ScrollRect>();
-  scroll->wholeItemsOnly = true;
-  engine::Object* viewport = Box(view, "Viewport", TopLeft(0, 0, 600, 752));
-  viewport->AddComponent<engine::Clip>();
-  engine::RectTransform contentRect;
-  contentRect.anchorMin = {0, 0};
-  contentRect.anchorMax = {0, 1};
-  contentRect.pivot = {0, 0.5f};
-  contentRect.sizeDelta = {0, 0};
-  engine::Object* content = Box(viewport, "Content", contentRect);
-  auto* columns = content->AddComponent<engine::HorizontalLayout>();
-  columns->spacing = 12;
-  columns->paddingLeft = columns->paddingRight = 12;
-  engine::Object* bar = Box(view, "Scrollbar", TopLeft(6, 756, 588, 8));
-  AddImage(bar, Color32{20, 28, 52, 255}, false);
-  auto* scrollbar = bar->AddComponent<engine::Scrollbar>();
-  scrollbar->handle = Box(bar, "Handle", Stretch());
-  AddImage(scrollbar->handle, palette::kSubtle, false);
-  scroll->viewport = viewport;
-  scroll->content = content;
-  scroll->horizontalScrollbar = scrollbar;
-  list->content = content;
+  list->content = MakeSideScroller(view, TopLeft(0, 0, 600, 752), TopLeft(6, 756, 588, 8), 12, 12)->content;
   list->makeColumn = MakeLevelsColumn;
   list->makeTile = MakeLevelTile;
   list->btnClose = AddButton(window, "Close", TopLeft(40, 950, 560, 110), "CLOSE", palette::kClose, palette::kTitle, 40);

@@ -102,18 +102,13 @@ engine::Object* MakeBoard(engine::Object* canvas, const PanelSizes& panelSizes) 
   return board;
 }
 
-// The number panel: a view scrolling sideways over rows of numbers, with its scrollbar below.
-engine::Object* MakePanel(engine::Object* canvas, const PanelSizes& panelSizes) {
-  engine::Object* panel = Box(canvas, "Panel", PinBottom(15, 866 - panelSizes.growth, 720, 250 + panelSizes.growth));
-  AddImage(panel, palette::kPanel);
-  auto* scroll = panel->AddComponent<engine::ScrollRect>();
+}  // namespace
+
+engine::ScrollRect* MakeSideScroller(engine::Object* view, const engine::RectTransform& viewportRect,
+                                     const engine::RectTransform& barRect, float spacing, float padding) {
+  auto* scroll = view->AddComponent<engine::ScrollRect>();
   scroll->wholeItemsOnly = true;
-  engine::RectTransform viewportRect = Stretch();
-  viewportRect.anchorMin = {0, 0};
-  viewportRect.anchorMax = {1, 1};
-  viewportRect.sizeDelta = {-12, -26};
-  viewportRect.anchoredPosition = {0, 7};
-  engine::Object* viewport = Box(panel, "Viewport", viewportRect);
+  engine::Object* viewport = Box(view, "Viewport", viewportRect);
   viewport->AddComponent<engine::Clip>();
   engine::RectTransform contentRect;
   contentRect.anchorMin = {0, 0};
@@ -121,10 +116,10 @@ engine::Object* MakePanel(engine::Object* canvas, const PanelSizes& panelSizes) 
   contentRect.pivot = {0, 0.5f};
   contentRect.sizeDelta = {0, 0};
   engine::Object* content = Box(viewport, "Content", contentRect);
-  auto* rows = content->AddComponent<engine::HorizontalLayout>();
-  rows->spacing = 8;
-  rows->paddingLeft = rows->paddingRight = 4;
-  engine::Object* bar = Box(panel, "Scrollbar", TopLeft(6, 236 + panelSizes.growth, 708, 8));
+  auto* items = content->AddComponent<engine::HorizontalLayout>();
+  items->spacing = spacing;
+  items->paddingLeft = items->paddingRight = padding;
+  engine::Object* bar = Box(view, "Scrollbar", barRect);
   AddImage(bar, Color32{20, 28, 52, 255}, false);
   auto* scrollbar = bar->AddComponent<engine::Scrollbar>();
   scrollbar->handle = Box(bar, "Handle", Stretch());
@@ -132,6 +127,21 @@ engine::Object* MakePanel(engine::Object* canvas, const PanelSizes& panelSizes) 
   scroll->viewport = viewport;
   scroll->content = content;
   scroll->horizontalScrollbar = scrollbar;
+  return scroll;
+}
+
+namespace {
+
+// The number panel: a view scrolling sideways over rows of numbers, with its scrollbar below.
+engine::Object* MakePanel(engine::Object* canvas, const PanelSizes& panelSizes) {
+  engine::Object* panel = Box(canvas, "Panel", PinBottom(15, 866 - panelSizes.growth, 720, 250 + panelSizes.growth));
+  AddImage(panel, palette::kPanel);
+  engine::RectTransform viewportRect = Stretch();
+  viewportRect.anchorMin = {0, 0};
+  viewportRect.anchorMax = {1, 1};
+  viewportRect.sizeDelta = {-12, -26};
+  viewportRect.anchoredPosition = {0, 7};
+  MakeSideScroller(panel, viewportRect, TopLeft(6, 236 + panelSizes.growth, 708, 8), 8, 4);
   return panel;
 }
 

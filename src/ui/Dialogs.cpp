@@ -143,10 +143,7 @@ void Success::NextOnClick() {
     return;
   }
   // A level made on the device that is not made yet is waited for, with a word to the player.
-  if (LevelMaker* maker = LevelMaker::Inst.Get())
-    maker->StartPlay(Play::Levels());
-  else
-    engine().LoadScene(kGameScene);
+  StartPlay(engine(), Play::Levels());
 }
 
 void Success::RateOnClick() {

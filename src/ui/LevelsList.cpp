@@ -2,7 +2,6 @@
 
 #include "board/GameScene.h"
 #include "board/LevelMaker.h"
-#include "board/SceneNames.h"
 #include "data/Progress.h"
 #include "ui/AudioPlay.h"
 
@@ -45,13 +44,7 @@ engine::Button* LevelsList::Tile(int level) const {
 
 void LevelsList::TileOnClick(int level) {
   Common::ClickSound();
-  const Play play = Play::Replay(level - 1);
-  if (LevelMaker* maker = LevelMaker::Inst.Get()) {
-    maker->StartPlay(play);
-  } else {
-    RequestPlay(engine(), play);
-    engine().LoadScene(kGameScene);
-  }
+  StartPlay(engine(), Play::Replay(level - 1));
 }
 
 }  // namespace digitfit

@@ -3,7 +3,6 @@
 #include "board/LevelMaker.h"
 #include "ui/AudioPlay.h"
 #include "ui/HowTo.h"
-#include "board/SceneNames.h"
 
 namespace digitfit {
 
@@ -15,12 +14,7 @@ void StartScene::PlayOnClick() {
   Common::ClickSound();
   HowTo::AskForFirstPlay(engine());
   // A level past the shipped ones that is not made yet is waited for, with a word to the player.
-  if (LevelMaker* maker = LevelMaker::Inst.Get()) {
-    maker->StartPlay(Play::Levels());
-  } else {
-    RequestPlay(engine(), Play::Levels());
-    engine().LoadScene(kGameScene);
-  }
+  StartPlay(engine(), Play::Levels());
 }
 
 }  // namespace digitfit

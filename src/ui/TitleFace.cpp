@@ -3,7 +3,6 @@
 #include "board/GameScene.h"
 #include "board/LevelMaker.h"
 #include "board/Play.h"
-#include "board/SceneNames.h"
 #include "data/Progress.h"
 #include "ui/AudioPlay.h"
 #include "ui/LevelsList.h"
@@ -29,13 +28,7 @@ void TitleFace::Start() {
 
 void TitleFace::DailyOnClick() {
   Common::ClickSound();
-  const Play play = Play::Daily(Today(engine()));
-  if (LevelMaker* maker = LevelMaker::Inst.Get()) {
-    maker->StartPlay(play);
-  } else {
-    RequestPlay(engine(), play);
-    engine().LoadScene(kGameScene);
-  }
+  StartPlay(engine(), Play::Daily(Today(engine())));
 }
 
 void TitleFace::LevelsOnClick() {
