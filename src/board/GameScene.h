@@ -100,7 +100,8 @@ class GameScene : public engine::Component {
   // A scan found wrong slots, which the close of its message clears: until then the board is kept as
   // the clearing will leave it.
   bool clearingPending = false;
-  // The level is left for a fresh start of it (a reset): nothing more of this board is stored.
+  // The level is left for a fresh start of it (a reset), or the progress it belongs to was replaced
+  // (an import): nothing more of this board or its record is stored.
   bool leaving = false;
 
   // ---- what is played (Play.h), and the record of this play of it (PlayRecord.cpp)

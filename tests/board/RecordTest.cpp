@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "GameHarness.h"
+#include "TestFiles.h"
 
 using nlohmann::json;
 
@@ -116,6 +117,27 @@ TEST(Record, AnOldStoreOfFourKeysReadsAsBefore) {
   std::ifstream in(store.path, std::ios::binary);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), old)
       << "looking is not playing: the store is as it was";
+}
+
+}  // namespace
+
+namespace {
+
+// Progress brought in from elsewhere replaces the store whole: the board it replaces, left for the
+// imported one, writes nothing of its own record into it.
+TEST(Record, AnImportTakesTheStoreWholeWithoutTheRecordOfTheBoardItReplaces) {
+  StoreFile from, to;
+  std::string code;
+  {
+    GameHarness g(1, "game", from.path);
+    g.Run("wait 3\ntap cell 0 0\ntap number 1456\ntap hud.settings\ntap settings.move");
+    code = g.State()["dialogs"]["move"]["text"];
+  }
+  GameHarness g(2, "game", to.path);
+  g.Run("wait 7\ntap cell 0 2\ntap number 3789\nwait 5\ntap hud.settings\ntap settings.move\npaste " + code +
+        "\ntap move.import\ntap confirm.ok\nwait 1");
+  EXPECT_EQ(support::ReadFile(to.path), support::ReadFile(from.path));
+  EXPECT_DOUBLE_EQ(Seconds(g), 4.0) << "the imported play's 3 s, and the second since";
 }
 
 }  // namespace

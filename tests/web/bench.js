@@ -179,7 +179,11 @@ const row = (what, value, goal = '') => rows.push([what, value, goal]);
   await game.page.waitForFunction(() => window.digitfit.loop.paused, null, { timeout: 300000 });
   const ahead = Date.now() - t0;
   const longest = (await game.loop()).longestWork;
-  await game.page.goBack();
+  for (let i = 0; i < 3 && (await game.state()).scene !== 'Title'; i++) {
+    const { frames } = await game.loop();
+    await game.page.goBack();
+    await game.idle(frames);
+  }
   await game.until((s) => s.scene === 'Title', 'back on the title');
   const t1 = Date.now();
   await game.tap('title.daily');

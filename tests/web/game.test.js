@@ -207,7 +207,12 @@ describe('levels made in the page', () => {
     assert.equal(level.level_check, simLevel.level_check);
     assert.equal(digits(level), digits(simLevel));
 
-    await game.page.goBack();
+    // Back to the title (a notice on the board, such as how to keep the progress, closes first).
+    for (let i = 0; i < 3 && (await game.state()).scene !== 'Title'; i++) {
+      const { frames } = await game.loop();
+      await game.page.goBack();
+      await game.idle(frames);
+    }
     await game.until((s) => s.scene === 'Title', 'back on the title');
     await game.tap('title.daily');
     const daily = await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'the day\'s puzzle shows', 60000);
