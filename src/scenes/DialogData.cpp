@@ -190,7 +190,7 @@ const std::vector<DialogRow>& GameDialogs() {
        {{"text", TextOf<Confirm, &Confirm::txtContent>}}},
       {"howto", &GameFace::canvasHowTo, MakeHowTo, "close", {{"close", ButtonOf<HowTo, &HowTo::btnClose>}}, {}},
       {"alert", &GameFace::canvasAlert, MakeAlert, "close", {{"close", ButtonOf<Alert, &Alert::btnClose>}},
-       {{"text", TextOf<Alert, &Alert::txtAlert>}}},
+       {{"text", TextOf<Alert, &Alert::txtAlert>}}, true},
   };
   return rows;
 }

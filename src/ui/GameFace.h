@@ -28,6 +28,8 @@ class GameFace : public BoardFace {
   // The coin counter (CoinCounter.h); a tap on it offers more coins.
   engine::Button* btnCoins = nullptr;
   CoinCounter* coinCounter = nullptr;
+  // The board's zoom control (ZoomControl.h), shown where the board's cells are too fine for a finger.
+  engine::Button* btnZoom = nullptr;
 
   void Awake() override;
   void Start() override;

@@ -54,6 +54,7 @@ inline constexpr Color32 kSettings{148, 160, 196, 255};
 inline constexpr Color32 kLineMark{255, 86, 86, 255};
 inline constexpr Color32 kCoins{44, 62, 112, 255};
 inline constexpr Color32 kGold{255, 210, 80, 255};
+inline constexpr Color32 kTrack{8, 12, 26, 150};
 }  // namespace palette
 
 }  // namespace digitfit::ui

@@ -45,6 +45,7 @@ class DrawTest : public ::testing::Test {
     std::string dir = DIGITFIT_TEST_FONT_DIR;
     if (!std::filesystem::exists(dir + "/DejaVuSans.ttf")) GTEST_SKIP() << "no DejaVu font in " << dir;
     fonts_ = {dir + "/DejaVuSans.ttf", dir + "/DejaVuSans-Bold.ttf"};
+    env.engine.screenColour = {24.0f / 255.0f, 24.0f / 255.0f, 28.0f / 255.0f, 1.0f};
     Resize(375, 667);
   }
   void TearDown() override { Release(); }
@@ -98,8 +99,7 @@ class DrawTest : public ::testing::Test {
   }
   bool IsBackground(int x, int y) const {
     Rgb p = At(x, y);
-    const SDL_Color& b = drawer->background;
-    return p.r == b.r && p.g == b.g && p.b == b.b;
+    return p.r == 24 && p.g == 24 && p.b == 28;
   }
   // The bounding box of the pixels that are not background, in output pixels.
   SDL_Rect Ink(SDL_Rect within) const {
@@ -176,16 +176,16 @@ TEST_F(DrawTest, AClipHoldsItsDescendantsInAndNothingAfterIt) {
   ExpectColour(At(345, 667 - 545), {255, 255, 0}, "the box's far corner");
 }
 
-// A wider window shows the canvas between bands at its sides; a taller one gets a taller canvas that
-// fills it, with no band above or below.
-TEST_F(DrawTest, TheCanvasIsCentredBetweenBandsWhenWiderAndGrowsWhenTaller) {
-  Resize(500, 667);  // canvas 375 wide at scale 0.5: bands of 62.5 pixels
-  Box(Place(0, 0, 750, 1334), {1, 1, 1, 1});
+// A wider window gets a wider canvas and a taller one a taller canvas, each filling it, with no band
+// at any edge.
+TEST_F(DrawTest, TheCanvasFillsAWiderAndATallerWindow) {
+  Resize(500, 667);  // a canvas of 1000 x 1334 at scale 0.5
+  Box(Place(0, 0, 1000, 1334), {1, 1, 1, 1});
   Draw();
-  EXPECT_TRUE(IsBackground(61, 300));
-  ExpectColour(At(63, 300), {255, 255, 255}, "left edge of the canvas");
-  ExpectColour(At(436, 300), {255, 255, 255}, "right edge of the canvas");
-  EXPECT_TRUE(IsBackground(438, 300));
+  ExpectColour(At(0, 300), {255, 255, 255}, "left edge of the canvas");
+  ExpectColour(At(499, 300), {255, 255, 255}, "right edge of the canvas");
+  ExpectColour(At(250, 0), {255, 255, 255}, "top of the canvas");
+  ExpectColour(At(250, 666), {255, 255, 255}, "bottom of the canvas");
 
   Resize(375, 1000);  // taller: a canvas of 750 x 2000 at the same scale
   EXPECT_FLOAT_EQ(env.engine.CanvasHeight(), 2000.0f);

@@ -44,7 +44,9 @@ void SceneDrawer::Draw(engine::Engine& engine) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   clip_ = {0, 0, -1, -1};
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+  // The screen's own colour behind everything, to its edges.
+  const engine::Color& bare = engine.screenColour;
+  SDL_SetRenderDrawColor(renderer_, Byte(bare.r), Byte(bare.g), Byte(bare.b), 255);
   SDL_RenderClear(renderer_);
   blend_ = SDL_BLENDMODE_NONE;
 

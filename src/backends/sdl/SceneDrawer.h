@@ -18,8 +18,6 @@ class SceneDrawer {
   // The canvas placement that the last Draw used.
   const CanvasMap& map() const { return map_; }
 
-  // Outside the canvas (letterbox bands) and behind anything the scene leaves bare.
-  SDL_Color background{24, 24, 28, 255};
 
  private:
   void DrawText(engine::Engine& engine, const engine::Text& text, const engine::Rect& rect);
