@@ -52,7 +52,7 @@ engine::Object* MakeSettings(engine::Engine&) {
   engine::Object* root = MakeDialog("SettingsDialog", 278, 745, &window);
   auto* settings = root->AddComponent<Settings>();
   AddLabel(window, "Title", TopLeft(20, 28, 600, 70), "SETTINGS", 48, palette::kInk, true);
-  AddLabel(window, "CoinsCaption", TopLeft(40, 110, 300, 70), "COINS", 36, palette::kInk, false, engine::TextAlign::Left);
+  AddLabel(window, "CoinsCaption", TopLeft(40, 110, 260, 70), "COINS", 36, palette::kInk, false, engine::TextAlign::Left);
   settings->txtTotalCoin =
       AddLabel(window, "Coins", TopLeft(300, 110, 300, 70), "0", 44, Color32{200, 140, 0, 255}, true, engine::TextAlign::Right);
   settings->btnSound = AddButton(window, "Sound", TopLeft(40, 205, 560, 90), "SOUND: ON", palette::kSettings, palette::kInk, 36);

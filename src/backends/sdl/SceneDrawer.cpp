@@ -80,7 +80,17 @@ void SceneDrawer::Draw(engine::Engine& engine) {
 void SceneDrawer::DrawText(engine::Engine&, const engine::Text& text, const engine::Rect& rect) {
   CanvasMap::PixelRect box = map_.ToPixels(rect);
   int pixelSize = static_cast<int>(std::lround(LabelCanvasSize(text, rect) * map_.scale));
-  const TextCache::Sprite* sprite = texts_.Get(text.text(), pixelSize, text.bold, std::max(box.w, 1), text.align);
+  const TextCache::Sprite* sprite = nullptr;
+  if (text.padding > 0.0f) {
+    // A caption stays on one line, smaller where it would reach into its padding.
+    constexpr int kOneLine = 1 << 20;
+    sprite = texts_.Get(text.text(), pixelSize, text.bold, kOneLine, text.align);
+    const int room = box.w - 2 * static_cast<int>(std::lround(text.padding * map_.scale));
+    if (sprite != nullptr && room > 0 && sprite->width > room)
+      sprite = texts_.Get(text.text(), std::max(1, pixelSize * room / sprite->width), text.bold, kOneLine, text.align);
+  } else {
+    sprite = texts_.Get(text.text(), pixelSize, text.bold, std::max(box.w, 1), text.align);
+  }
   if (sprite == nullptr) return;
   int x = box.x + (box.w - sprite->width) / 2;
   if (text.align == engine::TextAlign::Left)
