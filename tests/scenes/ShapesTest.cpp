@@ -193,3 +193,31 @@ TEST(Shapes, ATwelveByTwelveBoardTakesMostOfTheShorterSideAndShowsTheZoomWhereIt
 }
 
 }  // namespace
+
+namespace {
+
+// A phone turned on its side and back: the same game, laid out for each shape.
+TEST(Shapes, TurningKeepsTheBoardTheSelectionAndTheOpenDialog) {
+  GameHarness g(1, "game", "", DIGITFIT_TEST_FIXTURES "/levels", 390, 844);
+  g.Run("tap cell 0 0\ntap number 1456\ntap cell 3 3\ntap board.zoom\ntap hud.settings");
+  auto game = [&] {
+    json s = g.State();
+    s.erase("canvas");
+    return s;
+  };
+  const json before = game();
+  const json upright = g.Where("settings.close");
+  ASSERT_TRUE(before["dialogs"]["settings"]["visible"]);
+  g.Run("screen 844x390");
+  EXPECT_EQ(g.State()["canvas"]["width"], 1623);
+  EXPECT_EQ(game(), before) << "the board, the selection, the zoom and the dialog stay";
+  Check{g, "turned"}.Run(g.Scene().frameOfCellBtns);
+  g.Run("tap settings.close\ntap cell 4 3");
+  EXPECT_EQ(g.State()["selected_idx"], g.Idx("2468")) << "the turned board takes taps";
+  g.Run("tap hud.settings\nscreen 390x844");
+  EXPECT_EQ(g.Where("settings.close"), upright) << "turned back, laid out as before";
+  for (const char* wrong : {"screen 10x10", "screen 390", "screen 390x844x2"})
+    EXPECT_NE(g.Refused(wrong).find("screen needs WIDTHxHEIGHT, each from 64 to 16384"), std::string::npos) << wrong;
+}
+
+}  // namespace

@@ -34,7 +34,8 @@ const char* const kAbout =
     "Click a cell to select its slot, click it again for the crossing slot, then click a number.\n"
     "Drag or turn the mouse wheel over the number panel to scroll it. Escape closes a dialog,\n"
     "goes from the board back to the title (the board is kept), and quits on the title.\n"
-    "Double-click the board (or ctrl + wheel over it, or pinch it) to zoom in, drag to move it.\n"
+    "Where the board's cells are small, its zoom button (or ctrl + wheel over it, or a pinch)\n"
+    "zooms it in; drag to move it.\n"
     "Keys: the arrows move a cursor over the board and Space clicks its cell; digits pick a\n"
     "number and Enter places it; H asks for a hint, S for a scan; Tab and Enter press a button.\n";
 
