@@ -9,6 +9,7 @@
 #include "ui/GameFace.h"
 #include "ui/Keyboard.h"
 #include "ui/ZoomControl.h"
+#include "ui/BoardMotion.h"
 #include "scenes/GameLayout.h"
 
 namespace digitfit {
@@ -25,13 +26,25 @@ engine::RectTransform Across(float y, float h, float inset = 0.0f) {
   return rt;
 }
 
-// One board position: a white square with an empty digit label.
+// Beside each colour that means something on the board, a mark that reads without the colour (in a
+// grey picture, to an eye that mixes red and green): the selected slot underlined, a wrong number's
+// cells striped, a crossing filled on its own cornered, a digit a hint revealed dotted.
+void AddCellCues(engine::Image* background, engine::Text* digit) {
+  background->marks = {{ToColor(Common::hlCellColor), engine::MarkShape::BottomBar, ToColor(palette::kSelectedMark)},
+                       {ToColor(Common::alertColor), engine::MarkShape::Stripes, ToColor(palette::kWrongMark)},
+                       {ToColor(Common::combColor32), engine::MarkShape::CornerTriangle, ToColor(palette::kFilledMark)}};
+  digit->marks = {{ToColor(Common::hintColor), engine::MarkShape::CornerDot, ToColor(Common::hintColor)}};
+}
+
+// One board position: a white tile with an empty digit label.
 engine::Object* MakeCell(engine::Object* parent) {
   engine::Object* cell = Box(parent, "Cell", TopLeft(0, 0, 48, 48));
-  AddImage(cell, Common::oriCellColor);
+  engine::Image* background = AddImage(cell, Common::oriCellColor);
+  background->cornerRadius = kCellRadius;
   cell->AddComponent<engine::Button>();
   engine::Text* label = AddLabel(cell, "Digit", Stretch(), "", 30, Color32{20, 20, 30, 255}, true);
   label->autoSizeFraction = 0.68f;
+  AddCellCues(background, label);
   return cell;
 }
 
@@ -49,7 +62,7 @@ engine::Object* MakePanelRow(engine::Object* parent) {
     at.sizeDelta = {0.0f, -3.0f * kPanelNumberGap * quarter};
     at.anchoredPosition = {0.0f, static_cast<float>(3 - 2 * i) * kPanelNumberGap / 8.0f};
     engine::Object* w = Box(row, "Number", at);
-    AddImage(w, Common::strBgNormalColor);
+    AddImage(w, Common::strBgNormalColor)->cornerRadius = kChipRadius;
     w->AddComponent<engine::Button>();
     auto* input = w->AddComponent<TxtInput>();
     input->txt = AddLabel(w, "Text", Stretch(), "", 30, Common::strNormalColor, true);
@@ -68,13 +81,13 @@ engine::Object* MakePanelRow(engine::Object* parent) {
 // which covers the caption while it shows.
 CoinCounter* MakeCoinCounter(engine::Object* hud, const engine::RectTransform& rect) {
   engine::Object* box = Box(hud, "Coins", rect);
-  AddImage(box, palette::kCoins);
+  AddImage(box, palette::kCoins)->cornerRadius = kButtonRadius;
   box->AddComponent<engine::Button>();
   auto* counter = box->AddComponent<CoinCounter>();
   AddLabel(box, "Caption", Across(8, 30), "COINS", 24, palette::kSubtle, true);
   counter->txtCoins = AddLabel(box, "Total", Across(38, 48), "0", 40, palette::kGold, true);
   counter->cue = Box(box, "Cue", Across(0, 40));
-  AddImage(counter->cue, palette::kCoins, false);
+  AddImage(counter->cue, palette::kCoins, false)->cornerRadius = kButtonRadius;
   counter->txtCue = AddLabel(counter->cue, "Text", Stretch(), "", 34, palette::kTitle, true);
   counter->cue->SetActive(false);
   return counter;
@@ -90,8 +103,9 @@ engine::Object* MakeBoard(engine::Object* canvas) {
   grid->spacing = 3;
   grid->maxCellSize = 76;
   grid->backing = Box(board, "Backing", Stretch());
-  grid->backingPadding = 3;
-  AddImage(grid->backing, palette::kBoardFrame, false);
+  grid->backingPadding = 4;
+  // Black as the blank cells, so that the grid's lines show only between open ones.
+  AddImage(grid->backing, Common::blackColor, false)->cornerRadius = kCellRadius + 2;
   board->AddComponent<engine::Clip>();
   board->AddComponent<engine::ZoomView>();
   return board;
@@ -100,7 +114,7 @@ engine::Object* MakeBoard(engine::Object* canvas) {
 // The number panel: a view scrolling sideways over rows of numbers, with its scrollbar below.
 engine::Object* MakePanel(engine::Object* canvas) {
   engine::Object* panel = Box(canvas, "Panel", PinBottom(15, 866, 720, PanelHeight(kPanelNumberHeight)));
-  AddImage(panel, palette::kPanel);
+  AddImage(panel, palette::kPanel)->cornerRadius = kPanelRadius;
   auto* scroll = panel->AddComponent<engine::ScrollRect>();
   scroll->wholeItemsOnly = true;
   engine::RectTransform viewportRect = Stretch();
@@ -120,10 +134,11 @@ engine::Object* MakePanel(engine::Object* canvas) {
   rows->spacing = 8;
   rows->paddingLeft = rows->paddingRight = 4;
   engine::Object* bar = Box(panel, "Scrollbar", TopLeft(6, 236, 708, 8));
-  AddImage(bar, Color32{20, 28, 52, 255}, false);
+  AddImage(bar, Color32{20, 28, 52, 255}, false)->cornerRadius = 4;
   auto* scrollbar = bar->AddComponent<engine::Scrollbar>();
+  scrollbar->hideWhenAllShows = true;
   scrollbar->handle = Box(bar, "Handle", Stretch());
-  AddImage(scrollbar->handle, palette::kSubtle, false);
+  AddImage(scrollbar->handle, palette::kSubtle, false)->cornerRadius = 4;
   scroll->viewport = viewport;
   scroll->content = content;
   scroll->horizontalScrollbar = scrollbar;
@@ -152,8 +167,8 @@ Hud MakeHud(engine::Object* canvas) {
 // A bar along an edge of the zoomed board, its handle where the view is.
 engine::Object* MakeTrack(engine::Object* canvas, const char* name) {
   engine::Object* track = Box(canvas, name, TopLeft(0, 0, 8, 8));
-  AddImage(track, palette::kTrack, false);
-  AddImage(Box(track, "Handle", Stretch()), palette::kTitle, false);
+  AddImage(track, palette::kTrack, false)->cornerRadius = 4;
+  AddImage(Box(track, "Handle", Stretch()), palette::kTitle, false)->cornerRadius = 4;
   track->SetActive(false);
   return track;
 }
@@ -161,7 +176,7 @@ engine::Object* MakeTrack(engine::Object* canvas, const char* name) {
 // The zoom control: a finger-sized button with the sign of what a tap does.
 ZoomControl* MakeZoomControl(engine::Object* canvas) {
   engine::Object* o = Box(canvas, "Zoom", TopLeft(0, 0, 88, 88));
-  AddImage(o, palette::kSettings);
+  AddImage(o, palette::kSettings)->cornerRadius = kButtonRadius;
   auto* control = o->AddComponent<ZoomControl>();
   control->button = o->AddComponent<engine::Button>();
   control->sign = AddLabel(o, "Sign", Stretch(), "+", 60, palette::kInk, true);
@@ -183,6 +198,8 @@ void BuildGameScene(engine::Engine& e) {
   ZoomControl* zoom = MakeZoomControl(canvas);
   zoom->trackAcross = MakeTrack(canvas, "TrackAcross");
   zoom->trackDown = MakeTrack(canvas, "TrackDown");
+  // Over the board and under the dialogs: where a finished level's confetti falls.
+  engine::Object* celebration = Box(canvas, "Celebration", Stretch());
   // The dialogs, hidden until shown, in the order they stack.
   std::vector<engine::Object*> dialogs;
   for (const DialogRow& row : GameDialogs()) dialogs.push_back(row.build(e));
@@ -197,6 +214,9 @@ void BuildGameScene(engine::Engine& e) {
   face->btnSettings = hud.settings;
   face->txtLevel = title;
   face->btnZoom = zoom->button;
+  face->motion = faceObject->AddComponent<BoardMotion>();
+  face->motion->board = board;
+  face->motion->layer = celebration;
 
   engine::Object* sceneObject = e.CreateObject("GameScene");
   auto* scene = sceneObject->AddComponent<GameScene>();

@@ -54,7 +54,7 @@ void BuildTitleScene(engine::Engine& e) {
       if (!across && !down) continue;
       engine::Object* sq = Box(emblem, "Square", TopLeft(static_cast<float>(c) * (cell + 6), static_cast<float>(r) * (cell + 6), cell, cell));
       const bool lit = r == 2 || (c == 2 && r > 0);
-      AddImage(sq, lit ? Color32{255, 196, 54, 255} : Color32{255, 255, 255, 255}, false);
+      AddImage(sq, lit ? Color32{255, 196, 54, 255} : Color32{255, 255, 255, 255}, false)->cornerRadius = kChipRadius;
       AddLabel(sq, "Digit", Stretch(), digits[r][c], 44, palette::kInk, true);
     }
 

@@ -6,6 +6,7 @@
 
 namespace digitfit {
 
+class BoardMotion;
 class CoinCounter;
 
 // The heads-up display of the game scene: the level title, the hint, scan and settings buttons,
@@ -49,6 +50,10 @@ class GameFace : public BoardFace {
   void ShowCompleted(const std::string& text) override;
   void HideOffer() override;
   void PlayCellSound() override;
+  void DigitsPlaced(const std::vector<Coord>& cells) override;
+  void LevelFinished() override;
+  // The board's animations (BoardMotion.h).
+  BoardMotion* motion = nullptr;
 
  private:
   void RequestHelp(void (GameFace::*request)());

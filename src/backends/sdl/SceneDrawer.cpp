@@ -27,11 +27,6 @@ void SceneDrawer::SetClip(const CanvasMap::PixelRect& clip) {
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
-void SceneDrawer::SetBlend(SDL_BlendMode mode) {
-  if (mode == blend_) return;
-  blend_ = mode;
-  SDL_SetRenderDrawBlendMode(renderer_, mode);
-}
 
 void SceneDrawer::Draw(engine::Engine& engine) {
   int outW = 0;
@@ -43,12 +38,11 @@ void SceneDrawer::Draw(engine::Engine& engine) {
 
   SDL_RenderSetClipRect(renderer_, nullptr);
   clip_ = {0, 0, -1, -1};
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  shapes_.BeginFrame();
   // The screen's own colour behind everything, to its edges.
   const engine::Color& bare = engine.screenColour;
   SDL_SetRenderDrawColor(renderer_, Byte(bare.r), Byte(bare.g), Byte(bare.b), 255);
   SDL_RenderClear(renderer_);
-  blend_ = SDL_BLENDMODE_NONE;
 
   engine.VisitDrawOrder([&](engine::Object& object, const engine::Rect& clip) {
     const auto* image = object.GetComponent<engine::Image>();
@@ -62,16 +56,19 @@ void SceneDrawer::Draw(engine::Engine& engine) {
     if (!Intersect(clipPx, rectPx, visible)) return;
     // Objects under one clip follow each other, so the renderer's clip changes only a few times a frame.
     SetClip(clipPx);
+    const SDL_Rect r{rectPx.x, rectPx.y, rectPx.w, rectPx.h};
+    const SDL_Rect clipRect{clipPx.x, clipPx.y, clipPx.w, clipPx.h};
     if (image != nullptr && image->color().a > 0.0f) {
       const engine::Color& c = image->color();
-      Uint8 alpha = Byte(c.a);
       // Opaque fills skip blending: the same pixels, and the software renderer fills them far faster.
-      SetBlend(alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), alpha);
-      SDL_Rect r{rectPx.x, rectPx.y, rectPx.w, rectPx.h};
-      SDL_RenderFillRect(renderer_, &r);
+      const int radius = static_cast<int>(std::lround(image->cornerRadius * map_.scale));
+      shapes_.Fill(r, radius, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
+      if (const engine::ColourMark* mark = engine::MarkFor(image->marks, c)) shapes_.Mark(r, *mark, clipRect);
     }
-    if (text != nullptr && !text->text().empty() && text->color().a > 0.0f) DrawText(engine, *text, rect);
+    if (text != nullptr && !text->text().empty() && text->color().a > 0.0f) {
+      DrawText(engine, *text, rect);
+      if (const engine::ColourMark* mark = engine::MarkFor(text->marks, text->color())) shapes_.Mark(r, *mark, clipRect);
+    }
   });
   SDL_RenderSetClipRect(renderer_, nullptr);
   texts_.EndFrame();

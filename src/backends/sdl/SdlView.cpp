@@ -64,6 +64,7 @@ bool SdlView::Handle(const SDL_Event& e) {
     case SDL_RENDER_DEVICE_RESET:
       // A lost device (or WebGL context) takes the labels' textures with it.
       texts_->Clear();
+      drawer_->Clear();
       step_->Invalidate();
       return true;
     default:
