@@ -186,12 +186,13 @@ Rect Engine::ClipRect(const Object* object) {
 }
 
 Vec2 Engine::CanvasSize() const {
-  const int w = screen().Width();
-  const int h = screen().Height();
-  if (w <= 0 || h <= 0) return {kCanvasWidth, kCanvasHeight};
+  const Vec2 shape = screen().Shape();
+  const float w = shape.x;
+  const float h = shape.y;
+  if (!(w > 0.0f) || !(h > 0.0f)) return {kCanvasWidth, kCanvasHeight};
   const bool upright = h >= w;
-  const auto shorter = static_cast<float>(upright ? w : h);
-  const auto longer = static_cast<float>(upright ? h : w);
+  const float shorter = upright ? w : h;
+  const float longer = upright ? h : w;
   float across = kCanvasWidth;
   float along = kCanvasHeight;
   if (shorter * kCanvasHeight <= longer * kCanvasWidth)

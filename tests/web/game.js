@@ -56,6 +56,14 @@ export class Game {
       framesBefore, { timeout: 15000 });
   }
 
+  // Resolves once the loop sleeps past any animation, whose frames wake it every few milliseconds.
+  async settled() {
+    await this.page.waitForFunction(() => {
+      const loop = window.digitfit.loop;
+      return loop.paused && (loop.waitMillis < 0 || loop.waitMillis > 100);
+    }, null, { timeout: 15000 });
+  }
+
   // Waits until the state satisfies the test, polling; returns that state.
   async until(test, what, timeout = 15000) {
     const end = Date.now() + timeout;
@@ -68,16 +76,16 @@ export class Game {
   }
 
   // Where the canvas lays out: canvas units to CSS pixels of the page and to pixels of a screenshot,
-  // as the engine places its 750-unit-wide canvas on the screen.
+  // as the engine places its canvas (state.canvas) on the screen.
   async layout() {
-    return this.page.evaluate(() => {
+    const { canvas } = await this.state();
+    return this.page.evaluate((units) => {
       const c = Module.canvas;
       const r = c.getBoundingClientRect();
-      const height = Math.max(1334, Math.round((750 * c.height) / c.width));
-      const scale = Math.min(c.width / 750, c.height / height);
-      return { width: c.width, height: c.height, rect: r.toJSON(), canvasHeight: height, scale,
-        offsetX: (c.width - 750 * scale) / 2, offsetY: (c.height - height * scale) / 2, ratio: devicePixelRatio };
-    });
+      const scale = Math.min(c.width / units.width, c.height / units.height);
+      return { width: c.width, height: c.height, rect: r.toJSON(), canvasWidth: units.width, canvasHeight: units.height, scale,
+        offsetX: (c.width - units.width * scale) / 2, offsetY: (c.height - units.height * scale) / 2, ratio: devicePixelRatio };
+    }, canvas);
   }
 
   // The widget's rectangle in pixels of a screenshot taken at the device's pixel ratio, with that
