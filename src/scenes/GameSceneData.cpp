@@ -192,6 +192,7 @@ void BuildGameScene(engine::Engine& e) {
   AddImage(canvas, palette::kBackground);
   e.screenColour = ToColor(palette::kBackground);
   engine::Text* title = AddLabel(canvas, "LevelTitle", TopLeft(0, 24, 750, 72), "", 50, palette::kTitle, true);
+  title->padding = 8;  // one line, smaller where the band is narrow
   engine::Object* board = MakeBoard(canvas);
   engine::Object* panel = MakePanel(canvas);
   const Hud hud = MakeHud(canvas);

@@ -104,12 +104,14 @@ export class Game {
     };
   }
 
-  // A finger's tap on the widget's centre; resolves once the game has drawn the result.
-  async tap(widget) {
+  // A finger's tap on the widget's centre; resolves once the game has drawn the result (with drawn
+  // only: once it has drawn its first picture, an animation may go on).
+  async tap(widget, { drawn = false } = {}) {
     const r = await this.rectOnScreen(widget);
-    const { frames } = await this.loop();
+    const { frames, draws } = await this.loop();
     await this.page.touchscreen.tap((r.x + r.w / 2) / r.ratio, (r.y + r.h / 2) / r.ratio);
-    await this.idle(frames);
+    if (drawn) await this.page.waitForFunction((before) => window.digitfit.loop.draws > before, draws, { timeout: 15000 });
+    else await this.idle(frames);
   }
 
   async screen() {
@@ -135,15 +137,17 @@ export class Game {
   }
 
   // Plays the level on screen to its end: each number that is still open goes into its slot.
-  // beforeLast runs before the number that ends the level is touched.
+  // beforeLast runs before the number that ends the level is touched, which resolves once the game
+  // has drawn it (the celebration that follows goes on).
   async solveLevel(beforeLast = async () => {}) {
     for (let guard = 0; guard < 200; guard++) {
       const state = await this.until((s) => s.touch_allowed || s.numbers.every((n) => n.filled !== ''), 'the board takes touches');
       const index = state.numbers.findIndex((n) => n.filled === '');
       if (index < 0) return state;
       await this.selectSlot(index);
-      if (state.numbers.filter((n) => n.filled === '').length === 1) await beforeLast();
-      await this.tap(`number ${state.numbers[index].digits}`);
+      const last = state.numbers.filter((n) => n.filled === '').length === 1;
+      if (last) await beforeLast();
+      await this.tap(`number ${state.numbers[index].digits}`, { drawn: last });
     }
     assert.fail('the level did not end');
   }

@@ -455,7 +455,7 @@ describe('comfort on the phone', () => {
     let state = await game.until((s) => s.scene === 'GameScene', 'the board shows');
     assert.equal(state.dialogs.howto.visible, true, 'a new player\'s first game shows the guide');
     const guide = await game.rectOnScreen('howto');
-    assertColour((await game.screen()).pixel(guide.x + 10, guide.y + 10), [246, 247, 252], 'the guide\'s window');
+    assertColour((await game.screen()).pixel(guide.x + guide.w / 2, guide.y + 10), [246, 247, 252], 'the guide\'s window');
     await game.tap('howto.close');
     assert.equal((await game.state()).dialogs.howto.visible, false, 'a touch closes it');
     await game.reload();
@@ -555,7 +555,9 @@ describe('the page around the game', () => {
     });
     const expected = run.stdout.trim().split('\n');
     // The same answers, but for the clock's reading and the lines that name the line they answer.
-    const withoutTime = (line) => line.replace(/"time":[0-9.e+-]+,/, '').replace(/"line":[0-9]+/, '"line":N');
+    // And for the screen's pixels: the page's are device pixels, three to the sim's CSS pixel.
+    const withoutTime = (line) =>
+      line.replace(/"time":[0-9.e+-]+,/, '').replace(/"line":[0-9]+/, '"line":N').replace(/"screen":\[[0-9]+,[0-9]+\]/, '"screen":S');
     const web = lines.filter((l, i) => i !== 5); // the sim has no refusal for tap, the web does
     assert.deepEqual(web.map(withoutTime), expected.map(withoutTime));
     assert.match(lines[5], /"error":"the web build answers only state, where WIDGET and log/);
