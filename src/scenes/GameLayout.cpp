@@ -44,7 +44,7 @@ void GameLayout::Start() {
       const float top = (1.0f - rt.anchorMin.y) * engine::kCanvasHeight - rt.anchoredPosition.y;
       const float h = rt.sizeDelta.y;
       const float anchor = row.clearOfBoard ? engine::kCanvasHeight - (top + h) : top + h * 0.5f - engine::kCanvasHeight * 0.5f;
-      windows_.push_back({&row, Flow(window), row.clearOfBoard, anchor, root->Find("Shade")});
+      windows_.push_back({Flow(window), row.clearOfBoard, anchor, root->Find("Shade")});
     }
   // The board has its cells now: the zoom control shows only where they are too fine for a finger.
   engine().RequestFit();
@@ -66,7 +66,8 @@ void GameLayout::Fit() {
     band = {0.0f, 0.0f, shape.width, kTitleBand};
   } else {
     const float room = shape.height - m - kBannerRoom;
-    const float side = std::max(0.0f, std::min(room, shape.width - 4 * m - m - kColumnLeast));
+    // The board's margin, the gap beside it and the column's margin leave the column its least width.
+    const float side = std::max(0.0f, std::min(room, shape.width - 4 * m - kColumnLeast));
     boardAt = {m, m + (room - side) * 0.5f, side, side};
     const float x0 = boardAt.right() + 2 * m;
     const float w = shape.width - m - x0;

@@ -44,7 +44,6 @@ class GameLayout : public engine::ScreenFit {
 
  private:
   struct Window {
-    const DialogRow* row;
     Flow flow;
     bool clearOfBoard;
     // As built: how far its middle stood from the reference canvas's middle, or its bottom from the
