@@ -25,6 +25,7 @@ struct Services {
   IAudio* audio = nullptr;
   IUrlOpener* urls = nullptr;
   IScreen* screen = nullptr;
+  ITransfer* transfer = nullptr;  // none where the platform has no way to hand text over
 };
 
 // Lays its scene out for the screen in hand (the canvas's shape, a finger's size on it): Fit runs
@@ -80,6 +81,7 @@ class Engine {
   IAudio& audio() const { return *services_.audio; }
   IUrlOpener& urls() const { return *services_.urls; }
   IScreen& screen() const { return *services_.screen; }
+  ITransfer* transfer() const { return services_.transfer; }
   void Log(const std::string& line, LogLevel level = LogLevel::Info) { services_.log->Write(level, line); }
 
   Camera camera;

@@ -55,6 +55,7 @@ const Screen kScreens[] = {
     {"help", "game", "tap hud.hint"},
     {"settings", "game", "tap hud.settings"},
     {"confirm", "game", "tap hud.settings\ntap settings.reset"},
+    {"move progress", "game", "tap hud.settings\ntap settings.move"},
     {"message", "game", "tap number 203"},
     {"completed", "game", SolvedByKeys() + "wait 2.1"},
     {"video", "game", "wait 2\ntap hud.coins\ntap suggestion.ok"},
