@@ -281,10 +281,10 @@ describe('every screen shape', () => {
     const open = state.numbers.findIndex((n) => n.filled === '');
     state = await game.selectSlot(open);
     // The selected slot reads in grey too: its cells' green carries a dark bar low across them.
-    const [row, col] = state.numbers[open].cells.find(([r, c]) => state.board.cells[r][c].label === '');
+    const [emptyRow, emptyCol] = state.numbers[open].cells.find(([r, c]) => state.board.cells[r][c].label === '');
     await game.settled();
     const grey = ([r, g, b]) => 0.299 * r + 0.587 * g + 0.114 * b;
-    const tile = await game.rectOnScreen(`cell ${row} ${col}`);
+    const tile = await game.rectOnScreen(`cell ${emptyRow} ${emptyCol}`);
     const picture = await game.screen();
     const plain = grey(picture.pixel(tile.x + tile.w / 2, tile.y + tile.h * 0.3));
     const bar = grey(picture.pixel(tile.x + tile.w / 2, tile.y + tile.h * 0.84));
