@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "data/Records.h"
 #include "engine/Engine.h"
 
 namespace digitfit {
@@ -19,7 +21,7 @@ class BoardFace : public engine::Component {
   virtual void ShowNotice(const std::string& text) = 0;
   // The level-completed dialog with its text and the time the level took (with the best, for a
   // level played again).
-  virtual void ShowCompleted(const std::string& text, const std::string& time) = 0;
+  virtual void ShowCompleted(const std::string& text, const std::string& time, int coins) = 0;
   // Whether a dialog stands over the board (the message dialog leaves it in view): its time does
   // not count meanwhile.
   virtual bool CoversBoard() const = 0;
@@ -27,6 +29,10 @@ class BoardFace : public engine::Component {
   virtual void HideOffer() = 0;
   // The sound of a tap on a board cell.
   virtual void PlayCellSound() = 0;
+  // A placement wrote its digits into these cells, in the slot's order (an animation may follow).
+  virtual void DigitsPlaced(const std::vector<Coord>& /*cells*/) {}
+  // Every slot holds a number (an animation may follow, over before the completed dialog).
+  virtual void LevelFinished() {}
 };
 
 }  // namespace digitfit

@@ -24,13 +24,14 @@ void GameScene::CheckCompletion() {
   const int ms = PlayedMs();
   const int b = levelId.n;
   std::string time = "TIME " + Progress::ClockText(ms / 1000);
+  int coins = 0;
   // The completion is stored the moment the board is full, in one save: a game closed while the
   // finished board is still in view keeps its coins, its record and goes on at the next level.
   {
     StoreBatch batch;
     switch (play.kind) {
       case Play::Kind::Levels:
-        Common::AddCoins(Common::COIN_PER_LEVEL_SUCCESS);
+        coins = Common::COIN_PER_LEVEL_SUCCESS;
         // Past the shipped levels the record written beside it is what lets the new level stand
         // (Progress::PlayableLevel).
         if (b < Progress::kLastLevelIndex) Common::SetInt(Common::KEY_CURR_LEVEL, b + 1);
@@ -45,11 +46,12 @@ void GameScene::CheckCompletion() {
       case Play::Kind::Daily: {
         // A day's puzzle pays once, the first time it is finished.
         const std::optional<int> before = Progress::DailyBest(b);
-        if (Progress::FinishDaily(b, ms)) Common::AddCoins(Common::COIN_PER_LEVEL_SUCCESS);
+        if (Progress::FinishDaily(b, ms)) coins = Common::COIN_PER_LEVEL_SUCCESS;
         if (before) time += "   BEST " + Progress::ClockText(std::min(*before, ms) / 1000);
         break;
       }
     }
+    if (coins > 0) Common::AddCoins(coins);
     Progress::AddTimePlayed(UnaccountedSeconds());
     accountedMs = ms;
     DropSavedBoard();
@@ -58,12 +60,13 @@ void GameScene::CheckCompletion() {
   const std::string line = play.kind == Play::Kind::Daily ? "YOU'VE COMPLETED THE DAILY PUZZLE OF " +
                                                                 engine::IsoDate(engine::DateOfDay(b)) + "."
                                                           : CompletedLine(b);
-  StartBoardRoutine(kCompletionSeconds, [this, line, time] { LevelCompleteRoutine(line, time); });
+  if (BoardFace* f = face.Get()) f->LevelFinished();
+  StartBoardRoutine(kCompletionSeconds, [this, line, time, coins] { LevelCompleteRoutine(line, time, coins); });
 }
 
-void GameScene::LevelCompleteRoutine(const std::string& line, const std::string& time) {
+void GameScene::LevelCompleteRoutine(const std::string& line, const std::string& time, int coins) {
   HideBanner();
-  if (BoardFace* f = face.Get()) f->ShowCompleted(line, time);
+  if (BoardFace* f = face.Get()) f->ShowCompleted(line, time, coins);
 }
 
 }  // namespace digitfit

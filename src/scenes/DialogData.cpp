@@ -39,7 +39,7 @@ engine::Object* MakeDialog(const std::string& name, float top, float height, eng
     AddImage(root, palette::kBackdrop);
   }
   *window = Box(root, kDialogWindow, pinBottom ? PinBottom(55, top, 640, height) : PinMiddle(55, top, 640, height));
-  AddImage(*window, palette::kWindow);
+  AddImage(*window, palette::kWindow)->cornerRadius = kWindowRadius;
   root->SetActive(false);
   return root;
 }
@@ -60,9 +60,9 @@ engine::Object* MakeSettings(engine::Engine&) {
   engine::Object* root = MakeDialog("SettingsDialog", 226, 850, &window);
   auto* settings = root->AddComponent<Settings>();
   AddLabel(window, "Title", TopLeft(20, 28, 600, 70), "SETTINGS", 48, palette::kInk, true);
-  AddLabel(window, "CoinsCaption", TopLeft(40, 110, 300, 70), "COINS", 36, palette::kInk, false, engine::TextAlign::Left);
+  AddLabel(window, "CoinsCaption", TopLeft(40, 110, 260, 70), "COINS", 36, palette::kInk, false, engine::TextAlign::Left);
   settings->txtTotalCoin =
-      AddLabel(window, "Coins", TopLeft(300, 110, 300, 70), "0", 44, Color32{200, 140, 0, 255}, true, engine::TextAlign::Right);
+      AddLabel(window, "Coins", TopLeft(300, 110, 300, 70), "0", 44, palette::kCoinInk, true, engine::TextAlign::Right);
   settings->btnSound = AddButton(window, "Sound", TopLeft(40, 205, 560, 90), "SOUND: ON", palette::kSettings, palette::kInk, 36);
   settings->btnResetGame =
       AddButton(window, "Reset", TopLeft(40, 310, 560, 90), "RESET LEVEL", palette::kSecondary, palette::kTitle, 36);
@@ -97,13 +97,15 @@ engine::Object* MakeMove(engine::Engine&) {
 
 engine::Object* MakeSuccess(engine::Engine&) {
   engine::Object* window = nullptr;
-  engine::Object* root = MakeDialog("SuccessDialog", 400, 520, &window);
+  engine::Object* root = MakeDialog("SuccessDialog", 370, 580, &window);
   auto* success = root->AddComponent<Success>();
   AddLabel(window, "Title", TopLeft(20, 30, 600, 80), "WELL DONE!", 56, palette::kPrimary, true);
-  success->txtContent = AddLabel(window, "Content", TopLeft(40, 125, 560, 125), "", 34, palette::kInk);
-  success->txtTime = AddLabel(window, "Time", TopLeft(40, 252, 560, 56), "", 34, palette::kSecondary, true);
-  success->btnNext = AddButton(window, "Next", TopLeft(40, 320, 560, 100), "NEXT LEVEL", palette::kPrimary, palette::kTitle, 42);
-  success->btnRate = AddButton(window, "Rate", TopLeft(40, 430, 560, 70), "RATE US", palette::kScan, palette::kInk, 32);
+  success->txtContent = AddLabel(window, "Content", TopLeft(40, 122, 560, 100), "", 34, palette::kInk);
+  success->txtTime = AddLabel(window, "Time", TopLeft(40, 226, 560, 50), "", 34, palette::kSecondary, true);
+  // The coins the level just earned; none for a level played again.
+  success->txtCoins = AddLabel(window, "Coins", TopLeft(40, 280, 560, 56), "", 40, palette::kCoinInk, true);
+  success->btnNext = AddButton(window, "Next", TopLeft(40, 370, 560, 100), "NEXT LEVEL", palette::kPrimary, palette::kTitle, 42);
+  success->btnRate = AddButton(window, "Rate", TopLeft(40, 482, 560, 70), "RATE US", palette::kScan, palette::kInk, 32);
   return root;
 }
 
@@ -203,10 +205,10 @@ engine::Object* MakeStats(engine::Engine&) {
               {"Best", "BEST STREAK", &StatsDialog::txtBest}};
   float y = 120;
   for (const auto& row : rows) {
-    AddLabel(window, std::string(row.name) + "Caption", TopLeft(40, y, 360, 80), row.caption, 34, palette::kInk, false,
+    AddLabel(window, std::string(row.name) + "Caption", TopLeft(40, y, 340, 80), row.caption, 34, palette::kInk, false,
              engine::TextAlign::Left);
     stats->*row.field =
-        AddLabel(window, row.name, TopLeft(380, y, 220, 80), "0", 40, palette::kSecondary, true, engine::TextAlign::Right);
+        AddLabel(window, row.name, TopLeft(390, y, 210, 80), "0", 40, palette::kSecondary, true, engine::TextAlign::Right);
     y += 86;
   }
   stats->btnClose = AddButton(window, "Close", TopLeft(40, 565, 560, 110), "CLOSE", palette::kClose, palette::kTitle, 40);
@@ -236,16 +238,16 @@ engine::Button* MakeLevelTile(engine::Object* column, int row, int level, const 
 // The finished levels, in columns that scroll sideways, as the number panel does.
 engine::Object* MakeLevels(engine::Engine&) {
   engine::Object* window = nullptr;
-  engine::Object* root = MakeDialog("LevelsDialog", 120, 1090, &window);
+  engine::Object* root = MakeDialog("LevelsDialog", 265, 800, &window);
   auto* list = root->AddComponent<LevelsList>();
   list->txtTitle = AddLabel(window, "Title", TopLeft(20, 24, 600, 70), "", 44, palette::kInk, true);
-  AddLabel(window, "Hint", TopLeft(20, 92, 600, 44), "PLAY ONE AGAIN FOR ITS BEST TIME", 28, palette::kSubtle);
-  engine::Object* view = Box(window, "List", TopLeft(20, 145, 600, 770));
+  AddLabel(window, "Hint", TopLeft(20, 98, 600, 44), "PLAY ONE AGAIN FOR ITS BEST TIME", 28, palette::kSubtle);
+  engine::Object* view = Box(window, "List", TopLeft(20, 150, 600, 500));
   AddImage(view, palette::kPanel);
-  list->content = MakeSideScroller(view, TopLeft(0, 0, 600, 752), TopLeft(6, 756, 588, 8), 12, 12)->content;
+  list->content = MakeSideScroller(view, TopLeft(0, 0, 600, 482), TopLeft(6, 486, 588, 8), 12, 12)->content;
   list->makeColumn = MakeLevelsColumn;
   list->makeTile = MakeLevelTile;
-  list->btnClose = AddButton(window, "Close", TopLeft(40, 950, 560, 110), "CLOSE", palette::kClose, palette::kTitle, 40);
+  list->btnClose = AddButton(window, "Close", TopLeft(40, 670, 560, 110), "CLOSE", palette::kClose, palette::kTitle, 40);
   return root;
 }
 
@@ -307,7 +309,7 @@ const std::vector<DialogRow>& GameDialogs() {
       {"howto", &GameFace::canvasHowTo, MakeHowTo, "close", {{"close", ButtonOf<HowTo, &HowTo::btnClose>}}, {}},
       kStatsRow,
       {"alert", &GameFace::canvasAlert, MakeAlert, "close", {{"close", ButtonOf<Alert, &Alert::btnClose>}},
-       {{"text", TextOf<Alert, &Alert::txtAlert>}}},
+       {{"text", TextOf<Alert, &Alert::txtAlert>}}, true},
   };
   return rows;
 }

@@ -131,6 +131,12 @@ void Success::SetTime(const std::string& text) {
   if (txtTime) txtTime->SetText(text);
 }
 
+void Success::SetCoins(int coins) {
+  if (!txtCoins) return;
+  txtCoins->SetText(coins > 0 ? "+" + std::to_string(coins) + " COINS" : "");
+  txtCoins->object()->SetActive(coins > 0);
+}
+
 void Success::SetGoesOn(bool goesOn) {
   goesOn_ = goesOn;
   if (auto* caption = btnNext->object()->GetComponentInChildren<engine::Text>()) caption->SetText(goesOn ? "NEXT LEVEL" : "DONE");

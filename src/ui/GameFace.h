@@ -7,6 +7,7 @@
 
 namespace digitfit {
 
+class BoardMotion;
 class CoinCounter;
 
 // The heads-up display of the game scene: the level title, the hint, scan and settings buttons,
@@ -22,6 +23,8 @@ class GameFace : public BoardFace, public DialogRoots {
   // The coin counter (CoinCounter.h); a tap on it offers more coins.
   engine::Button* btnCoins = nullptr;
   CoinCounter* coinCounter = nullptr;
+  // The board's zoom control (ZoomControl.h), shown where the board's cells are too fine for a finger.
+  engine::Button* btnZoom = nullptr;
 
   void Awake() override;
   void Start() override;
@@ -38,10 +41,14 @@ class GameFace : public BoardFace, public DialogRoots {
   void ShowLevelTitle(const std::string& title) override;
   void ShowAlert(const std::string& text) override;
   void ShowNotice(const std::string& text) override;
-  void ShowCompleted(const std::string& text, const std::string& time) override;
+  void ShowCompleted(const std::string& text, const std::string& time, int coins) override;
   bool CoversBoard() const override;
   void HideOffer() override;
   void PlayCellSound() override;
+  void DigitsPlaced(const std::vector<Coord>& cells) override;
+  void LevelFinished() override;
+  // The board's animations (BoardMotion.h).
+  BoardMotion* motion = nullptr;
 
  private:
   void RequestHelp(void (GameFace::*request)());

@@ -13,7 +13,7 @@ class LevelsList : public engine::Component {
  public:
   // A tile: a builder of the scene data puts one under a column.
   using TileMaker = engine::Button* (*)(engine::Object* column, int row, int level, const std::string& best);
-  static constexpr int kTilesPerColumn = 6;
+  static constexpr int kTilesPerColumn = 4;
 
   engine::Text* txtTitle = nullptr;
   engine::Button* btnClose = nullptr;

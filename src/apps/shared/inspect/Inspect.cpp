@@ -129,6 +129,7 @@ engine::Object* Inspector::ResolveWidget(const Words& w, size_t first, std::stri
     if (name == "hud.scan") return obj(face->btnScan);
     if (name == "hud.settings") return obj(face->btnSettings);
     if (name == "hud.coins") return obj(face->btnCoins);
+    if (name == "board.zoom") return obj(face->btnZoom);
   }
   // DIALOG.BUTTON, of the scene's own dialogs
   const SceneDialogs dialogs = DialogsOf(engine_);
@@ -291,6 +292,8 @@ json Inspector::State(const Outside& outside) {
   json s;
   s["scene"] = engine_.sceneName();
   s["time"] = engine_.now();
+  const engine::Vec2 canvas = engine_.CanvasSize();
+  s["canvas"] = {{"width", canvas.x}, {"height", canvas.y}, {"screen", {engine_.screen().Width(), engine_.screen().Height()}}};
   s["prefs"] = {{Common::KEY_CURR_LEVEL, Common::GetInt(Common::KEY_CURR_LEVEL)},
                 {Common::KEY_TOTAL_COIN, Common::GetInt(Common::KEY_TOTAL_COIN)},
                 {Common::KEY_ALERT_TYPE, Common::GetInt(Common::KEY_ALERT_TYPE)},
