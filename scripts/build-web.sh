@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh librsvg2-bin nlohmann-json3-dev
 bash scripts/web-toolchain.sh
 # shellcheck source=/dev/null
-source build-web/deps/env.sh
+source "${WEB_DEPS_DIR:-build-web/deps}/env.sh"
 
 build="${WEB_BUILD_DIR:-build-web/game}"
 dist="$PWD/build-web/dist"
