@@ -21,8 +21,8 @@ if [ -z "${DIGITFIT_BENCH_INSIDE_X:-}" ]; then
   DIGITFIT_BENCH_INSIDE_X=1 exec xvfb-run -a -s "-screen 0 1200x2000x24" bash "$0" "$@"
 fi
 
-game=$build/src/frontend/sdl/digitfit
-ref=$build/src/frontend/sdl/digitfit_ref_window
+game=$build/src/apps/desktop/digitfit
+ref=$build/src/apps/desktop/digitfit_ref_window
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Fails when a source includes a header of a layer above its own. The layers, bottom up:
-#   engine  <  data, platform  <  ads  <  adsim  <  game (board, ui, scenes)  <  front ends
-# with adsim and platform used by the front ends only, and the front ends apart from each other
-# (the web front end reuses the desktop one's drawing; the command line, frontend/cli, is shared
-# by the executables and includes nothing of the game; frontend/session, the game as a front end
-# starts it with the simulated ad networks, is shared by all of them and includes no front end;
-# frontend/inspect, the protocol's names for the
-# live game and its read-only answers, is shared by the headless game and the browser build).
+#   engine  <  data, platform  <  ads  <  adsim  <  game (board, ui, scenes)  <  apps
+#   engine  <  backends/sdl  <  apps
+# The SDL view (backends/sdl), shared by the desktop and the browser, includes only the engine; the
+# apps (desktop, web, sim) include anything below them and nothing of each other but what they share
+# in apps/shared: the command line (cli, nothing of the game), the game started with the simulated
+# ad networks (session) and the protocol's names for the live game and its read-only answers
+# (inspect). Nothing below the apps includes an app or a backend.
 set -euo pipefail
 src=${1:-"$(dirname "$0")/../src"}
 allowed() { # FOLDER -> the folders its sources may include from
@@ -17,21 +17,30 @@ allowed() { # FOLDER -> the folders its sources may include from
     ads) echo "ads data engine" ;;
     adsim) echo "adsim ads engine" ;;
     board | ui | scenes) echo "board ui scenes ads data engine" ;;
-    frontend/cli) echo "frontend/cli" ;;
-    frontend/session) echo "frontend/session board ui scenes ads adsim data engine" ;;
-    frontend/inspect) echo "frontend/inspect board ui scenes ads adsim data engine" ;;
-    frontend/sim) echo "frontend/sim frontend/cli frontend/session frontend/inspect board ui scenes ads adsim platform data engine" ;;
-    frontend/sdl) echo "frontend/sdl frontend/cli frontend/session board ui scenes ads adsim platform data engine" ;;
-    frontend/web) echo "frontend/web frontend/sdl frontend/session frontend/inspect board ui scenes ads adsim platform data engine" ;;
+    backends/sdl) echo "backends/sdl engine" ;;
+    apps/shared/cli) echo "apps/shared/cli" ;;
+    apps/shared/session) echo "apps/shared/session board ui scenes ads adsim data engine" ;;
+    apps/shared/inspect) echo "apps/shared/inspect board ui scenes ads adsim data engine" ;;
+    apps/sim) echo "apps/sim apps/shared/cli apps/shared/session apps/shared/inspect board ui scenes ads adsim data engine platform" ;;
+    apps/desktop) echo "apps/desktop backends/sdl apps/shared/cli apps/shared/session board ui scenes ads adsim data engine platform" ;;
+    apps/web) echo "apps/web backends/sdl apps/shared/session apps/shared/inspect board ui scenes ads adsim data engine platform" ;;
     *) echo "?" ;;
+  esac
+}
+# A source's or an include's layer: its folder under src, two deep under backends and apps, three
+# under apps/shared.
+layer() {
+  case $1 in
+    apps/shared/*) echo "$1" | cut -d/ -f1-3 ;;
+    apps/* | backends/*) echo "$1" | cut -d/ -f1-2 ;;
+    *) echo "${1%%/*}" ;;
   esac
 }
 bad=0
 checked=0
 while IFS= read -r file; do
   rel=${file#"$src"/}
-  folder=${rel%/*}
-  case $folder in frontend/*) folder=$(echo "$folder" | cut -d/ -f1-2) ;; *) folder=${folder%%/*} ;; esac
+  folder=$(layer "${rel%/*}")
   ok=$(allowed "$folder")
   if [ "$ok" = "?" ]; then
     echo "$rel: the folder $folder belongs to no layer (add it to scripts/check-layers.sh)"
@@ -39,8 +48,7 @@ while IFS= read -r file; do
     continue
   fi
   while IFS= read -r inc; do
-    target=${inc%/*}
-    case $target in frontend/*) target=$(echo "$target" | cut -d/ -f1-2) ;; *) target=${target%%/*} ;; esac
+    target=$(layer "${inc%/*}")
     case " $ok " in
       *" $target "*) ;;
       *)

@@ -7,4 +7,4 @@ bash scripts/install-deps.sh
 build=build-play
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DDIGITFIT_BUILD_TESTS=OFF -DDIGITFIT_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target digitfit
-exec "$build/src/frontend/sdl/digitfit" "$@"
+exec "$build/src/apps/desktop/digitfit" "$@"

@@ -9,7 +9,7 @@
 
 #include "FixtureLevel.h"
 #include "board/GameScene.h"
-#include "frontend/sim/SimSession.h"
+#include "apps/sim/SimSession.h"
 
 // The whole game on the fixture levels (FixtureLevel.h), driven by protocol lines, for end-to-end tests.
 class GameHarness {

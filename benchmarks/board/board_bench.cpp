@@ -12,7 +12,7 @@
 #include "board/GameScene.h"
 #include "engine/Engine.h"
 #include "engine/MemoryServices.h"
-#include "frontend/session/GameSession.h"
+#include "apps/shared/session/GameSession.h"
 #include "scenes/Scenes.h"
 
 using namespace digitfit;

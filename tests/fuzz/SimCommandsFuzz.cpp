@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frontend/sim/SimSession.h"
+#include "apps/sim/SimSession.h"
 #include "fuzz/FuzzCheck.h"
 #include "reliability/PlayChecks.h"
 

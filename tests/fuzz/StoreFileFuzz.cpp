@@ -15,7 +15,7 @@
 
 #include "platform/FilePrefs.h"
 #include "engine/MemoryServices.h"
-#include "frontend/sim/SimSession.h"
+#include "apps/sim/SimSession.h"
 #include "fuzz/FuzzCheck.h"
 #include "reliability/PlayChecks.h"
 

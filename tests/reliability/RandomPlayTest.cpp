@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "board/GameScene.h"
-#include "frontend/sim/SimSession.h"
+#include "apps/sim/SimSession.h"
 #include "data/Common.h"
 #include "engine/MemoryServices.h"
 #include "reliability/PlayChecks.h"

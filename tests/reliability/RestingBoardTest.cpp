@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frontend/sim/SimSession.h"
+#include "apps/sim/SimSession.h"
 
 namespace {
 

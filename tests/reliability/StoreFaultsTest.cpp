@@ -14,7 +14,7 @@
 
 #include "FixtureLevel.h"
 #include "data/Common.h"
-#include "frontend/sim/SimSession.h"
+#include "apps/sim/SimSession.h"
 #include "platform/FaultyFileOps.h"
 #include "platform/FilePrefs.h"
 

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frontend/sim/SimSession.h"
+#include "apps/sim/SimSession.h"
 
 namespace {
 

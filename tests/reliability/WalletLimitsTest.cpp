@@ -8,7 +8,7 @@
 
 #include "FixtureLevel.h"
 #include "data/Common.h"
-#include "frontend/sim/SimSession.h"
+#include "apps/sim/SimSession.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "frontend/sdl/CanvasMap.h"
+#include "backends/sdl/CanvasMap.h"
 #include "TestEnv.h"
-#include "frontend/sdl/ImageFile.h"
-#include "frontend/sdl/FrameStep.h"
-#include "frontend/sdl/LoopClock.h"
-#include "frontend/sdl/Options.h"
+#include "apps/desktop/ImageFile.h"
+#include "backends/sdl/FrameStep.h"
+#include "backends/sdl/LoopClock.h"
+#include "apps/desktop/Options.h"
 
 using digitfit::sdl::CanvasMap;
 using digitfit::sdl::ParseOptions;

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "TestEnv.h"
-#include "frontend/sdl/SceneDrawer.h"
-#include "frontend/sdl/TextCache.h"
+#include "backends/sdl/SceneDrawer.h"
+#include "backends/sdl/TextCache.h"
 
 using digitfit::sdl::SceneDrawer;
 using digitfit::sdl::TextCache;

@@ -4,7 +4,7 @@
 #include <SDL.h>
 
 #include "GameHarness.h"
-#include "frontend/sdl/EventInput.h"
+#include "backends/sdl/EventInput.h"
 
 using digitfit::sdl::EventInput;
 using nlohmann::json;

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "frontend/sim/SimSession.h"
+#include "apps/sim/SimSession.h"
 
 using nlohmann::json;
 

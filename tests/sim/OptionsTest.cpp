@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/sim/Options.h"
-#include "frontend/sim/SimSession.h"
+#include "apps/sim/Options.h"
+#include "apps/sim/SimSession.h"
 
 using digitfit::sim::ParseOptions;
 

@@ -20,7 +20,7 @@ const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 const dist = resolve(process.env.WEB_DIST ?? join(root, 'build-web/dist'));
 const storeKey = 'digitfit.store';
 // The headless game, to compare answers with: SIM names it, else the desktop build's (scripts/test.sh).
-const sim = resolve(process.env.SIM ?? join(root, 'build/src/frontend/sim/digitfit-sim'));
+const sim = resolve(process.env.SIM ?? join(root, 'build/src/apps/sim/digitfit-sim'));
 
 let server;
 before(async () => {

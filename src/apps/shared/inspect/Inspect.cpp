@@ -1,0 +1,255 @@
+#include "apps/shared/inspect/Inspect.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "ads/Ads.h"
+#include "board/GameScene.h"
+#include "data/Common.h"
+#include "scenes/Scenes.h"
+#include "ui/AudioPlay.h"
+#include "ui/CoinCounter.h"
+#include "ui/ConfirmDialog.h"
+#include "ui/Dialogs.h"
+#include "ui/GameFace.h"
+#include "ui/HowTo.h"
+#include "ui/Keyboard.h"
+
+namespace digitfit::inspect {
+
+using nlohmann::json;
+
+namespace {
+
+json Rgba(const engine::Color& c) {
+  Color32 b = ToColor32(c);
+  return json::array({b.r, b.g, b.b, b.a});
+}
+
+}  // namespace
+
+Words SplitWords(const std::string& line) {
+  std::istringstream in(line);
+  Words words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+std::optional<int> ToInt(const std::string& s) {
+  int v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+std::string Join(const Words& words, size_t first) {
+  std::string out;
+  for (size_t i = first; i < words.size(); ++i) out += (i > first ? " " : "") + words[i];
+  return out;
+}
+
+std::string Line(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+engine::Object* Inspector::ResolveWidget(const Words& w, size_t first, std::string& error) {
+  engine::Engine::Scope scope(engine_);
+  const size_t n = w.size() - first;
+  const std::string name = n ? w[first] : "";
+  error.clear();
+  auto none = [&]() -> engine::Object* {
+    if (error.empty()) error = "no widget '" + Join(w, first) + "'";
+    return nullptr;
+  };
+  GameScene* scene = GameScene::Inst.Get();
+  GameFace* face = GameFace::Inst.Get();
+  auto inGame = [&] { return engine_.sceneName() == kGameScene && scene && face; };
+
+  if (name == "title.level" && n == 1) {
+    engine::Object* canvas = engine_.sceneName() == kTitleScene ? engine_.FindRoot("Canvas") : nullptr;
+    engine::Object* level = canvas ? canvas->Find("Level") : nullptr;
+    if (!level) error = "title.level is not shown: the title scene is not loaded";
+    return level ? level : none();
+  }
+  if (name == "title.play" && n == 1) {
+    engine::Object* canvas = engine_.sceneName() == kTitleScene ? engine_.FindRoot("Canvas") : nullptr;
+    engine::Object* play = canvas ? canvas->Find("Play") : nullptr;
+    if (!play) error = "title.play is not shown: the title scene is not loaded";
+    return play ? play : none();
+  }
+  if (name == "cell" && n == 3) {
+    auto r = ToInt(w[first + 1]);
+    auto c = ToInt(w[first + 2]);
+    if (!r || !c) return none();
+    if (!inGame() || !scene->mapInfo.Contains(*r, *c)) return none();
+    return scene->mapInfo(*r, *c).cellBtn ? scene->mapInfo(*r, *c).cellBtn : none();
+  }
+  if (name == "number" && n == 2) {
+    if (!inGame()) return none();
+    for (int r = 0; r < scene->PanelRowCount(); ++r)
+      for (TxtInput* t : scene->PanelRow(r)->rowLst)
+        if (t->object()->activeSelf() && t->originalStr == w[first + 1]) return t->object();
+    return none();
+  }
+  if (name == "numberat" && n == 3) {
+    auto r = ToInt(w[first + 1]);
+    auto p = ToInt(w[first + 2]);
+    if (!r || !p || !inGame() || *r < 0 || *r >= scene->PanelRowCount() || *p < 0 || *p >= Common::NUM_FRAME_ROW)
+      return none();
+    return scene->PanelRow(*r)->rowLst.at(static_cast<size_t>(*p))->object();
+  }
+  if (name == "video.close" && n == 1) {
+    engine::Button* close = networks_.VideoCloseButton();
+    if (!close) error = "video.close is not shown: no video is playing";
+    return close ? close->object() : none();
+  }
+  if (n != 1 || !inGame()) return none();
+  auto obj = [](engine::Component* c) { return c ? c->object() : nullptr; };
+  if (name == "hud.hint") return obj(face->btnHint);
+  if (name == "hud.scan") return obj(face->btnScan);
+  if (name == "hud.settings") return obj(face->btnSettings);
+  if (name == "hud.coins") return obj(face->btnCoins);
+  if (name == "confirm.ok") return obj(face->canvasConfirm->GetComponent<Confirm>()->btnOk);
+  if (name == "confirm.close") return obj(face->canvasConfirm->GetComponent<Confirm>()->btnClose);
+  if (name == "alert.close") return obj(face->canvasAlert->GetComponent<Alert>()->btnClose);
+  if (name == "suggestion.ok") return obj(face->canvasSuggestion->GetComponent<Suggestion>()->btnOk);
+  if (name == "suggestion.close") return obj(face->canvasSuggestion->GetComponent<Suggestion>()->btnClose);
+  auto* settings = face->canvasSettings->GetComponent<Settings>();
+  if (name == "settings.close") return obj(settings->btnClose);
+  if (name == "settings.reset") return obj(settings->btnResetGame);
+  if (name == "settings.morecoin") return obj(settings->btnMoreCoin);
+  if (name == "settings.rate") return obj(settings->btnRate);
+  if (name == "settings.sound") return obj(settings->btnSound);
+  if (name == "howto.close") return face->canvasHowTo ? obj(face->canvasHowTo->GetComponent<HowTo>()->btnClose) : none();
+  auto* success = face->canvasSS->GetComponent<Success>();
+  if (name == "success.next") return obj(success->btnNext);
+  if (name == "success.rate") return obj(success->btnRate);
+  return none();
+}
+
+engine::Object* Inspector::ResolveArea(const Words& w, size_t first) {
+  engine::Engine::Scope scope(engine_);
+  GameScene* scene = GameScene::Inst.Get();
+  GameFace* face = GameFace::Inst.Get();
+  if (w.size() != first + 1 || engine_.sceneName() != kGameScene || !scene || !face) return nullptr;
+  const std::string& name = w[first];
+  if (name == "panel") return scene->scrView->GetComponent<engine::ScrollRect>()->viewport;
+  // A dialog's body: the window on its backdrop.
+  engine::Object* dialog = name == "alert"        ? face->canvasAlert
+                           : name == "suggestion" ? face->canvasSuggestion
+                           : name == "settings"   ? face->canvasSettings
+                           : name == "success"    ? face->canvasSS
+                           : name == "confirm"    ? face->canvasConfirm
+                           : name == "howto"      ? face->canvasHowTo
+                                                  : nullptr;
+  return dialog ? dialog->Find("Window") : nullptr;
+}
+
+std::optional<json> Inspector::Where(const Words& w, std::string& error) {
+  engine::Engine::Scope scope(engine_);
+  engine::Object* target = ResolveArea(w, 1);
+  if (!target) target = ResolveWidget(w, 1, error);
+  if (!target) return std::nullopt;
+  // The protocol's canvas has its origin at the top left, the engine's at the bottom left.
+  const engine::Rect r = engine_.WorldRect(target);
+  return json{{"where", Join(w, 1)}, {"rect", {r.x, engine_.CanvasHeight() - (r.y + r.h), r.w, r.h}}};
+}
+
+json Inspector::State(const Outside& outside) {
+  engine::Engine::Scope scope(engine_);
+  json s;
+  s["scene"] = engine_.sceneName();
+  s["time"] = engine_.now();
+  s["prefs"] = {{Common::KEY_CURR_LEVEL, Common::GetInt(Common::KEY_CURR_LEVEL)},
+                {Common::KEY_TOTAL_COIN, Common::GetInt(Common::KEY_TOTAL_COIN)},
+                {Common::KEY_ALERT_TYPE, Common::GetInt(Common::KEY_ALERT_TYPE)},
+                {Common::KEY_SUGGESTION, Common::GetInt(Common::KEY_SUGGESTION)}};
+  GameScene* scene = GameScene::Inst.Get();
+  GameFace* face = GameFace::Inst.Get();
+  const bool inGame = engine_.sceneName() == kGameScene && scene && face;
+  if (inGame) {
+    s["touch_allowed"] = scene->touchAllowed;
+    s["level_title"] = face->txtLevel->text();
+    s["selected_idx"] = scene->selectedIdx;
+    s["last_filled_idx"] = scene->lastFilledIdx;
+    s["wrong_idx"] = scene->wrongIdxLst;
+    s["banner_ready"] = scene->bannerReady;
+
+    json cells = json::array();
+    for (int r = 0; r < scene->mapInfo.rows(); ++r) {
+      json row = json::array();
+      for (int c = 0; c < scene->mapInfo.cols(); ++c) {
+        const CellInfo& cell = scene->mapInfo(r, c);
+        engine::Image* bg = GameScene::CellBackground(cell);
+        engine::Text* label = GameScene::CellLabel(cell);
+        row.push_back({{"digit", cell.digit},
+                       {"state", cell.state},
+                       {"label", label ? label->text() : ""},
+                       {"bg", bg ? Rgba(bg->color()) : json::array()},
+                       {"fg", label ? Rgba(label->color()) : json::array()}});
+      }
+      cells.push_back(row);
+    }
+    s["board"] = {{"rows", scene->mapInfo.rows()}, {"cols", scene->mapInfo.cols()}, {"cells", cells}};
+
+    json numbers = json::array();
+    for (const auto& e : scene->numberLst) {
+      json coords = json::array();
+      for (const auto& c : e.cells) coords.push_back({c.row, c.col});
+      numbers.push_back({{"digits", e.digits},
+                         {"dir", e.direction == HOR ? "HOR" : "VER"},
+                         {"filled", e.filledStr},
+                         {"given", e.isFilled},
+                         {"cells", coords}});
+    }
+    s["numbers"] = numbers;
+
+    json panel = json::array();
+    for (int r = 0; r < scene->PanelRowCount(); ++r) {
+      json row = json::array();
+      for (TxtInput* t : scene->PanelRow(r)->rowLst)
+        row.push_back({{"text", t->GetTxt()},
+                       {"active", t->object()->activeSelf()},
+                       {"chosen", t->isChosen},
+                       {"mark", t->lineMark->activeSelf()},
+                       {"bg", Rgba(t->Background()->color())},
+                       {"fg", Rgba(t->txt->color())}});
+      panel.push_back(row);
+    }
+    s["panel"] = panel;
+    s["scroll"] = scene->scrView->GetComponent<engine::ScrollRect>()->horizontalScrollbar->value();
+
+    auto* alert = face->canvasAlert->GetComponent<Alert>();
+    auto* suggestion = face->canvasSuggestion->GetComponent<Suggestion>();
+    auto* settings = face->canvasSettings->GetComponent<Settings>();
+    auto* success = face->canvasSS->GetComponent<Success>();
+    s["dialogs"] = {
+        {"alert", {{"visible", face->canvasAlert->activeSelf()}, {"text", alert->txtAlert->text()}}},
+        {"suggestion",
+         {{"visible", face->canvasSuggestion->activeSelf()},
+          {"title", suggestion->txtTitle->text()},
+          {"content", suggestion->txtContent->text()}}},
+        {"settings", {{"visible", face->canvasSettings->activeSelf()}, {"coins", settings->txtTotalCoin->text()}}},
+        {"success", {{"visible", face->canvasSS->activeSelf()}, {"text", success->txtContent->text()}}}};
+    auto* confirm = face->canvasConfirm->GetComponent<Confirm>();
+    s["dialogs"]["confirm"] = {{"visible", face->canvasConfirm->activeSelf()}, {"text", confirm->txtContent->text()}};
+    s["hud_coins"] = face->coinCounter ? face->coinCounter->txtCoins->text() : "";
+    s["dialogs"]["howto"] = {{"visible", face->canvasHowTo && face->canvasHowTo->activeSelf()}};
+    engine::ZoomView* zoom = scene->BoardZoom();
+    s["zoom"] = zoom ? zoom->zoom() : 1.0f;
+    engine::Object* keys = engine_.FindRoot("Keyboard");
+    s["typed"] = keys && keys->GetComponent<Keyboard>() ? keys->GetComponent<Keyboard>()->typed() : "";
+  }
+  s["banner_visible"] = IsBannerVisible();
+  {
+    const auto playing = networks_.VideoNetwork();
+    s["video"] = {{"playing", playing != adsim::SimAdNetworks::Network::None},
+                  {"network", playing == adsim::SimAdNetworks::Network::First    ? "first"
+                              : playing == adsim::SimAdNetworks::Network::Second ? "second"
+                                                                                 : ""}};
+  }
+  s["sound"] = Common::SoundOn();
+  s["opened_urls"] = outside.openedUrls;
+  s["clicks"] = outside.clicks;
+  return s;
+}
+
+}  // namespace digitfit::inspect

@@ -1,0 +1,30 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "apps/sim/Options.h"
+#include "apps/sim/SimSession.h"
+
+int main(int argc, char** argv) {
+  using namespace digitfit::sim;
+  ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  if (!parsed.error.empty()) {
+    std::cerr << "digitfit-sim: " << parsed.error << "\n" << UsageLine() << "\n";
+    return 2;
+  }
+  if (parsed.help) {
+    std::cout << HelpText();
+    return 0;
+  }
+  SimSession session(parsed.options);
+  bool allUnderstood = true;
+  std::string line;
+  for (int lineNo = 1; std::getline(std::cin, line); ++lineNo) {
+    auto result = session.Execute(line, lineNo);
+    for (const auto& out : result.output) std::cout << out << '\n';
+    std::cout.flush();
+    allUnderstood = allUnderstood && result.understood;
+    if (result.quit) break;
+  }
+  return allUnderstood ? 0 : 2;
+}
