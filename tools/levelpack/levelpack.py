@@ -3,7 +3,7 @@
 every FOLDER/NAME.txt under the assets folder becomes the resource "FOLDER/NAME" (the name the game
 loads it by). A level text is stored as its cells rather than as text, a fifth of its size before
 compression and a third after; any other text, or a level text that would not come back byte for
-byte, is stored as it is. engine::PackedResources reads the file.
+byte, is stored as it is. digitfit::LevelPack (src/data) reads the file.
 
     levelpack.py --assets DIR --out FILE [FOLDER ...]     (default folder: Data)
 

@@ -8,12 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/MemoryServices.h"
-#include "engine/PackedResources.h"
+#include "data/LevelPack.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string Read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_TRUE(in) << file;
+  return bytes.str();
+}
 
 std::string Varint(uint64_t n) {
   std::string out;
@@ -52,22 +59,17 @@ const std::string kCrossing =
     "\x03\x03\x02" + Line(1, 0, 3, false) + Line(0, 2, 3, true) + std::string("\x05\x01\x09\x07\x03", 5);
 const std::string kCrossingText = "3,3\n1,0,5,0|1,1,1,0|1,2,9,0\n0,2,7,0|1,2,9,0|2,2,3,0";
 
-TEST(PackedResources, EveryShippedLevelReadsBackAsItsFile) {
-  std::ifstream in(DIGITFIT_TEST_LEVEL_PACK, std::ios::binary);
-  ASSERT_TRUE(in) << DIGITFIT_TEST_LEVEL_PACK;
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  engine::PackedResources pack;
+TEST(LevelPack, EveryShippedLevelReadsBackAsItsFile) {
+  digitfit::LevelPack pack;
   std::string error;
-  ASSERT_TRUE(pack.Open(bytes.str(), error)) << error;
+  ASSERT_TRUE(pack.Open(Read(DIGITFIT_TEST_LEVEL_PACK), error)) << error;
 
-  engine::DirResources files(DIGITFIT_TEST_ASSETS);
   size_t count = 0;
   for (const auto& file : fs::directory_iterator(fs::path(DIGITFIT_TEST_ASSETS) / "Data")) {
     if (file.path().extension() != ".txt") continue;
     const std::string name = "Data/" + file.path().stem().string();
     ++count;
-    EXPECT_EQ(pack.LoadText(name), files.LoadText(name)) << name;
+    EXPECT_EQ(pack.LoadText(name), Read(file.path())) << name;
   }
   EXPECT_GE(count, 300u);
   EXPECT_EQ(pack.size(), count);
@@ -75,8 +77,8 @@ TEST(PackedResources, EveryShippedLevelReadsBackAsItsFile) {
   EXPECT_FALSE(pack.LoadText("lst_0")) << "a resource goes by its whole name";
 }
 
-TEST(PackedResources, ALevelEntryWritesEachSharedCellFromItsFirstLineAndATextEntryComesAsItIs) {
-  engine::PackedResources pack;
+TEST(LevelPack, ALevelEntryWritesEachSharedCellFromItsFirstLineAndATextEntryComesAsItIs) {
+  digitfit::LevelPack pack;
   std::string error;
   ASSERT_TRUE(pack.Open(Pack({{"Data/a", 1, kCrossing}, {"Data/b", 0, "12,12\r\n1,1,1,0|1,2,2,0\r\n"}}), error)) << error;
   EXPECT_EQ(pack.LoadText("Data/a"), kCrossingText);
@@ -87,7 +89,7 @@ TEST(PackedResources, ALevelEntryWritesEachSharedCellFromItsFirstLineAndATextEnt
   EXPECT_EQ(pack.LoadText("Data/c"), "x");
 }
 
-TEST(PackedResources, ADamagedPackIsRefusedWithItsReason) {
+TEST(LevelPack, ADamagedPackIsRefusedWithItsReason) {
   const std::string whole = Pack({{"Data/a", 1, kCrossing}, {"Data/b", 0, "text"}});
   struct Case {
     std::string bytes;
@@ -106,14 +108,14 @@ TEST(PackedResources, ADamagedPackIsRefusedWithItsReason) {
        "the pack is cut short"},
   };
   for (const Case& c : cases) {
-    engine::PackedResources pack;
+    digitfit::LevelPack pack;
     std::string error;
     EXPECT_FALSE(pack.Open(c.bytes, error)) << c.reason;
     EXPECT_EQ(error, c.reason);
   }
 }
 
-TEST(PackedResources, ADamagedLevelEntryLoadsNothing) {
+TEST(LevelPack, ADamagedLevelEntryLoadsNothing) {
   const std::string head = "\x03\x03\x02";
   const std::vector<std::pair<std::string, std::string>> cases = {
       {kCrossing.substr(0, kCrossing.size() - 1), "a cell's value missing"},
@@ -128,8 +130,8 @@ TEST(PackedResources, ADamagedLevelEntryLoadsNothing) {
   };
   for (const auto& [data, what] : cases) {
     std::string text;
-    EXPECT_FALSE(engine::PackedResources::DecodeLevel(data, text)) << what;
-    engine::PackedResources pack;
+    EXPECT_FALSE(digitfit::LevelPack::DecodeLevel(data, text)) << what;
+    digitfit::LevelPack pack;
     std::string error;
     ASSERT_TRUE(pack.Open(Pack({{"Data/a", 1, data}}), error)) << error;
     EXPECT_FALSE(pack.LoadText("Data/a")) << what;

@@ -1,9 +1,9 @@
-#include "engine/PackedResources.h"
+#include "data/LevelPack.h"
 
 #include <algorithm>
 #include <vector>
 
-namespace engine {
+namespace digitfit {
 
 namespace {
 
@@ -49,7 +49,7 @@ class Reader {
 
 }  // namespace
 
-bool PackedResources::Open(std::string bytes, std::string& error) {
+bool LevelPack::Open(std::string bytes, std::string& error) {
   data_ = std::move(bytes);
   index_.clear();
   Reader in(data_);
@@ -104,17 +104,17 @@ bool PackedResources::Open(std::string bytes, std::string& error) {
   return true;
 }
 
-std::optional<std::string> PackedResources::LoadText(const std::string& path) {
+std::optional<std::string> LevelPack::LoadText(const std::string& path) {
   auto it = index_.find(path);
   if (it == index_.end()) return std::nullopt;
   const std::string_view data = std::string_view(data_).substr(it->second.offset, it->second.size);
-  if (it->second.codec == kText) return std::string(data.substr(0, kMaxResourceBytes + 1));
+  if (it->second.codec == kText) return std::string(data.substr(0, engine::kMaxResourceBytes + 1));
   std::string text;
   if (!DecodeLevel(data, text)) return std::nullopt;
   return text;
 }
 
-bool PackedResources::DecodeLevel(std::string_view data, std::string& text) {
+bool LevelPack::DecodeLevel(std::string_view data, std::string& text) {
   Reader in(data);
   uint64_t rows = 0;
   uint64_t cols = 0;
@@ -155,9 +155,9 @@ bool PackedResources::DecodeLevel(std::string_view data, std::string& text) {
       text += std::to_string(r) + ',' + std::to_string(c) + ',' + static_cast<char>('0' + value % 10) + ',' +
               static_cast<char>('0' + value / 10);
     }
-    if (text.size() > kMaxResourceBytes) return false;
+    if (text.size() > engine::kMaxResourceBytes) return false;
   }
   return in.left() == 0;
 }
 
-}  // namespace engine
+}  // namespace digitfit

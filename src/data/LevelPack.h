@@ -9,12 +9,12 @@
 
 #include "engine/Services.h"
 
-namespace engine {
+namespace digitfit {
 
 // Text resources from one packed file, as tools/levelpack/levelpack.py writes it (its format is
 // described there): the browser fetches the levels as one small file. The index is read when the
 // pack is opened; a level's text is written out only when the game loads it.
-class PackedResources : public IResources {
+class LevelPack : public engine::IResources {
  public:
   // False, with the reason, when the bytes are not a whole pack.
   bool Open(std::string bytes, std::string& error);
@@ -35,4 +35,4 @@ class PackedResources : public IResources {
   std::unordered_map<std::string, Entry> index_;
 };
 
-}  // namespace engine
+}  // namespace digitfit
