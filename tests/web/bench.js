@@ -1,35 +1,37 @@
 // Benchmarks of the browser build, in Debian's chromium on a 390 x 844 phone at a pixel ratio of 3,
 // each in one run beside its reference (scripts/bench-web.sh runs it beside the desktop game):
-//   transfer   bytes on the wire (gzip) of everything the first visit loads, the offline copy included
+//   transfer   bytes on the wire of everything a first visit loads, the offline copy included, from
+//              a server that sends gzip only and from one that sends brotli where it can
+//   start      with the CPU slowed 4x on DevTools' "Fast 4G" link: the first frame of a first visit
+//              (cold cache) and of a repeat visit (the offline copy); on its "Slow 4G" link, served
+//              gzipped: the first paint; the longest task of the main thread while the game starts
 //   first      navigation to the first frame on localhost, a first visit and a repeat visit
-//   throttled  the same first visit with the CPU slowed 4x and DevTools' "Fast 4G" link
 //   idle       CPU of all the browser's processes over 10 s on the game screen, beside a static page
 //   node tests/web/bench.js [DIST]     RUNS sets the runs of each timing (default 5)
 import { readFileSync, readdirSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
-import { chromiumFlags, findChromium, phone } from './browser.js';
+import { chromiumFlags, findChromium, networks, phone, recordLongTasks, throttle } from './browser.js';
 import { Game } from './game.js';
 import { serve } from './server.js';
 
 const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 const dist = resolve(process.argv[2] ?? join(root, 'build-web/dist'));
 const runs = Number(process.env.RUNS ?? 5);
-// DevTools' "Fast 4G": 9 Mbit/s down and 1.5 up at 90% of their rate, 60 ms with its factor of 2.75.
-const fast4g = { offline: false, latency: 165, downloadThroughput: (9e6 / 8) * 0.9, uploadThroughput: (1.5e6 / 8) * 0.9 };
 
 const median = (values) => {
   const v = [...values].sort((a, b) => a - b);
   return v.length % 2 ? v[(v.length - 1) / 2] : (v[v.length / 2 - 1] + v[v.length / 2]) / 2;
 };
+const list = (values) => `[${values.map((v) => v.toFixed(0)).join(', ')}]`;
 
 let sent = null; // path -> bytes, while a first visit is counted
-const server = await serve(dist, {
-  onSent: (path, bytes) => {
-    if (sent) sent.set(path, (sent.get(path) ?? 0) + bytes);
-  },
-});
+const onSent = (path, bytes) => {
+  if (sent) sent.set(path, (sent.get(path) ?? 0) + bytes);
+};
+const server = await serve(dist, { onSent });
+const gzipServer = await serve(dist, { onSent, encodings: ['gzip'] });
 const browserServer = await chromium.launchServer({ executablePath: findChromium(), args: chromiumFlags });
 const browser = await chromium.connect(browserServer.wsEndpoint());
 const browserPid = browserServer.process().pid;
@@ -62,65 +64,120 @@ function readdirProc() {
 }
 const hz = 100; // USER_HZ on Linux
 
-async function firstVisit({ throttle = false } = {}) {
-  const context = await browser.newContext(phone);
+// A visit in a new tab of the context: the first frame, the first paints and the longest task of the
+// main thread until then (and a moment after), all in ms from the navigation's start.
+async function visit(context, url, { cpu = 1, network = null } = {}) {
   const page = await context.newPage();
-  if (throttle) {
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Network.enable');
-    await cdp.send('Network.emulateNetworkConditions', fast4g);
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-  }
-  await page.goto(server.url);
+  await throttle(page, { cpu, network });
+  await page.goto(url);
   await page.waitForFunction(() => window.digitfit.firstFrame !== null, null, { timeout: 60000 });
-  const first = await page.evaluate(() => window.digitfit.firstFrame);
-  return { context, page, first };
+  // The tasks that follow the first frame (the offline copy's registration, the ads' start) count too.
+  await page.waitForTimeout(1000);
+  const result = await page.evaluate(() => {
+    const paint = (name) => performance.getEntriesByName(name)[0]?.startTime ?? null;
+    return {
+      first: window.digitfit.firstFrame,
+      paint: paint('first-paint'),
+      contentful: paint('first-contentful-paint'),
+      longest: Math.max(0, ...window.longTasks.map(([, d]) => d)),
+    };
+  });
+  return { page, ...result };
+}
+
+async function newContext() {
+  const context = await browser.newContext(phone);
+  await recordLongTasks(context);
+  return context;
 }
 
 const rows = [];
 const row = (what, value, goal = '') => rows.push([what, value, goal]);
 
 // ---- transfer
-{
+for (const [name, target, goal] of [['gzip', gzipServer, '<= 350 KB'], ['brotli', server, '<= 300 KB']]) {
   sent = new Map();
-  const { context, page } = await firstVisit();
+  const context = await newContext();
+  const { page } = await visit(context, target.url);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
   await page.waitForTimeout(1000);
   const bytes = [...sent.entries()].sort((a, b) => b[1] - a[1]);
   sent = null;
   const total = bytes.reduce((s, [, b]) => s + b, 0);
-  row('first visit, on the wire (gzip)', `${(total / 1024).toFixed(0)} KiB (${(total / 1000).toFixed(0)} kB)`, '<= 850 KB');
-  row('  of which', bytes.map(([p, b]) => `${p.replace(/^\//, '') || '/'} ${(b / 1024).toFixed(1)}`).join(', '));
+  row(`first visit, on the wire (${name})`, `${(total / 1000).toFixed(0)} KB (${(total / 1024).toFixed(0)} KiB)`, goal);
+  row('  by file (KB)', bytes.map(([p, b]) => `${p.replace(/^\//, '') || '/'} ${(b / 1000).toFixed(1)}`).join(', '));
   await context.close();
 }
 
-// ---- first frame
+// ---- start on a phone's link and CPU
+{
+  const cold = [];
+  const repeat = [];
+  const tasks = [];
+  for (let i = 0; i < runs; i++) {
+    const context = await newContext();
+    const first = await visit(context, server.url, { cpu: 4, network: networks.fast4g });
+    cold.push(first.first);
+    tasks.push(first.longest);
+    await first.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+    await first.page.waitForFunction(async (v) => (await caches.keys()).includes('digitfit-' + v),
+      await first.page.evaluate(() => window.digitfit.version), { timeout: 30000 });
+    await first.page.close();
+    const again = await visit(context, server.url, { cpu: 4, network: networks.fast4g });
+    repeat.push(again.first);
+    tasks.push(again.longest);
+    await context.close();
+  }
+  row(`first frame, cold cache, CPU 4x + Fast 4G (median of ${runs})`, `${median(cold).toFixed(0)} ms  ${list(cold)}`, '<= 900 ms');
+  row(`repeat visit (the offline copy), CPU 4x + Fast 4G (median of ${runs})`, `${median(repeat).toFixed(0)} ms  ${list(repeat)}`, '<= 350 ms');
+  row(`  longest start-up task of those visits (median of ${tasks.length})`, `${median(tasks).toFixed(0)} ms  ${list(tasks)}`);
+
+  const paints = [];
+  const contentful = [];
+  const slowTasks = [];
+  for (let i = 0; i < runs; i++) {
+    const context = await newContext();
+    const v = await visit(context, gzipServer.url, { cpu: 4, network: networks.slow4g });
+    paints.push(v.paint);
+    contentful.push(v.contentful);
+    slowTasks.push(v.longest);
+    await context.close();
+  }
+  row(`first paint, CPU 4x + Slow 4G, gzip (median of ${runs})`, `${median(paints).toFixed(0)} ms  ${list(paints)}`);
+  row(`first contentful paint, the same (median of ${runs})`, `${median(contentful).toFixed(0)} ms  ${list(contentful)}`, '< 1800 ms');
+  row(`  longest start-up task of those visits (median of ${runs})`, `${median(slowTasks).toFixed(0)} ms  ${list(slowTasks)}`);
+
+  const local = [];
+  for (let i = 0; i < runs; i++) {
+    const context = await newContext();
+    const v = await visit(context, server.url, { cpu: 4 });
+    local.push(v.longest);
+    await context.close();
+  }
+  row(`longest start-up task, CPU 4x, localhost (median of ${runs})`, `${median(local).toFixed(0)} ms  ${list(local)}`, '<= 50 ms');
+}
+
+// ---- first frame on localhost
 {
   const cold = [];
   const warm = [];
   for (let i = 0; i < runs; i++) {
-    const { context, page, first } = await firstVisit();
-    cold.push(first);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
-    await page.reload();
-    await page.waitForFunction(() => window.digitfit.firstFrame !== null, null, { timeout: 60000 });
-    warm.push(await page.evaluate(() => window.digitfit.firstFrame));
+    const context = await newContext();
+    const first = await visit(context, server.url);
+    cold.push(first.first);
+    await first.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+    await first.page.reload();
+    await first.page.waitForFunction(() => window.digitfit.firstFrame !== null, null, { timeout: 60000 });
+    warm.push(await first.page.evaluate(() => window.digitfit.firstFrame));
     await context.close();
   }
-  row(`first frame, first visit (median of ${runs})`, `${median(cold).toFixed(0)} ms`, '');
-  row(`first frame, repeat visit (median of ${runs})`, `${median(warm).toFixed(0)} ms`, '');
+  row(`first frame, localhost, first visit (median of ${runs})`, `${median(cold).toFixed(0)} ms`, '');
+  row(`first frame, localhost, repeat visit (median of ${runs})`, `${median(warm).toFixed(0)} ms`, '');
   console.log(`first-frame-ms=${median(cold).toFixed(0)}`);
-  const slow = [];
-  for (let i = 0; i < Math.min(runs, 3); i++) {
-    const { context, first } = await firstVisit({ throttle: true });
-    slow.push(first);
-    await context.close();
-  }
-  row(`first frame, CPU 4x slower, Fast 4G (median of ${slow.length})`, `${median(slow).toFixed(0)} ms`, '< 2500 ms');
 }
 
 // ---- idle
-{
+if (process.env.IDLE_ROUNDS !== '0') {
   // The game's screen and a static page take turns in the same browser, each alone in it, so that
   // what else the machine does weighs on both alike.
   const rounds = Number(process.env.IDLE_ROUNDS ?? 3);
@@ -163,5 +220,6 @@ const row = (what, value, goal = '') => rows.push([what, value, goal]);
 await browser.close();
 await browserServer.close();
 await server.close();
+await gzipServer.close();
 const width = Math.max(...rows.map((r) => r[0].length));
 for (const [what, value, goal] of rows) console.log(`${what.padEnd(width)}  ${value}${goal ? `   goal ${goal}` : ''}`);
