@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The toolchain's script installs emscripten, cmake, make, python3 and the fonts with fonttools.
-bash scripts/install-deps.sh librsvg2-bin nlohmann-json3-dev
+bash scripts/install-deps.sh librsvg2-bin zopfli brotli nlohmann-json3-dev
 bash scripts/web-toolchain.sh
 # shellcheck source=/dev/null
 source "${WEB_DEPS_DIR:-build-web/deps}/env.sh"
@@ -23,7 +23,8 @@ fi
 emcmake cmake -S . -B "$build" $DIGITFIT_WEB_CMAKE_ARGS -DCMAKE_BUILD_TYPE=MinSizeRel -DDIGITFIT_BUILD_WEB=ON \
   -DDIGITFIT_BUILD_TESTS=OFF -DDIGITFIT_BUILD_BENCHMARKS=OFF "-DDIGITFIT_WEB_DIST=$dist" >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}"
-for file in digitfit.wasm digitfit.js digitfit.data; do
-  printf 'build-web: %-14s %8d bytes, %7d gzipped\n' "$file" "$(stat -c %s "$dist/$file")" "$(gzip -9c "$dist/$file" | wc -c)"
+for file in digitfit.wasm digitfit.js digitfit.data digitfit.levels index.html; do
+  printf 'build-web: %-16s %8d bytes, %7d gzip, %7d brotli\n' "$file" "$(stat -c %s "$dist/$file")" \
+    "$(stat -c %s "$dist/$file.gz")" "$(stat -c %s "$dist/$file.br")"
 done
 echo "build-web: ${dist#"$PWD/"} (build $(cat "$dist/version.txt"))"

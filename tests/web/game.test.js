@@ -332,9 +332,10 @@ describe('offline', () => {
 
       // A new build: other bytes, so another version.
       const next = 'f'.repeat(version.length);
-      for (const file of ['index.html', 'shell.js', 'sw.js']) {
+      for (const file of ['index.html', 'sw.js']) {
         const path = join(site, file);
         writeFileSync(path, readFileSync(path, 'utf8').replaceAll(version, next));
+        for (const copy of ['.gz', '.br']) rmSync(path + copy, { force: true });
       }
       await game.goto(local.url);
       assert.equal(await game.page.evaluate(() => window.digitfit.version), next, 'the next visit runs the new build');

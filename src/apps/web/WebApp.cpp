@@ -14,9 +14,8 @@ namespace digitfit::web {
 
 namespace {
 
-// The data file that the page loads beside the code holds the levels and the fonts, subset to the
-// characters the game draws.
-constexpr const char* kAssets = "/assets";
+// The data file that the page loads beside the code holds the fonts, subset to the characters the
+// game draws; the levels come in their own pack (digitfit.levels), fetched beside the code.
 constexpr const char* kFontRegular = "/assets/fonts/DejaVuSans.ttf";
 constexpr const char* kFontBold = "/assets/fonts/DejaVuSans-Bold.ttf";
 // A CSS pixel is the phone's density-independent point, 160 to the inch.
@@ -28,6 +27,12 @@ constexpr float kCssPixelsPerInch = 160.0f;
 EM_JS(int, page_canvas_width, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.width : 0; });
 EM_JS(int, page_canvas_height, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.height : 0; });
 EM_JS(void, page_first_frame, (), { Module.digitfitFirstFrame(); });
+// The levels' pack, which the page fetched before the program started; taken once.
+EM_JS(int, page_levels_size, (), { return Module.digitfitLevels ? Module.digitfitLevels.length : 0; });
+EM_JS(void, page_levels_take, (char* out), {
+  HEAPU8.set(Module.digitfitLevels, out);
+  Module.digitfitLevels = null;
+});
 EM_JS(void, page_loop_state, (double frames, double draws, int paused, int waitMillis), {
   var loop = Module.digitfitLoop;
   loop.frames = frames;
@@ -84,10 +89,16 @@ bool WebApp::Init() {
 
   store_ = std::make_unique<BrowserStore>(log_);
   random_ = std::make_unique<engine::Pcg32>(SeedFromAddress(log_).value_or(RandomSeed()));
-  resources_ = std::make_unique<engine::DirResources>(kAssets);
+  std::string pack(static_cast<size_t>(page_levels_size()), '\0');
+  if (!pack.empty()) page_levels_take(pack.data());
+  if (std::string why; !levels_.Open(std::move(pack), why)) {
+    log_.Write(engine::LogLevel::Error, "the levels (digitfit.levels) cannot be read: " + why);
+    damaged_ = true;
+    return false;
+  }
   UpdateScreenSize();
   game_ = std::make_unique<session::GameSession>(
-      engine::Services{store_.get(), &log_, random_.get(), resources_.get(), &audio_, &urls_, &screen_});
+      engine::Services{store_.get(), &log_, random_.get(), &levels_, &audio_, &urls_, &screen_});
   engine::Engine& engine = game_->engine();
   // Escape on a computer's keyboard; a tab is not closed from the title.
   input_ = std::make_unique<sdl::EventInput>(engine, sdl::WindowHooks(window_.get(), engine, [this] { game_->Back(); }));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/LevelPack.h"
 #include "engine/MemoryServices.h"
 #include "apps/shared/inspect/Inspect.h"
 #include "backends/sdl/EventInput.h"
@@ -35,8 +36,9 @@ class WebApp {
   WebApp(const WebApp&) = delete;
   WebApp& operator=(const WebApp&) = delete;
 
-  // False, with the reason logged, when the game cannot run here.
+  // False, with the reason logged, when the game cannot run here or a file it needs is damaged.
   bool Init();
+  bool damaged() const { return damaged_; }
   // One turn of the browser's frame loop.
   void Frame();
   // The page measured the canvas again (a rotation, a resize, another pixel ratio): its size in
@@ -68,7 +70,8 @@ class WebApp {
   ConsoleLog log_;
   std::unique_ptr<BrowserStore> store_;
   std::unique_ptr<engine::Pcg32> random_;
-  std::unique_ptr<engine::DirResources> resources_;
+  LevelPack levels_;
+  bool damaged_ = false;
   WebAudio audio_;
   TabUrlOpener urls_;
   engine::FixedScreen screen_{750, 1334, 160.0f};

@@ -11,7 +11,8 @@ namespace {
 digitfit::web::WebApp* app = nullptr;
 
 // clang-format off
-EM_JS(void, page_started, (int ok), { Module.digitfitStarted(ok != 0); });
+// 1: the game runs; 0: it cannot run here; 2: a file it needs is damaged.
+EM_JS(void, page_started, (int state), { Module.digitfitStarted(state); });
 // clang-format on
 
 }  // namespace
@@ -41,7 +42,7 @@ int main() {
   // Lives as long as the page: the browser's loop keeps calling it after main returns.
   auto* instance = new digitfit::web::WebApp();
   if (!instance->Init()) {
-    page_started(0);
+    page_started(instance->damaged() ? 2 : 0);
     return 1;
   }
   app = instance;

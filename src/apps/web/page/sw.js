@@ -1,11 +1,14 @@
 // The offline copy of the game: every file of this build in a cache named by their hash. The page
 // comes from the network while there is one, so that a new build starts on the next visit, and from
 // the cache without; the build's files, whose addresses carry the build's hash, come from the cache.
-// A new build's worker takes over at once and drops the caches of older builds.
+// The icons are not fetched for it: the browser asks for them only to install the game or list it,
+// and what it asks for is kept then. A new build's worker takes over at once and drops the caches
+// of older builds.
 'use strict';
 const VERSION = '@VERSION@';
 const CACHE = 'digitfit-' + VERSION;
 const FILES = @FILES@;
+const KEPT_WHEN_ASKED = /\/icon-[\w-]+\.png$/;
 // A page that the network has not answered by then comes from the cache.
 const NETWORK_WAIT_MS = 4000;
 
@@ -65,6 +68,13 @@ self.addEventListener('fetch', (event) => {
     return;
   }
   event.respondWith(
-    (async () => (await (await caches.open(CACHE)).match(request)) || fetch(request))(),
+    (async () => {
+      const cache = await caches.open(CACHE);
+      const cached = await cache.match(request);
+      if (cached) return cached;
+      const response = await fetch(request);
+      if (response.ok && KEPT_WHEN_ASKED.test(new URL(request.url).pathname)) await cache.put(request, response.clone());
+      return response;
+    })(),
   );
 });
