@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <filesystem>
 #include <memory>
@@ -11,6 +10,7 @@
 #include "TestEnv.h"
 #include "backends/sdl/SceneDrawer.h"
 #include "backends/sdl/TextCache.h"
+#include "backends/sdl/TtfText.h"
 
 using digitfit::sdl::SceneDrawer;
 using digitfit::sdl::TextCache;
@@ -35,16 +35,15 @@ engine::RectTransform Place(float x, float y, float w, float h) {
 
 class DrawTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ASSERT_EQ(TTF_Init(), 0) << TTF_GetError(); }
-  static void TearDownTestSuite() {
-    TTF_Quit();
-    SDL_Quit();
-  }
+  static void TearDownTestSuite() { SDL_Quit(); }
 
   void SetUp() override {
     std::string dir = DIGITFIT_TEST_FONT_DIR;
     if (!std::filesystem::exists(dir + "/DejaVuSans.ttf")) GTEST_SKIP() << "no DejaVu font in " << dir;
-    fonts_ = {dir + "/DejaVuSans.ttf", dir + "/DejaVuSans-Bold.ttf"};
+    fonts_ = std::make_unique<digitfit::sdl::TtfText>(
+        digitfit::sdl::FontFiles{dir + "/DejaVuSans.ttf", dir + "/DejaVuSans-Bold.ttf"});
+    std::string why;
+    ASSERT_TRUE(fonts_->Load(why)) << why;
     Resize(375, 667);
   }
   void TearDown() override { Release(); }
@@ -66,9 +65,7 @@ class DrawTest : public ::testing::Test {
     ASSERT_NE(surface, nullptr);
     renderer = SDL_CreateSoftwareRenderer(surface);
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    texts = std::make_unique<TextCache>(renderer, fonts_);
-    std::string why;
-    ASSERT_TRUE(texts->Load(why)) << why;
+    texts = std::make_unique<TextCache>(renderer, *fonts_);
     drawer = std::make_unique<SceneDrawer>(renderer, *texts);
   }
 
@@ -125,7 +122,7 @@ class DrawTest : public ::testing::Test {
   std::unique_ptr<SceneDrawer> drawer;
 
  private:
-  digitfit::sdl::FontFiles fonts_;
+  std::unique_ptr<digitfit::sdl::TtfText> fonts_;
 };
 
 void ExpectColour(Rgb got, Rgb want, const char* where) {

@@ -61,8 +61,6 @@ bool App::Init() {
                                         "set); to run without one, choose a video driver with SDL_VIDEODRIVER");
     return false;
   }
-  if (!libraries_.StartFonts(log_)) return false;
-
   // The fonts and the levels, before any window shows.
   std::vector<std::string> folders = DataFolders();
   std::string fontFolder = FirstFolderWith(folders, kFontRegular);
@@ -72,6 +70,11 @@ bool App::Init() {
   } else {
     fonts = {std::string(DIGITFIT_SYSTEM_FONT_DIR) + "/DejaVuSans.ttf",
              std::string(DIGITFIT_SYSTEM_FONT_DIR) + "/DejaVuSans-Bold.ttf"};
+  }
+  fonts_ = std::make_unique<TtfText>(fonts);
+  if (std::string why; !fonts_->Load(why)) {
+    log_.Write(engine::LogLevel::Error, why + " (Debian: fonts-dejavu-core)");
+    return false;
   }
   std::string assets = options_.assetsDir;
   if (assets.empty()) assets = FirstFolderWith(folders, "Data/lst_0.txt");
@@ -117,11 +120,7 @@ bool App::Init() {
     return false;
   }
 
-  texts_ = std::make_unique<TextCache>(renderer_.get(), fonts);
-  if (std::string why; !texts_->Load(why)) {
-    log_.Write(engine::LogLevel::Error, why + " (Debian: fonts-dejavu-core)");
-    return false;
-  }
+  texts_ = std::make_unique<TextCache>(renderer_.get(), *fonts_);
   drawer_ = std::make_unique<SceneDrawer>(renderer_.get(), *texts_);
 
   prefs_ = std::make_unique<platform::FilePrefs>(prefsPath, &log_, prefsOrigin);

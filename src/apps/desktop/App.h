@@ -16,6 +16,7 @@
 #include "backends/sdl/SceneDrawer.h"
 #include "backends/sdl/SdlLibraries.h"
 #include "backends/sdl/TextCache.h"
+#include "backends/sdl/TtfText.h"
 #include "apps/shared/session/GameSession.h"
 
 namespace digitfit::sdl {
@@ -57,6 +58,7 @@ class App {
   engine::FixedScreen screen_{750, 1334, 96.0f};
   std::unique_ptr<session::GameSession> game_;
   engine::Engine* engine_ = nullptr;
+  std::unique_ptr<TtfText> fonts_;
   std::unique_ptr<TextCache> texts_;
   std::unique_ptr<SceneDrawer> drawer_;
 
