@@ -14,10 +14,6 @@ namespace digitfit::web {
 
 namespace {
 
-// The data file that the page loads beside the code holds the fonts, subset to the characters the
-// game draws; the levels come in their own pack (digitfit.levels), fetched beside the code.
-constexpr const char* kFontRegular = "/assets/fonts/DejaVuSans.ttf";
-constexpr const char* kFontBold = "/assets/fonts/DejaVuSans-Bold.ttf";
 // A CSS pixel is the phone's density-independent point, 160 to the inch.
 constexpr float kCssPixelsPerInch = 160.0f;
 
@@ -50,7 +46,7 @@ WebApp::~WebApp() {
 }
 
 bool WebApp::Init() {
-  if (!libraries_.StartVideo(log_) || !libraries_.StartFonts(log_)) return false;
+  if (!libraries_.StartVideo(log_)) return false;
 
   // The window is the canvas in device pixels, without SDL_WINDOW_ALLOW_HIGHDPI: the page's CSS sizes
   // the canvas, and every renderer (WebGL, or SDL's software one without it) then fills all of it at
@@ -80,11 +76,7 @@ bool WebApp::Init() {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) log_.Write(engine::LogLevel::Info, std::string("renderer: ") + info.name);
 
-  texts_ = std::make_unique<sdl::TextCache>(renderer_.get(), sdl::FontFiles{kFontRegular, kFontBold});
-  if (std::string why; !texts_->Load(why)) {
-    log_.Write(engine::LogLevel::Error, why);
-    return false;
-  }
+  texts_ = std::make_unique<sdl::TextCache>(renderer_.get(), labels_);
   drawer_ = std::make_unique<sdl::SceneDrawer>(renderer_.get(), *texts_);
 
   store_ = std::make_unique<BrowserStore>(log_);

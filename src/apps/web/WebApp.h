@@ -18,11 +18,13 @@
 #include "backends/sdl/TextCache.h"
 #include "apps/shared/session/GameSession.h"
 #include "apps/web/BrowserServices.h"
+#include "apps/web/CanvasText.h"
 
 namespace digitfit::web {
 
 // The game in a phone's browser: the canvas as SDL's window, at the canvas's size in device pixels,
-// drawn by the desktop's SceneDrawer and TextCache, fed by the desktop's EventInput.
+// drawn by the desktop's SceneDrawer and TextCache (its labels drawn by the page), fed by the
+// desktop's EventInput.
 //
 // Input is handled inside the browser's own event handler (SDL calls the event watch from it), at
 // the time it arrived: so a tap that opens the store page does so within the touch, as browsers
@@ -76,6 +78,7 @@ class WebApp {
   TabUrlOpener urls_;
   engine::FixedScreen screen_{750, 1334, 160.0f};
   std::unique_ptr<session::GameSession> game_;
+  CanvasText labels_;
   std::unique_ptr<sdl::TextCache> texts_;
   std::unique_ptr<sdl::SceneDrawer> drawer_;
   std::unique_ptr<sdl::FrameStep> step_;

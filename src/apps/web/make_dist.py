@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""Puts the browser build together in one static folder: the program (digitfit.js, .wasm, .data),
-the levels' pack (digitfit.levels), the page (index.html with shell.js written into it), the
-manifest, the icons drawn from the game's SVG icon, and the service worker. The build's version is
+"""Puts the browser build together in one static folder: the program (digitfit.js, minified, and
+digitfit.wasm), the levels' pack (digitfit.levels), the page (index.html with shell.js written into
+it), the manifest, the icons drawn from the game's SVG icon, and the service worker. The build's version is
 a hash of everything that goes in, written into the page, into the addresses of the build's files
 and into the name of the worker's cache. Every file that compresses is also written precompressed
 beside itself, FILE.gz (zopfli) and FILE.br (brotli), for a server to send as they are.
 
     make_dist.py --program DIR --levels FILE --page DIR --icon SVG --out DIR
-                 [--rsvg-convert PROGRAM] [--zopfli PROGRAM] [--brotli PROGRAM]
+                 [--rsvg-convert PROGRAM] [--terser PROGRAM] [--zopfli PROGRAM] [--brotli PROGRAM]
 """
 import argparse
 import hashlib
@@ -19,7 +19,7 @@ import subprocess
 import sys
 import tempfile
 
-PROGRAM = ['digitfit.js', 'digitfit.wasm', 'digitfit.data']
+PROGRAM = ['digitfit.js', 'digitfit.wasm']
 LEVELS = 'digitfit.levels'
 # The files whose addresses carry the version.
 VERSIONED = PROGRAM + [LEVELS]
@@ -43,6 +43,17 @@ def maskable(svg_text):
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">'
             f'<rect width="256" height="256" fill="{fill}"/>'
             f'<svg x="25.6" y="25.6" width="204.8" height="204.8" viewBox="0 0 256 256">{m.group(1)}</svg></svg>')
+
+
+def minify(terser, source, out):
+    """The program's JavaScript with its names shortened; only Module, which the page shares with it,
+    keeps its name."""
+    env = dict(os.environ)
+    # Debian's terser finds its modules beside itself; a node that is not Debian's does not look there.
+    modules = os.path.dirname(os.path.dirname(os.path.dirname(os.path.realpath(shutil.which(terser) or terser))))
+    env['NODE_PATH'] = os.pathsep.join(p for p in [env.get('NODE_PATH'), modules] if p)
+    subprocess.run([terser, source, '--compress', '--mangle', 'reserved=[Module]', '--toplevel', '--output', out],
+                   check=True, env=env)
 
 
 def compress(work, names, zopfli, brotli):
@@ -70,6 +81,7 @@ def main():
     parser.add_argument('--page', required=True)
     parser.add_argument('--icon', required=True)
     parser.add_argument('--rsvg-convert', default='rsvg-convert')
+    parser.add_argument('--terser', default='terser')
     parser.add_argument('--zopfli', default='zopfli')
     parser.add_argument('--brotli', default='brotli')
     parser.add_argument('--out', required=True)
@@ -79,8 +91,8 @@ def main():
     os.makedirs(os.path.dirname(out), exist_ok=True)
     work = tempfile.mkdtemp(prefix='.dist-', dir=os.path.dirname(out))
     try:
-        for name in PROGRAM:
-            shutil.copyfile(os.path.join(args.program, name), os.path.join(work, name))
+        shutil.copyfile(os.path.join(args.program, 'digitfit.wasm'), os.path.join(work, 'digitfit.wasm'))
+        minify(args.terser, os.path.join(args.program, 'digitfit.js'), os.path.join(work, 'digitfit.js'))
         shutil.copyfile(args.levels, os.path.join(work, LEVELS))
         for name in PAGE:
             shutil.copyfile(os.path.join(args.page, name), os.path.join(work, name))

@@ -250,6 +250,72 @@
     },
   };
 
+  // ---- the labels' pixels ------------------------------------------------------------------------------
+  // The program's labels, drawn on a canvas of the page's own in the fonts of its title screen: white,
+  // their coverage in alpha, a line as high as the font's ascent and descent. A label that does not fit
+  // in its width, or holds a line feed, is broken into lines at its spaces.
+  const labels = {
+    context: null,
+    pixels: null,
+    font: getComputedStyle(document.body).fontFamily,
+    lines(context, text, width) {
+      if (!text.includes('\n') && context.measureText(text).width <= width) return [text];
+      const lines = [];
+      for (const paragraph of text.split('\n')) {
+        let line = '';
+        for (const word of paragraph.split(' ')) {
+          const longer = line ? line + ' ' + word : word;
+          if (line && context.measureText(longer).width > width) {
+            lines.push(line);
+            line = word;
+          } else {
+            line = longer;
+          }
+        }
+        lines.push(line);
+      }
+      return lines;
+    },
+    // [width, height] of the label, whose pixels take() then copies.
+    draw(text, size, bold, wrap, align) {
+      if (!this.context) {
+        const canvas = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1) : document.createElement('canvas');
+        this.context = canvas.getContext('2d', { willReadFrequently: true });
+        if (!this.context) return [0, 0];
+      }
+      const context = this.context;
+      const font = (bold ? 'bold ' : '') + size + 'px ' + this.font;
+      context.font = font;
+      const metrics = context.measureText('Hg');
+      const ascent = Math.ceil(metrics.fontBoundingBoxAscent ?? size * 0.93);
+      const line = ascent + Math.ceil(metrics.fontBoundingBoxDescent ?? size * 0.24);
+      const lines = this.lines(context, text, wrap);
+      const widths = lines.map((l) => Math.ceil(context.measureText(l).width));
+      const width = Math.max(1, ...widths);
+      const height = line * lines.length;
+      // A new size clears the canvas and its state.
+      context.canvas.width = width;
+      context.canvas.height = height;
+      context.font = font;
+      context.fillStyle = '#fff';
+      lines.forEach((l, i) => {
+        const x = align === 0 ? 0 : align === 2 ? width - widths[i] : (width - widths[i]) / 2;
+        context.fillText(l, x, ascent + i * line);
+      });
+      this.pixels = context.getImageData(0, 0, width, height);
+      return [width, height];
+    },
+    take(heap, at, pitch) {
+      const { width, height, data } = this.pixels;
+      if (pitch === width * 4) {
+        heap.set(data, at);
+      } else {
+        for (let y = 0; y < height; y++) heap.set(data.subarray(y * width * 4, (y + 1) * width * 4), at + y * pitch);
+      }
+      this.pixels = null;
+    },
+  };
+
   // ---- the program --------------------------------------------------------------------------------
   const Module = (window.Module = {
     canvas,
@@ -269,6 +335,7 @@
       return {};
     },
     digitfitLevels: null,
+    digitfitLabels: labels,
     digitfitLoop: digitfit.loop,
     digitfitCanvas: null,
     digitfitStoreLock: 'pending',
