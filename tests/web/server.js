@@ -78,11 +78,13 @@ export function serve(root, { port = 0, host = '127.0.0.1', onSent, encodings = 
       if (statSync(file).isDirectory()) file = join(file, 'index.html');
       const stat = statSync(file);
       const headers = { 'Content-Type': types[extname(file)] ?? 'application/octet-stream', 'Cache-Control': 'no-cache' };
+      if (!compressed.has(extname(file))) headers.Vary = 'Accept-Encoding';
       const takes = accepted(req.headers['accept-encoding']);
       const send = (body, size, encoding) => {
-        const extra = encoding ? { 'Content-Encoding': encoding } : {};
-        if (!compressed.has(extname(file))) extra.Vary = 'Accept-Encoding';
-        res.writeHead(200, { ...headers, ...extra, 'Content-Length': size });
+        // Asked again, an unchanged file costs only its headers.
+        const etag = `"${stat.size.toString(36)}-${Math.floor(stat.mtimeMs).toString(36)}-${encoding ?? 'identity'}"`;
+        if (req.headers['if-none-match'] === etag) return res.writeHead(304, { ...headers, ETag: etag }).end();
+        res.writeHead(200, { ...headers, ETag: etag, 'Content-Length': size, ...(encoding ? { 'Content-Encoding': encoding } : {}) });
         if (req.method === 'HEAD') return res.end();
         if (Buffer.isBuffer(body)) res.end(body);
         else createReadStream(body).pipe(res);

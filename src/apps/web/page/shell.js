@@ -84,35 +84,38 @@
     if (promise) promise.then(() => location.reload());
   }
 
-  // The progress bar: the bytes of the code and the levels that have arrived.
+  // The progress bar: the bytes of the code and the levels that have arrived, drawn once a frame.
   const arrived = {};
   const bar = document.getElementById('progress');
+  let drawing = false;
   function progress(name, bytes) {
     arrived[name] = bytes;
-    const total = Object.values(SIZES).reduce((a, b) => a + b, 0);
-    const done = Object.keys(SIZES).reduce((a, k) => a + Math.min(arrived[k] || 0, SIZES[k]), 0);
-    const percent = Math.round((100 * done) / total);
-    bar.firstElementChild.style.width = percent + '%';
-    bar.setAttribute('aria-valuenow', String(percent));
-  }
-  // A response whose body counts towards the progress bar as it is read.
-  function counted(name, response) {
-    if (!response.body || typeof ReadableStream !== 'function') return response;
-    const reader = response.body.getReader();
-    let bytes = 0;
-    const body = new ReadableStream({
-      async pull(controller) {
-        const { done, value } = await reader.read();
-        if (done) {
-          controller.close();
-        } else {
-          progress(name, (bytes += value.byteLength));
-          controller.enqueue(value);
-        }
-      },
-      cancel: (reason) => reader.cancel(reason),
+    if (drawing) return;
+    drawing = true;
+    requestAnimationFrame(() => {
+      drawing = false;
+      const total = Object.values(SIZES).reduce((a, b) => a + b, 0);
+      const done = Object.keys(SIZES).reduce((a, k) => a + Math.min(arrived[k] || 0, SIZES[k]), 0);
+      const percent = Math.round((100 * done) / total);
+      bar.firstElementChild.style.width = percent + '%';
+      bar.setAttribute('aria-valuenow', String(percent));
     });
-    return new Response(body, { headers: { 'Content-Type': response.headers.get('Content-Type') || '' } });
+  }
+  // Counts a response's bytes as they arrive, on a copy of it: the original goes to its reader
+  // untouched, so that the browser compiles the code from it off the page's thread.
+  async function count(name, copy) {
+    if (!copy.body) return;
+    const reader = copy.body.getReader();
+    let bytes = 0;
+    try {
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) return;
+        progress(name, (bytes += value.byteLength));
+      }
+    } catch {
+      // The original says what went wrong.
+    }
   }
   async function fetched(name) {
     let response;
@@ -129,8 +132,10 @@
   async function compiled(name) {
     const response = await fetched(name);
     try {
-      if (typeof WebAssembly.compileStreaming === 'function' && /^application\/wasm\b/.test(response.headers.get('Content-Type') || ''))
-        return await WebAssembly.compileStreaming(counted(name, response));
+      if (typeof WebAssembly.compileStreaming === 'function' && /^application\/wasm\b/.test(response.headers.get('Content-Type') || '')) {
+        count(name, response.clone());
+        return await WebAssembly.compileStreaming(response);
+      }
       const bytes = await response.arrayBuffer();
       progress(name, bytes.byteLength);
       return await WebAssembly.compile(bytes);
@@ -140,9 +145,11 @@
     }
   }
   async function bytesOf(name) {
-    const response = counted(name, await fetched(name));
+    const response = await fetched(name);
     try {
-      return new Uint8Array(await response.arrayBuffer());
+      const bytes = new Uint8Array(await response.arrayBuffer());
+      progress(name, bytes.length);
+      return bytes;
     } catch (e) {
       throw new LoadError('connection', name + ': ' + e.message);
     }

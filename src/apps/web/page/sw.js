@@ -19,11 +19,14 @@ self.addEventListener('install', (event) => {
       await Promise.all(
         FILES.map(async (url) => {
           // A file with the build's hash in its address is the page's own, just loaded: the HTTP cache
-          // has it. The rest is asked for again.
-          const response = await fetch(new Request(url, { cache: url.includes('?v=') ? 'force-cache' : 'no-cache' }));
+          // has it. So has the page itself, unless that was another build's; the rest is asked for
+          // again (an unchanged file costs only its headers).
+          const page = url === 'index.html';
+          let response = await fetch(new Request(page ? './' : url, { cache: url.includes('?v=') || page ? 'force-cache' : 'no-cache' }));
+          if (page && !(response.ok && (await response.clone().text()).includes(VERSION)))
+            response = await fetch(new Request(url, { cache: 'no-cache' }));
           if (!response.ok) throw new Error(url + ': ' + response.status);
-          if (url === 'index.html' && !(await response.clone().text()).includes(VERSION))
-            throw new Error('index.html belongs to another build');
+          if (page && !(await response.clone().text()).includes(VERSION)) throw new Error('index.html belongs to another build');
           await cache.put(url, response);
         }),
       );
