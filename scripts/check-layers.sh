@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when a source includes a header of a layer above its own. The layers, bottom up:
-#   engine  <  data, platform  <  ads  <  adsim  <  game (board, ui, scenes)  <  apps
+#   engine  <  data, platform  <  ads  <  adsim  <  game (board < ui < scenes)  <  apps
 #   engine  <  backends/sdl  <  apps
 # The SDL view (backends/sdl), shared by the desktop and the browser, includes only the engine; the
 # apps (desktop, web, sim) include anything below them and nothing of each other but what they share
@@ -16,7 +16,9 @@ allowed() { # FOLDER -> the folders its sources may include from
     platform) echo "platform engine" ;;
     ads) echo "ads data engine" ;;
     adsim) echo "adsim ads engine" ;;
-    board | ui | scenes) echo "board ui scenes ads data engine" ;;
+    board) echo "board ads data engine" ;;
+    ui) echo "ui board ads data engine" ;;
+    scenes) echo "scenes ui board ads data engine" ;;
     backends/sdl) echo "backends/sdl engine" ;;
     apps/shared/cli) echo "apps/shared/cli" ;;
     apps/shared/session) echo "apps/shared/session board ui scenes ads adsim data engine" ;;

@@ -2,9 +2,6 @@
 
 #include "board/GameScene.h"
 
-#include "ui/Dialogs.h"
-#include "ui/GameFace.h"
-
 namespace digitfit {
 
 void GameScene::CheckCompletion() {
@@ -30,10 +27,7 @@ void GameScene::LevelCompleteRoutine(int completedLevel) {
   HideBanner();
   const std::string line = "YOU'VE COMPLETED THE LEVEL " + std::to_string(completedLevel + 1) + "/" +
                            std::to_string(Common::MAX_LEVEL) + ".";
-  GameFace* face = GameFace::Inst.Get();
-  if (!face || !face->canvasSS) return;
-  face->canvasSS->GetComponent<Success>()->SetTxtContent(line);
-  face->canvasSS->SetActive(true);
+  if (BoardFace* f = face.Get()) f->ShowCompleted(line);
 }
 
 }  // namespace digitfit

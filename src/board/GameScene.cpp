@@ -9,8 +9,6 @@
 #include "engine/Geometry.h"
 #include "engine/Singleton.h"
 #include "engine/ZoomView.h"
-#include "ui/Dialogs.h"
-#include "ui/GameFace.h"
 
 namespace digitfit {
 
@@ -53,8 +51,7 @@ int GameScene::GetCurrentLevel() {
 void GameScene::Start() {
   if (Inst.Get() != this) return;
   const int n = GetCurrentLevel();
-  GameFace* face = GameFace::Inst.Get();
-  if (face && face->txtLevel) face->txtLevel->SetText("LEVEL " + std::to_string(n + 1));
+  if (BoardFace* f = face.Get()) f->ShowLevelTitle("LEVEL " + std::to_string(n + 1));
 
   std::string error;
   auto list = Common::GetLevelInfo("Data/lst_" + std::to_string(n), mapInfo, rowCount, colCount, &error);
@@ -62,9 +59,7 @@ void GameScene::Start() {
     levelFailed = true;
     engine().Log(error, engine::LogLevel::Error);
     touchAllowed = false;
-    if (face && face->canvasAlert)
-      face->canvasAlert->GetComponent<Alert>()->ShowNotice("SORRY! LEVEL " + std::to_string(n + 1) +
-                                                           " COULD NOT BE LOADED.");
+    if (BoardFace* f = face.Get()) f->ShowNotice("SORRY! LEVEL " + std::to_string(n + 1) + " COULD NOT BE LOADED.");
     return;
   }
   NoteLevelLines(n, *list);
@@ -208,9 +203,7 @@ void GameScene::BannerCheckRoutine() {
 // ---------------------------------------------------------------- shared by the board's parts
 
 void GameScene::ShowAlert(const std::string& text) {
-  GameFace* face = GameFace::Inst.Get();
-  if (!face || !face->canvasAlert) return;
-  face->canvasAlert->GetComponent<Alert>()->ShowAlert(text);
+  if (BoardFace* f = face.Get()) f->ShowAlert(text);
 }
 
 void GameScene::StartBoardRoutine(double seconds, std::function<void()> body) {
@@ -230,7 +223,7 @@ void GameScene::ShowBanner() {
 void GameScene::HideBanner() { Common::HideBanner(); }
 
 void GameScene::RewardSuccess() {
-  if (GameFace* face = GameFace::Inst.Get(); face && face->canvasSuggestion) face->canvasSuggestion->SetActive(false);
+  if (BoardFace* f = face.Get()) f->HideOffer();
   touchAllowed = true;
   Common::AddCoins(Common::COIN_PER_REWARD);
   ShowBanner();

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardFace.h"
 #include "board/BoardRules.h"
+#include "board/SavedBoard.h"
 #include "board/TxtInput.h"
 #include "data/Common.h"
 #include "data/Records.h"
@@ -45,6 +47,8 @@ class GameScene : public engine::Component {
   engine::Object* scrviewContent = nullptr;
   Template cellBtnPrefab;
   engine::Object* frameOfCellBtns = nullptr;
+  // The heads-up display and its dialogs, as the board asks things of them.
+  engine::Ref<BoardFace> face;
 
   // ---- state shared by the board's rules
   Grid mapInfo;
@@ -70,14 +74,9 @@ class GameScene : public engine::Component {
   // Set when every slot holds a number: the completion is stored at that moment, the board no longer.
   bool levelCompleted = false;
 
-  // ---- the saved board (SavedBoard.cpp)
+  // ---- the saved board (SavedBoard.h)
   // The store names slots and numbers by their line in the level text (0 for the first number), so a
   // saved board reads the same whatever this session's shuffle of the panel.
-  struct LevelLine {
-    std::vector<Coord> cells;
-    std::string digits;
-    int entry = -1;  // its index in numberLst; -1 for a number the game does not play
-  };
   std::vector<LevelLine> levelLines;
   std::vector<int> lineOfEntry;
   int levelIndex = -1;
@@ -144,6 +143,10 @@ class GameScene : public engine::Component {
   void NoteLevelLines(int level, const std::vector<NumberEntry>& inTextOrder);
   // Puts back the board saved for this level, when one fits it; drops one that does not.
   void RestoreBoard();
+  // Which entry of the shuffled list each line of the level text became.
+  void MatchLevelLines();
+  // The saved board on this board: revealed digits, placed numbers struck in the panel, the selection.
+  void ApplySavedBoard(const SavedProgress& saved);
   // Stores the board at rest: a rejected placement as its undo, a scan's wrong slots as their
   // clearing, will leave it.
   void SaveBoard();

@@ -2,8 +2,6 @@
 
 #include "board/GameScene.h"
 
-#include "ui/GameFace.h"
-
 namespace digitfit {
 
 std::vector<Coord> GameScene::CollectHintCandidates() const {
@@ -18,7 +16,7 @@ std::vector<Coord> GameScene::CollectHintCandidates() const {
 }
 
 void GameScene::Hint() {
-  if (GameFace* face = GameFace::Inst.Get(); face && face->canvasSuggestion) face->canvasSuggestion->SetActive(false);
+  if (BoardFace* f = face.Get()) f->HideOffer();
   const std::vector<Coord> candidates = CollectHintCandidates();
   if (candidates.empty()) {
     touchAllowed = true;
@@ -52,7 +50,7 @@ void GameScene::HintFlashRoutine(engine::Object* cellButton, Color32 kept) {
 }
 
 void GameScene::ScanForWrongFillIns() {
-  if (GameFace* face = GameFace::Inst.Get(); face && face->canvasSuggestion) face->canvasSuggestion->SetActive(false);
+  if (BoardFace* f = face.Get()) f->HideOffer();
   // The price and the board that the scan's clearing will leave are stored together: the only way
   // out of its message clears the wrong slots.
   StoreBatch batch;

@@ -4,13 +4,11 @@
 
 #include <algorithm>
 
-#include "ui/AudioPlay.h"
-
 namespace digitfit {
 
 void GameScene::CellOnClick(int row, int col) {
   if (!touchAllowed) return;
-  Common::CellTouchSound();
+  if (BoardFace* f = face.Get()) f->PlayCellSound();
   SelectSlotAt(row, col);
 }
 

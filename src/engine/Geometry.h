@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 namespace engine {
 
 struct Vec2 {
@@ -15,6 +17,15 @@ struct Rect {
   float h = 0.0f;
   bool Contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
 };
+
+// What two rectangles share; empty (at the overlap's corner) when nothing.
+inline Rect Intersect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x);
+  const float y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.w, b.x + b.w);
+  const float y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
 
 // Anchored placement of an object inside its parent's rectangle, as a UI rect transform does:
 // the anchors pick a box in the parent, the pivot is the object's own reference point and

@@ -22,6 +22,12 @@ bool Object::activeInHierarchy() const {
   return true;
 }
 
+bool Object::destroyedInHierarchy() const {
+  for (const Object* o = this; o != nullptr; o = o->parent_)
+    if (o->destroyed_) return true;
+  return false;
+}
+
 void Object::SetActive(bool active) {
   if (active_ == active) return;
   active_ = active;

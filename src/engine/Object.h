@@ -99,6 +99,8 @@ class Object {
   void SetActive(bool active);
   // True once Destroy was called; the object goes at the end of the current event.
   bool destroyed() const { return destroyed_; }
+  // Whether it or an object above it is destroyed: it goes with them.
+  bool destroyedInHierarchy() const;
 
   size_t childCount() const { return children_.size(); }
   Object* child(size_t index) const { return children_.at(index).get(); }

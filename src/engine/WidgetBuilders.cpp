@@ -77,4 +77,24 @@ Button* AddButton(Object* parent, const std::string& name, const RectTransform& 
   return button;
 }
 
+Object* AddFrame(Object* parent, const std::string& name, const RectTransform& rect, const Color& colour, float width) {
+  Object* frame = Box(parent, name, rect);
+  struct Side {
+    Vec2 anchorMin, anchorMax, pivot, size;
+  };
+  const Side sides[] = {{{0, 1}, {1, 1}, {0.5f, 1}, {0, width}},
+                        {{0, 0}, {1, 0}, {0.5f, 0}, {0, width}},
+                        {{0, 0}, {0, 1}, {0, 0.5f}, {width, 0}},
+                        {{1, 0}, {1, 1}, {1, 0.5f}, {width, 0}}};
+  for (const Side& s : sides) {
+    RectTransform rt;
+    rt.anchorMin = s.anchorMin;
+    rt.anchorMax = s.anchorMax;
+    rt.pivot = s.pivot;
+    rt.sizeDelta = s.size;
+    AddImage(Box(frame, "Side", rt), colour, false);
+  }
+  return frame;
+}
+
 }  // namespace engine

@@ -28,5 +28,7 @@ Text* AddLabel(Object* parent, const std::string& name, const RectTransform& rec
 // A coloured button with a centred caption.
 Button* AddButton(Object* parent, const std::string& name, const RectTransform& rect, const std::string& caption,
                   const Color& background, const Color& captionColour, float fontSize = 36.0f);
+// A box at rect with a frame of four bars, width thick, along the inside of its edges; it takes no taps.
+Object* AddFrame(Object* parent, const std::string& name, const RectTransform& rect, const Color& colour, float width);
 
 }  // namespace engine

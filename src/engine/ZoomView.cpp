@@ -59,4 +59,41 @@ Rect ZoomView::Unzoomed(const Rect& r) {
   return {v.x + (r.x - v.x - pan_.x) / zoom_, v.y + (r.y - v.y - pan_.y) / zoom_, r.w / zoom_, r.h / zoom_};
 }
 
+// ---------------------------------------------------------------- its layout
+
+void Engine::ZoomChildren(Object& view, ZoomView& zoom) {
+  const Rect v = view.world_;
+  bool any = false;
+  float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+  for (const auto& child : view.children_) {
+    if (!child->active_ || child->destroyed_) continue;
+    const Rect& r = child->world_;
+    x0 = any ? std::min(x0, r.x) : r.x;
+    y0 = any ? std::min(y0, r.y) : r.y;
+    x1 = any ? std::max(x1, r.x + r.w) : r.x + r.w;
+    y1 = any ? std::max(y1, r.y + r.h) : r.y + r.h;
+    any = true;
+  }
+  const float z = zoom.zoom_;
+  // The magnified extent runs from vlo + (lo - vlo) * z + pan over size * z. Larger than the view, it
+  // covers it; smaller, its centre stays where the layout put it (never leaving the view), so that
+  // at zoom 1 everything is where the layout put it.
+  auto hold = [z](float pan, float lo, float size, float vlo, float vsize) {
+    const float start = vlo + (lo - vlo) * z;
+    const float a = vlo - start;
+    const float b = vlo + vsize - size * z - start;
+    if (size * z <= vsize) pan = (lo + size * 0.5f - vlo) * (1.0f - z);
+    return std::clamp(pan, std::min(a, b), std::max(a, b));
+  };
+  zoom.pan_ = any ? Vec2{hold(zoom.pan_.x, x0, x1 - x0, v.x, v.w), hold(zoom.pan_.y, y0, y1 - y0, v.y, v.h)} : Vec2{};
+  const Vec2 pan = zoom.pan_;
+  if (z == 1.0f && pan.x == 0.0f && pan.y == 0.0f) return;
+  const std::function<void(Object&)> magnify = [&](Object& o) {
+    const Rect r = o.world_;
+    o.world_ = {v.x + (r.x - v.x) * z + pan.x, v.y + (r.y - v.y) * z + pan.y, r.w * z, r.h * z};
+    for (const auto& child : o.children_) magnify(*child);
+  };
+  for (const auto& child : view.children_) magnify(*child);
+}
+
 }  // namespace engine

@@ -4,13 +4,11 @@
 #include <vector>
 
 #include "board/GameScene.h"
+#include "scenes/DialogTable.h"
 #include "scenes/SceneData.h"
-#include "scenes/Widgets.h"
+#include "ui/GameWidgets.h"
 #include "ui/CoinCounter.h"
-#include "ui/ConfirmDialog.h"
-#include "ui/Dialogs.h"
 #include "ui/GameFace.h"
-#include "ui/HowTo.h"
 #include "ui/Keyboard.h"
 
 namespace digitfit {
@@ -89,93 +87,10 @@ CoinCounter* MakeCoinCounter(engine::Object* hud, const engine::RectTransform& r
   return counter;
 }
 
-// A modal dialog: a backdrop over the whole screen that takes every tap, and a window on it. With
-// clearAbove, the backdrop leaves the screen above that line undimmed.
-engine::Object* MakeDialog(const std::string& name, float top, float height, engine::Object** window,
-                           float clearAbove = 0.0f) {
-  // A dialog stands in the middle of the screen; one that leaves the board clear, below it.
-  const bool pinBottom = clearAbove > 0.0f;
-  engine::Object* root = Box(nullptr, name, Stretch());
-  root->sortOrder = 10;
-  if (clearAbove > 0.0f) {
-    AddImage(root, Color32{0, 0, 0, 0});
-    AddImage(Box(root, "Shade", PinBottom(0, clearAbove, engine::kCanvasWidth, engine::kCanvasHeight - clearAbove)),
-             palette::kBackdrop, false);
-  } else {
-    AddImage(root, palette::kBackdrop);
-  }
-  *window = Box(root, "Window", pinBottom ? PinBottom(55, top, 640, height) : PinMiddle(55, top, 640, height));
-  AddImage(*window, palette::kWindow);
-  root->SetActive(false);
-  return root;
-}
-
-// A row of small board cells on the board's frame: digits "" are empty cells, "#" blank ones, and the
-// lit ones are green as a selected slot's.
-void MakeLittleCells(engine::Object* parent, float x, float y, const std::vector<std::string>& digits, size_t litFrom,
-                     size_t litTo) {
-  constexpr float kSize = 50.0f;
-  constexpr float kGap = 3.0f;
-  const float width = static_cast<float>(digits.size()) * (kSize + kGap) + kGap;
-  engine::Object* frame = Box(parent, "Cells", TopLeft(x, y, width, kSize + 2 * kGap));
-  AddImage(frame, palette::kBoardFrame, false);
-  for (size_t i = 0; i < digits.size(); ++i) {
-    engine::Object* cell = Box(frame, "Cell", TopLeft(kGap + static_cast<float>(i) * (kSize + kGap), kGap, kSize, kSize));
-    const bool lit = i >= litFrom && i < litTo;
-    AddImage(cell, digits[i] == "#" ? Common::blackColor : lit ? Common::hlCellColor : Common::oriCellColor, false);
-    if (digits[i] != "#") AddLabel(cell, "Digit", Stretch(), digits[i], 34, Color32{20, 20, 30, 255}, true);
-  }
-}
-
-// A finger's mark: a dark frame around what is tapped, with the step's number above it.
-void MakeTapMark(engine::Object* parent, float x, float y, float w, float h, const std::string& step) {
-  constexpr float kLine = 5.0f;
-  AddFrame(parent, "Tap", TopLeft(x - kLine, y - kLine, w + 2 * kLine, h + 2 * kLine), palette::kInk, kLine);
-  engine::Object* badge = Box(parent, "Step", TopLeft(x + w * 0.5f - 26, y - 70, 52, 52));
-  AddImage(badge, palette::kPrimary, false);
-  AddLabel(badge, "Number", Stretch(), step, 36, palette::kTitle, true);
-}
-
-// The first level's guide: what to do, in words and in a picture of the two steps (a cell tapped
-// lights its slot; a number tapped fills it). Any tap closes it.
-engine::Object* MakeHowTo() {
-  engine::Object* window = nullptr;
-  engine::Object* root = MakeDialog("HowToDialog", 280, 780, &window);
-  root->AddComponent<engine::Button>();
-  auto* howTo = root->AddComponent<HowTo>();
-  AddLabel(window, "Title", TopLeft(20, 26, 600, 60), "HOW TO PLAY", 40, palette::kSubtle, true);
-  AddLabel(window, "Text", TopLeft(30, 92, 580, 120), "TAP A CELL, THEN TAP A NUMBER", 46, palette::kInk, true);
-
-  // Step 1: a cell of an empty slot tapped, the slot lit.
-  MakeLittleCells(window, 40, 385, {"#", "", "", "", "#"}, 1, 4);
-  MakeTapMark(window, 40 + 3 + 2 * 53, 388, 50, 50, "1");
-  AddLabel(window, "Cell", TopLeft(40, 460, 265, 50), "A CELL", 30, palette::kInk, true);
-  AddLabel(window, "Then", TopLeft(300, 380, 40, 60), "\u2192", 44, palette::kInk, true);
-  // Step 2: the number tapped in the panel, its digits in the slot.
-  engine::Object* number = Box(window, "Number", TopLeft(375, 300, 190, 56));
-  AddImage(number, Common::strBgHLColor, false);
-  AddLabel(number, "Text", Stretch(), "407", 34, Common::strHLColor, true);
-  MakeTapMark(window, 375, 300, 190, 56, "2");
-  MakeLittleCells(window, 350, 385, {"#", "4", "0", "7", "#"}, 1, 4);
-  AddLabel(window, "NumberCaption", TopLeft(340, 460, 265, 50), "A NUMBER", 30, palette::kInk, true);
-
-  AddLabel(window, "More", TopLeft(40, 530, 560, 100),
-           "EVERY NUMBER HAS ITS PLACE: WHERE THE SLOTS CROSS, THEIR DIGITS MUST AGREE.", 30, palette::kInk);
-  howTo->btnClose = AddButton(window, "Close", TopLeft(170, 664, 300, 96), "GOT IT", palette::kPrimary, palette::kTitle, 42);
-  return root;
-}
-
-}  // namespace
-
-void BuildGameScene(engine::Engine& e) {
-  engine::Object* canvas = Box(nullptr, "Canvas", Stretch());
-  AddImage(canvas, palette::kBackground);
-
-  engine::Text* title = AddLabel(canvas, "LevelTitle", TopLeft(0, 24, 750, 72), "", 50, palette::kTitle, true);
-
-  // The title band at the top, the panel and the heads-up display at the bottom (the banner's room
-  // below them); the board takes what a taller screen adds.
-  const PanelSizes panelSizes = PanelSizesFor(e);
+// The board's frame: a grid of cells, clipped and zoomable. The title band at the top, the panel and
+// the heads-up display at the bottom (the banner's room below them); the board takes what a taller
+// screen adds.
+engine::Object* MakeBoard(engine::Object* canvas, const PanelSizes& panelSizes) {
   engine::Object* board = Box(canvas, "Board", Between(15, 110, 720, 484 + panelSizes.growth));
   // The frame takes the presses between cells too: a drag there pans the zoomed board.
   AddImage(board, palette::kBoardFrame);
@@ -184,9 +99,12 @@ void BuildGameScene(engine::Engine& e) {
   grid->maxCellSize = 76;
   board->AddComponent<engine::Clip>();
   board->AddComponent<engine::ZoomView>();
+  return board;
+}
 
-  engine::Object* panel =
-      Box(canvas, "Panel", PinBottom(15, 866 - panelSizes.growth, 720, 250 + panelSizes.growth));
+// The number panel: a view scrolling sideways over rows of numbers, with its scrollbar below.
+engine::Object* MakePanel(engine::Object* canvas, const PanelSizes& panelSizes) {
+  engine::Object* panel = Box(canvas, "Panel", PinBottom(15, 866 - panelSizes.growth, 720, 250 + panelSizes.growth));
   AddImage(panel, palette::kPanel);
   auto* scroll = panel->AddComponent<engine::ScrollRect>();
   scroll->wholeItemsOnly = true;
@@ -214,90 +132,60 @@ void BuildGameScene(engine::Engine& e) {
   scroll->viewport = viewport;
   scroll->content = content;
   scroll->horizontalScrollbar = scrollbar;
+  return panel;
+}
 
-  // Four thumb-sized buttons side by side: the coin counter, hint, scan and settings.
+// Four thumb-sized buttons side by side: the coin counter, hint, scan and settings.
+struct Hud {
+  CoinCounter* coins = nullptr;
+  engine::Button* hint = nullptr;
+  engine::Button* scan = nullptr;
+  engine::Button* settings = nullptr;
+};
+
+Hud MakeHud(engine::Object* canvas) {
   engine::Object* hud = Box(canvas, "HUD", PinBottom(15, 1132, 720, 92));
-  CoinCounter* coins = MakeCoinCounter(hud, TopLeft(0, 0, 170, 92));
-  engine::Button* hint = AddButton(hud, "Hint", TopLeft(180, 0, 170, 92), "HINT", palette::kHint, palette::kInk, 38);
-  engine::Button* scan = AddButton(hud, "Scan", TopLeft(360, 0, 170, 92), "SCAN", palette::kScan, palette::kInk, 38);
-  engine::Button* settings =
-      AddButton(hud, "Settings", TopLeft(540, 0, 180, 92), "SETTINGS", palette::kSettings, palette::kInk, 30);
+  Hud made;
+  made.coins = MakeCoinCounter(hud, TopLeft(0, 0, 170, 92));
+  made.hint = AddButton(hud, "Hint", TopLeft(180, 0, 170, 92), "HINT", palette::kHint, palette::kInk, 38);
+  made.scan = AddButton(hud, "Scan", TopLeft(360, 0, 170, 92), "SCAN", palette::kScan, palette::kInk, 38);
+  made.settings = AddButton(hud, "Settings", TopLeft(540, 0, 180, 92), "SETTINGS", palette::kSettings, palette::kInk, 30);
+  return made;
+}
 
-  // The dialogs, hidden until shown. The message dialog comes last: it can stand over another.
-  engine::Object* window = nullptr;
-  engine::Object* suggestionRoot = MakeDialog("SuggestionDialog", 430, 470, &window);
-  auto* suggestion = suggestionRoot->AddComponent<Suggestion>();
-  suggestion->txtTitle = AddLabel(window, "Title", TopLeft(20, 30, 600, 70), "", 44, palette::kInk, true);
-  suggestion->txtContent = AddLabel(window, "Content", TopLeft(40, 120, 560, 170), "", 32, palette::kInk);
-  suggestion->btnOk = AddButton(window, "Ok", TopLeft(40, 340, 260, 96), "OK", palette::kPrimary, palette::kTitle, 40);
-  suggestion->btnClose = AddButton(window, "Close", TopLeft(340, 340, 260, 96), "CLOSE", palette::kClose, palette::kTitle, 40);
+}  // namespace
 
-  engine::Object* settingsRoot = MakeDialog("SettingsDialog", 278, 745, &window);
-  auto* settingsDialog = settingsRoot->AddComponent<Settings>();
-  AddLabel(window, "Title", TopLeft(20, 28, 600, 70), "SETTINGS", 48, palette::kInk, true);
-  AddLabel(window, "CoinsCaption", TopLeft(40, 110, 300, 70), "COINS", 36, palette::kInk, false, engine::TextAlign::Left);
-  settingsDialog->txtTotalCoin =
-      AddLabel(window, "Coins", TopLeft(300, 110, 300, 70), "0", 44, Color32{200, 140, 0, 255}, true, engine::TextAlign::Right);
-  settingsDialog->btnSound =
-      AddButton(window, "Sound", TopLeft(40, 205, 560, 90), "SOUND: ON", palette::kSettings, palette::kInk, 36);
-  settingsDialog->btnResetGame =
-      AddButton(window, "Reset", TopLeft(40, 310, 560, 90), "RESET LEVEL", palette::kSecondary, palette::kTitle, 36);
-  settingsDialog->btnMoreCoin =
-      AddButton(window, "MoreCoin", TopLeft(40, 415, 560, 90), "MORE COINS", palette::kHint, palette::kInk, 36);
-  settingsDialog->btnRate = AddButton(window, "Rate", TopLeft(40, 520, 560, 90), "RATE US", palette::kScan, palette::kInk, 36);
-  settingsDialog->btnClose =
-      AddButton(window, "Close", TopLeft(40, 630, 560, 90), "CLOSE", palette::kClose, palette::kTitle, 36);
+void BuildGameScene(engine::Engine& e) {
+  engine::Object* canvas = Box(nullptr, "Canvas", Stretch());
+  AddImage(canvas, palette::kBackground);
+  engine::Text* title = AddLabel(canvas, "LevelTitle", TopLeft(0, 24, 750, 72), "", 50, palette::kTitle, true);
+  const PanelSizes panelSizes = PanelSizesFor(e);
+  engine::Object* board = MakeBoard(canvas, panelSizes);
+  engine::Object* panel = MakePanel(canvas, panelSizes);
+  const Hud hud = MakeHud(canvas);
+  // The dialogs, hidden until shown, in the order they stack.
+  std::vector<engine::Object*> dialogs;
+  for (const DialogRow& row : GameDialogs()) dialogs.push_back(row.build(e));
 
-  engine::Object* successRoot = MakeDialog("SuccessDialog", 400, 520, &window);
-  auto* success = successRoot->AddComponent<Success>();
-  AddLabel(window, "Title", TopLeft(20, 30, 600, 80), "WELL DONE!", 56, palette::kPrimary, true);
-  success->txtContent = AddLabel(window, "Content", TopLeft(40, 130, 560, 160), "", 34, palette::kInk);
-  success->btnNext = AddButton(window, "Next", TopLeft(40, 320, 560, 100), "NEXT LEVEL", palette::kPrimary, palette::kTitle, 42);
-  success->btnRate = AddButton(window, "Rate", TopLeft(40, 430, 560, 70), "RATE US", palette::kScan, palette::kInk, 32);
-
-  engine::Object* confirmRoot = MakeDialog("ConfirmDialog", 480, 380, &window);
-  auto* confirm = confirmRoot->AddComponent<Confirm>();
-  confirm->txtContent = AddLabel(window, "Question", TopLeft(30, 40, 580, 150), "", 44, palette::kInk, true);
-  confirm->btnOk = AddButton(window, "Ok", TopLeft(40, 250, 260, 96), "OK", palette::kPrimary, palette::kTitle, 40);
-  confirm->btnClose =
-      AddButton(window, "Close", TopLeft(340, 250, 260, 96), "CLOSE", palette::kClose, palette::kTitle, 40);
-
-  engine::Object* howToRoot = MakeHowTo();
-  if (HowTo::TakeRequest(e)) howToRoot->SetActive(true);
-
-  // The message dialog talks about cells on the board (the red ones of a rejection or a scan): it
-  // stands below the board, over the panel and the heads-up display, and leaves the board undimmed,
-  // while its backdrop still takes every tap.
-  engine::Object* alertRoot = MakeDialog("AlertDialog", 860, 362, &window, 852);
-  auto* alert = alertRoot->AddComponent<Alert>();
-  alert->txtAlert = AddLabel(window, "Message", TopLeft(30, 20, 580, 210), "", 34, palette::kInk, true);
-  alert->btnClose = AddButton(window, "Close", TopLeft(190, 244, 260, 96), "CLOSE", palette::kClose, palette::kTitle, 40);
-
-  engine::Object* faceObject = e.CreateObject("GameFace");
-  auto* face = faceObject->AddComponent<GameFace>();
-  face->canvasAlert = alertRoot;
-  face->canvasSettings = settingsRoot;
-  face->canvasSuggestion = suggestionRoot;
-  face->canvasSS = successRoot;
-  face->canvasConfirm = confirmRoot;
-  face->btnCoins = coins->object()->GetComponent<engine::Button>();
-  face->coinCounter = coins;
-
-  face->canvasHowTo = howToRoot;
-  face->btnHint = hint;
-  face->btnScan = scan;
-  face->btnSettings = settings;
+  auto* face = e.CreateObject("GameFace")->AddComponent<GameFace>();
+  for (size_t i = 0; i < dialogs.size(); ++i) face->*GameDialogs()[i].root = dialogs[i];
+  face->coinCounter = hud.coins;
+  face->btnCoins = hud.coins->object()->GetComponent<engine::Button>();
+  face->btnHint = hud.hint;
+  face->btnScan = hud.scan;
+  face->btnSettings = hud.settings;
   face->txtLevel = title;
 
   engine::Object* sceneObject = e.CreateObject("GameScene");
   auto* scene = sceneObject->AddComponent<GameScene>();
   scene->scrView = panel;
-  scene->scrviewContent = content;
+  scene->scrviewContent = panel->GetComponent<engine::ScrollRect>()->content;
   scene->contentFramePrefab = [height = panelSizes.numberHeight](engine::Object* parent) {
     return MakePanelRow(parent, height);
   };
   scene->frameOfCellBtns = board;
   scene->cellBtnPrefab = MakeCell;
+  scene->face = face;
 
   e.CreateObject("Keyboard")->AddComponent<Keyboard>();
 }

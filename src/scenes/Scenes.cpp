@@ -6,13 +6,12 @@
 #include "ads/Ads.h"
 #include "board/GameScene.h"
 #include "data/Common.h"
+#include "scenes/DialogTable.h"
 #include "scenes/SceneData.h"
 #include "ui/AudioPlay.h"
 #include "ui/CoinCounter.h"
-#include "ui/ConfirmDialog.h"
 #include "ui/Dialogs.h"
 #include "ui/GameFace.h"
-#include "ui/HowTo.h"
 
 namespace digitfit {
 
@@ -98,14 +97,9 @@ engine::Button* BackButton(engine::Engine& e) {
   GameFace* face = GameFace::Inst.In(e);
   if (!face) return nullptr;
   // The topmost dialog first: the message dialog can stand over the others.
-  if (face->canvasAlert && face->canvasAlert->activeInHierarchy()) return face->canvasAlert->GetComponent<Alert>()->btnClose;
-  if (face->canvasHowTo && face->canvasHowTo->activeInHierarchy()) return face->canvasHowTo->GetComponent<HowTo>()->btnClose;
-  if (face->canvasConfirm && face->canvasConfirm->activeInHierarchy())
-    return face->canvasConfirm->GetComponent<Confirm>()->btnClose;
-  if (face->canvasSuggestion && face->canvasSuggestion->activeInHierarchy())
-    return face->canvasSuggestion->GetComponent<Suggestion>()->btnClose;
-  if (face->canvasSettings && face->canvasSettings->activeInHierarchy())
-    return face->canvasSettings->GetComponent<Settings>()->btnClose;
+  const std::vector<DialogRow>& dialogs = GameDialogs();
+  for (auto row = dialogs.rbegin(); row != dialogs.rend(); ++row)
+    if (!row->close.empty() && row->Shown(*face)) return row->Button(*face, row->close);
   return nullptr;
 }
 

@@ -5,11 +5,9 @@
 #include "ads/FirstNetworkSdk.h"
 #include "ads/SecondNetworkSdk.h"
 #include "engine/Engine.h"
+#include "ui/SceneNames.h"
 
 namespace digitfit {
-
-inline constexpr const char* kTitleScene = "Title";
-inline constexpr const char* kGameScene = "GameScene";
 
 // Registers the title scene and "GameScene" and creates the objects that live across scene loads
 // (the sound player, the wrappers of the ad networks that the front end chose and keeps alive).

@@ -1,8 +1,9 @@
 #include "board/GameScene.h"
 #include "scenes/SceneData.h"
-#include "scenes/Widgets.h"
+#include "ui/GameWidgets.h"
 #include "ui/AudioPlay.h"
 #include "ui/Keyboard.h"
+#include "ui/StartScene.h"
 
 namespace digitfit {
 

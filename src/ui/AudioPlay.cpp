@@ -4,8 +4,6 @@
 
 #include "data/Common.h"
 #include "engine/Singleton.h"
-#include "scenes/Scenes.h"
-#include "ui/HowTo.h"
 
 namespace digitfit {
 
@@ -40,16 +38,6 @@ void AudioPlay::PlayOnce(const std::shared_ptr<engine::AudioClip>& clip) {
 void AudioPlay::PlayClick() { PlayOnce(clickClip); }
 void AudioPlay::PlayCellTouchSound() { PlayOnce(cellTouchClip); }
 void AudioPlay::PlayTxtTouchSound() { PlayOnce(txtTouchClip); }
-
-void StartScene::Awake() {
-  engine().camera.orthographicSize = static_cast<float>(engine().screen().Height()) / 100.0f * 0.5f;
-}
-
-void StartScene::PlayOnClick() {
-  Common::ClickSound();
-  HowTo::AskForFirstPlay(engine());
-  engine().LoadScene(kGameScene);
-}
 
 // ---------------------------------------------------------------- Common: sound and the store page
 

@@ -42,14 +42,4 @@ class AudioPlay : public engine::Component {
 // A short click, made here rather than shipped as a file.
 std::shared_ptr<engine::AudioClip> MakeClickClip();
 
-// The title scene's controller.
-class StartScene : public engine::Component {
- public:
-  void Awake() override;
-  void PlayOnClick();
-};
-
-// A component without fields or behaviour.
-class ClsDeff : public engine::Component {};
-
 }  // namespace digitfit

@@ -1,9 +1,9 @@
 #include "ui/ConfirmDialog.h"
 
 #include "board/GameScene.h"
-#include "scenes/Scenes.h"
 #include "ui/AudioPlay.h"
 #include "ui/GameFace.h"
+#include "ui/SceneNames.h"
 
 namespace digitfit {
 

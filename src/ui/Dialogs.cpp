@@ -3,10 +3,10 @@
 #include "ads/Ads.h"
 #include "board/GameScene.h"
 #include "data/Common.h"
-#include "scenes/Scenes.h"
 #include "ui/AudioPlay.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/GameFace.h"
+#include "ui/SceneNames.h"
 
 namespace digitfit {
 

@@ -88,4 +88,30 @@ void GameFace::MoreCoinRequest() {
         "WATCH A QUICK VIDEO TO HAVE +" + std::to_string(Common::COIN_PER_REWARD) + " COINS IN REWARD.");
 }
 
+// ---------------------------------------------------------------- what the board asks
+
+void GameFace::ShowLevelTitle(const std::string& title) {
+  if (txtLevel) txtLevel->SetText(title);
+}
+
+void GameFace::ShowAlert(const std::string& text) {
+  if (canvasAlert) canvasAlert->GetComponent<Alert>()->ShowAlert(text);
+}
+
+void GameFace::ShowNotice(const std::string& text) {
+  if (canvasAlert) canvasAlert->GetComponent<Alert>()->ShowNotice(text);
+}
+
+void GameFace::ShowCompleted(const std::string& text) {
+  if (!canvasSS) return;
+  canvasSS->GetComponent<Success>()->SetTxtContent(text);
+  canvasSS->SetActive(true);
+}
+
+void GameFace::HideOffer() {
+  if (canvasSuggestion) canvasSuggestion->SetActive(false);
+}
+
+void GameFace::PlayCellSound() { Common::CellTouchSound(); }
+
 }  // namespace digitfit

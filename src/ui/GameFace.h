@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/BoardFace.h"
 #include "engine/Engine.h"
 #include "engine/Singleton.h"
 
@@ -8,8 +9,8 @@ namespace digitfit {
 class CoinCounter;
 
 // The heads-up display of the game scene: the level title, the hint, scan and settings buttons,
-// and the four dialogs.
-class GameFace : public engine::Component {
+// and the dialogs. The board reaches it as its BoardFace.
+class GameFace : public BoardFace {
  public:
   static constexpr engine::Instance<GameFace> Inst{};
 
@@ -38,6 +39,14 @@ class GameFace : public engine::Component {
   void HintRequest();
   void ScanRequest();
   void MoreCoinRequest();
+
+  // ---- what the board asks of it
+  void ShowLevelTitle(const std::string& title) override;
+  void ShowAlert(const std::string& text) override;
+  void ShowNotice(const std::string& text) override;
+  void ShowCompleted(const std::string& text) override;
+  void HideOffer() override;
+  void PlayCellSound() override;
 
  private:
   void RequestHelp(void (GameFace::*request)());

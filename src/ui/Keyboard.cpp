@@ -6,8 +6,8 @@
 #include "board/GameScene.h"
 #include "data/Common.h"
 #include "engine/WidgetBuilders.h"
-#include "scenes/Widgets.h"
 #include "ui/GameFace.h"
+#include "ui/GameWidgets.h"
 
 namespace digitfit {
 

@@ -6,18 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/Engine.h"
-#include "platform/FilePrefs.h"
-#include "engine/MemoryServices.h"
-#include "backends/sdl/EventInput.h"
-#include "backends/sdl/FrameStep.h"
 #include "apps/desktop/Options.h"
 #include "apps/desktop/Platform.h"
-#include "backends/sdl/SceneDrawer.h"
-#include "backends/sdl/SdlLibraries.h"
-#include "backends/sdl/TextCache.h"
-#include "backends/sdl/TtfText.h"
 #include "apps/shared/session/GameSession.h"
+#include "backends/sdl/SdlView.h"
+#include "backends/sdl/TtfText.h"
+#include "engine/MemoryServices.h"
+#include "platform/FilePrefs.h"
 
 namespace digitfit::sdl {
 
@@ -36,18 +31,23 @@ class App {
 
  private:
   bool Init();
-  void HandleEvent(const SDL_Event& event);
-  void UpdateScreenSize();
-  void Draw();
+  bool StartVideo();
+  // The fonts and the levels; false, with the reason logged, when the levels are nowhere.
+  bool FindData(FontFiles& fonts, std::string& assets);
+  // SDL_ttf and both fonts; false, with the reason logged, when one cannot be used.
+  bool LoadFonts(const FontFiles& files);
+  // The store's file: the one given, else the game's own in SDL's preference folder.
+  bool ChooseStore(std::string& path, platform::FilePrefs::Origin& origin);
+  bool OpenWindow();
+  void StartGame(const std::string& assets, const std::string& prefsPath, platform::FilePrefs::Origin prefsOrigin);
   void RunRedrawBenchmark();
   bool WriteScreenshot();
 
   Options options_;
-  // Declared first, so SDL stops only after everything below has gone; the window and the renderer
-  // after all that draws with them.
-  SdlLibraries libraries_;
-  WindowPtr window_;
-  RendererPtr renderer_;
+  // The view's labels, drawn from the fonts for as long as the view lives.
+  std::unique_ptr<TtfText> fonts_;
+  // Before the services and the game, so that SDL stops only after they have gone.
+  SdlView view_;
 
   StderrLog log_;
   std::unique_ptr<platform::FilePrefs> prefs_;
@@ -55,20 +55,11 @@ class App {
   std::unique_ptr<engine::DirResources> resources_;
   std::unique_ptr<MixerAudio> audio_;
   std::unique_ptr<BrowserUrlOpener> urls_;
-  engine::FixedScreen screen_{750, 1334, 96.0f};
   std::unique_ptr<session::GameSession> game_;
   engine::Engine* engine_ = nullptr;
-  std::unique_ptr<TtfText> fonts_;
-  std::unique_ptr<TextCache> texts_;
-  std::unique_ptr<SceneDrawer> drawer_;
 
   bool running_ = true;
-  bool presented_ = false;
-  bool exposed_ = false;  // the window is on screen, so its pixels can be read back
   uint64_t clockFrequency_ = 1;
-  std::unique_ptr<FrameStep> step_;
-
-  std::unique_ptr<EventInput> input_;
 };
 
 }  // namespace digitfit::sdl

@@ -20,7 +20,6 @@ namespace {
 
 using inspect::Join;
 using inspect::Line;
-using inspect::SplitWords;
 using inspect::ToInt;
 using inspect::Words;
 
@@ -227,24 +226,6 @@ std::string Ads(SimSession& sim, const Words& w, Result&) {
   return {};
 }
 
-std::string Where(SimSession& sim, const Words& w, Result& result) {
-  std::string error;
-  auto answer = sim.inspector().Where(w, error);
-  if (!answer) return error;
-  result.output.push_back(Line(*answer));
-  return {};
-}
-
-std::string State(SimSession& sim, const Words&, Result& result) {
-  result.output.push_back(Line(sim.State()));
-  return {};
-}
-
-std::string Log(SimSession& sim, const Words&, Result& result) {
-  result.output.push_back(Line(json{{"log", sim.log().TakeNew()}}));
-  return {};
-}
-
 std::string Quit(SimSession&, const Words&, Result& result) {
   result.quit = true;
   return {};
@@ -272,7 +253,8 @@ struct Command {
   }
 };
 
-// The protocol's commands, in the order of its table.
+// The protocol's commands, in the order of its table, but for the read-only ones (where, state, log),
+// which the inspector answers as it does for the browser build.
 constexpr Command kCommands[] = {
     {"tap", "WIDGET...", "tap needs a widget", Tap},
     {"press", "X Y", "press needs X and Y", Press},
@@ -285,9 +267,6 @@ constexpr Command kCommands[] = {
     {"scroll", "V", kScrollUsage, Scroll},
     {"pref", "KEY VALUE", "pref needs a key and an integer", Pref},
     {"ads", "SETTING...", kAdsUsage, Ads},
-    {"where", "WIDGET...", inspect::kWhereUsage, Where},
-    {"state", "", "", State},
-    {"log", "", "", Log},
     {"quit", "", "", Quit},
 };
 
@@ -302,14 +281,17 @@ const Command* FindCommand(std::string_view name) {
 SimSession::Result SimSession::Execute(const std::string& rawLine, int lineNo) {
   engine::Engine::Scope scope(engine());
   Result result;
-  std::string line = rawLine;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  const Words w = SplitWords(line);
-  if (w.empty() || w[0][0] == '#') return result;
-
+  const inspect::ProtocolLine line = inspect::ReadLine(rawLine, lineNo);
+  if (line.skipped()) return result;
+  if (auto reply = inspector_->AnswerReadOnly(line, outside())) {
+    result.understood = reply->understood;
+    result.output.push_back(reply->line);
+    return result;
+  }
+  const Words& w = line.words;
   auto fail = [&](const std::string& why) {
     result.understood = false;
-    result.output.push_back(Line(json{{"error", why}, {"line", lineNo}}));
+    result.output.push_back(inspect::ErrorLine(why, lineNo));
     return result;
   };
   const Command* command = FindCommand(w[0]);
@@ -320,8 +302,10 @@ SimSession::Result SimSession::Execute(const std::string& rawLine, int lineNo) {
   return result;
 }
 
-json SimSession::State() {
-  return inspector_->State({services_.urls.opened(), services_.audio.CountOf("click")});
+inspect::Outside SimSession::outside() {
+  return {services_.urls.opened(), services_.audio.CountOf("click"), [this] { return services_.log.TakeNew(); }};
 }
+
+json SimSession::State() { return inspector_->State(outside()); }
 
 }  // namespace digitfit::sim

@@ -31,6 +31,8 @@ class SimSession {
   Result Execute(const std::string& line, int lineNo);
 
   nlohmann::json State();
+  // What the inspector's answers report beside the game: this session's own services.
+  inspect::Outside outside();
   engine::Engine& engine() { return game_->engine(); }
   session::GameSession& game() { return *game_; }
   engine::MemoryLog& log() { return services_.log; }

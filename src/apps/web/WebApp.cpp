@@ -46,38 +46,32 @@ WebApp::~WebApp() {
 }
 
 bool WebApp::Init() {
-  if (!libraries_.StartVideo(log_)) return false;
+  if (!view_.StartLibraries(log_)) return false;
 
   // The window is the canvas in device pixels, without SDL_WINDOW_ALLOW_HIGHDPI: the page's CSS sizes
   // the canvas, and every renderer (WebGL, or SDL's software one without it) then fills all of it at
   // full resolution. Made the usual way, the software renderer would draw into a corner.
-  int w = page_canvas_width();
-  int h = page_canvas_height();
-  if (w <= 0 || h <= 0) {
+  sdl::ViewSettings canvas;
+  canvas.title = "Digit Fit";
+  canvas.width = page_canvas_width();
+  canvas.height = page_canvas_height();
+  if (canvas.width <= 0 || canvas.height <= 0) {
     double cssW = 0;
     double cssH = 0;
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
     const double ratio = emscripten_get_device_pixel_ratio();
-    w = static_cast<int>(std::lround(cssW * ratio));
-    h = static_cast<int>(std::lround(cssH * ratio));
-  }
-  window_.reset(SDL_CreateWindow("Digit Fit", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, std::max(w, 1),
-                                 std::max(h, 1), 0));
-  if (window_ == nullptr) {
-    log_.Write(engine::LogLevel::Error, std::string("cannot open the canvas: ") + SDL_GetError());
-    return false;
+    canvas.width = static_cast<int>(std::lround(cssW * ratio));
+    canvas.height = static_cast<int>(std::lround(cssH * ratio));
   }
   // WebGL where the browser has it, else SDL's software renderer by itself.
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-  if (renderer_ == nullptr) {
-    log_.Write(engine::LogLevel::Error, std::string("cannot draw on the canvas: ") + SDL_GetError());
-    return false;
-  }
+  canvas.rendererFlags = 0;
+  canvas.cannotOpen = "cannot open the canvas";
+  canvas.cannotDraw = "cannot draw on the canvas";
+  canvas.labels = &labels_;
+  canvas.dotsPerInch = [](int) { return kCssPixelsPerInch * static_cast<float>(emscripten_get_device_pixel_ratio()); };
+  if (!view_.Open(canvas, log_)) return false;
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) log_.Write(engine::LogLevel::Info, std::string("renderer: ") + info.name);
-
-  texts_ = std::make_unique<sdl::TextCache>(renderer_.get(), labels_);
-  drawer_ = std::make_unique<sdl::SceneDrawer>(renderer_.get(), *texts_);
+  if (SDL_GetRendererInfo(view_.renderer(), &info) == 0) log_.Write(engine::LogLevel::Info, std::string("renderer: ") + info.name);
 
   store_ = std::make_unique<BrowserStore>(log_);
   random_ = std::make_unique<engine::Pcg32>(SeedFromAddress(log_).value_or(RandomSeed()));
@@ -88,30 +82,18 @@ bool WebApp::Init() {
     damaged_ = true;
     return false;
   }
-  UpdateScreenSize();
   game_ = std::make_unique<session::GameSession>(
-      engine::Services{store_.get(), &log_, random_.get(), &levels_, &audio_, &urls_, &screen_});
+      engine::Services{store_.get(), &log_, random_.get(), &levels_, &audio_, &urls_, &view_.screen()});
   engine::Engine& engine = game_->engine();
   // Escape on a computer's keyboard; a tab is not closed from the title.
-  input_ = std::make_unique<sdl::EventInput>(engine, sdl::WindowHooks(window_.get(), engine, [this] { game_->Back(); }));
-  step_ = std::make_unique<sdl::FrameStep>(engine, sdl::LoopClock([] {
-                                             return static_cast<int64_t>(std::llround(emscripten_get_now() * 1000.0));
-                                           }),
-                                           static_cast<int64_t>(SDL_GetTicks()));
+  view_.Attach(engine, sdl::LoopClock([] { return static_cast<int64_t>(std::llround(emscripten_get_now() * 1000.0)); }),
+               [this] { game_->Back(); });
   inspector_ = std::make_unique<inspect::Inspector>(engine, game_->networks());
   // The game told the player at its start if another tab had the store then.
   tellInUseLater_ = store_->access() == engine::PrefsAccess::Saving;
   game_->Start(digitfit::kTitleScene);
   SDL_AddEventWatch(OnEvent, this);
   return true;
-}
-
-void WebApp::UpdateScreenSize() {
-  int outW = 0;
-  int outH = 0;
-  SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
-  screen_.Set(std::max(outW, 1), std::max(outH, 1),
-              kCssPixelsPerInch * static_cast<float>(emscripten_get_device_pixel_ratio()));
 }
 
 int WebApp::OnEvent(void* self, SDL_Event* event) {
@@ -125,37 +107,9 @@ int WebApp::OnEvent(void* self, SDL_Event* event) {
 }
 
 void WebApp::Handle(const SDL_Event& e) {
-  // At the time it arrived: after a quiet spell the engine's clock is seconds behind.
-  step_->Arrived(e.common.timestamp);
-  if (input_->Handle(e)) {
-    // Most input changes nothing (the mouse moving over the board, say): the paused loop sleeps on.
-    if (step_->NeedsDraw() || step_->NextDeadline() != deadline_) Wake();
-    return;
-  }
-  switch (e.type) {
-    case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-        UpdateScreenSize();
-        step_->Invalidate();
-        Wake();
-      } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                 e.window.event == SDL_WINDOWEVENT_RESTORED) {
-        step_->Invalidate();
-        Wake();
-      } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
-        input_->MouseLeft();
-      }
-      break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      // A lost WebGL context takes the labels' textures with it.
-      texts_->Clear();
-      step_->Invalidate();
-      Wake();
-      break;
-    default:
-      break;
-  }
+  view_.Handle(e);
+  // Most input changes nothing (the mouse moving over the board, say): the paused loop sleeps on.
+  if (view_.step().NeedsDraw() || view_.step().NextDeadline() != deadline_) Wake();
 }
 
 void WebApp::Frame() {
@@ -163,28 +117,18 @@ void WebApp::Frame() {
   ++frames_;
   // Every event was handled by the watch when it arrived; the queue only holds copies.
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-  step_->CatchUp();
-  if (step_->NeedsDraw()) {
-    drawer_->Draw(game_->engine());
-    SDL_RenderPresent(renderer_.get());
-    // Touches that came before a new scene's first frame were aimed at the scene before it.
-    input_->Presented(SDL_GetTicks());
-    step_->Drawn();
-    ++draws_;
-    if (!presented_) {
-      presented_ = true;
-      page_first_frame();
-    }
-  }
+  sdl::FrameStep& step = view_.step();
+  step.CatchUp();
+  if (view_.DrawIfNeeded() && view_.frames() == 1) page_first_frame();
   inFrame_ = false;
   std::vector<SDL_Event> deferred;
   deferred.swap(deferred_);
   for (const SDL_Event& e : deferred) Handle(e);
 
-  const int sleep = step_->SleepMillis();
+  const int sleep = step.SleepMillis();
   waitMillis_ = -1;
-  deadline_ = step_->NextDeadline();
-  if (!step_->NeedsDraw() && sleep != 0) {
+  deadline_ = step.NextDeadline();
+  if (!step.NeedsDraw() && sleep != 0) {
     // Nothing to draw and nothing due: no frames until input, or the timer at the next deadline.
     paused_ = true;
     emscripten_pause_main_loop();
@@ -215,29 +159,29 @@ void WebApp::Resize(int width, int height) {
   if (width <= 0 || height <= 0) return;
   int winW = 0;
   int winH = 0;
-  SDL_GetWindowSize(window_.get(), &winW, &winH);
+  SDL_GetWindowSize(view_.window(), &winW, &winH);
   // SDL reports the change to the watch, which lays the game out for the new shape.
-  if (width != winW || height != winH) SDL_SetWindowSize(window_.get(), width, height);
+  if (width != winW || height != winH) SDL_SetWindowSize(view_.window(), width, height);
 }
 
 void WebApp::StoreLockSettled() {
   // Known before the game started, the game itself told the player (InstallGame); later, it is told now.
   if (!store_->LockSettled() || !tellInUseLater_) return;
   engine::Engine& engine = game_->engine();
-  step_->CatchUp();
+  view_.step().CatchUp();
   engine.RunEvent([&] { digitfit::PostNotice(engine, Common::STORE_IN_USE); });
   Wake();
 }
 
 bool WebApp::Back() {
-  step_->CatchUp();
+  view_.step().CatchUp();
   const bool taken = game_->Back();
   Wake();
   return taken;
 }
 
 void WebApp::Publish() {
-  page_loop_state(static_cast<double>(frames_), static_cast<double>(draws_), paused_ ? 1 : 0, waitMillis_);
+  page_loop_state(static_cast<double>(frames_), static_cast<double>(view_.frames()), paused_ ? 1 : 0, waitMillis_);
 }
 
 }  // namespace digitfit::web
@@ -245,23 +189,11 @@ void WebApp::Publish() {
 namespace digitfit::web {
 
 std::string WebApp::Query(const std::string& rawLine) {
-  using nlohmann::json;
-  const int lineNo = ++queries_;
-  std::string line = rawLine;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  const inspect::Words w = inspect::SplitWords(line);
-  if (w.empty() || w[0][0] == '#') return {};
-  auto fail = [&](const std::string& why) { return inspect::Line(json{{"error", why}, {"line", lineNo}}); };
-  if (w[0] == "state" && w.size() == 1)
-    return inspect::Line(inspector_->State({urls_.opened(), audio_.CountOf("click")}));
-  if (w[0] == "log" && w.size() == 1) return inspect::Line(json{{"log", log_.TakeNew()}});
-  if (w[0] == "where") {
-    if (w.size() < 2) return fail(std::string(inspect::kWhereUsage));
-    std::string error;
-    auto answer = inspector_->Where(w, error);
-    return answer ? inspect::Line(*answer) : fail(error);
-  }
-  return fail("the web build answers only state, where WIDGET and log, not '" + line + "'");
+  const inspect::ProtocolLine line = inspect::ReadLine(rawLine, ++queries_);
+  if (line.skipped()) return {};
+  const inspect::Outside outside{urls_.opened(), audio_.CountOf("click"), [this] { return log_.TakeNew(); }};
+  if (auto reply = inspector_->AnswerReadOnly(line, outside)) return reply->line;
+  return inspect::ErrorLine("the web build answers only state, where WIDGET and log, not '" + line.text + "'", line.number);
 }
 
 }  // namespace digitfit::web

@@ -8,23 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "data/LevelPack.h"
-#include "engine/MemoryServices.h"
 #include "apps/shared/inspect/Inspect.h"
-#include "backends/sdl/EventInput.h"
-#include "backends/sdl/FrameStep.h"
-#include "backends/sdl/SceneDrawer.h"
-#include "backends/sdl/SdlLibraries.h"
-#include "backends/sdl/TextCache.h"
 #include "apps/shared/session/GameSession.h"
 #include "apps/web/BrowserServices.h"
 #include "apps/web/CanvasText.h"
+#include "backends/sdl/SdlView.h"
+#include "data/LevelPack.h"
+#include "engine/MemoryServices.h"
 
 namespace digitfit::web {
 
-// The game in a phone's browser: the canvas as SDL's window, at the canvas's size in device pixels,
-// drawn by the desktop's SceneDrawer and TextCache (its labels drawn by the page), fed by the
-// desktop's EventInput.
+// The game in a phone's browser: the canvas as the SDL view's window, at the canvas's size in device
+// pixels, its labels drawn by the page.
 //
 // Input is handled inside the browser's own event handler (SDL calls the event watch from it), at
 // the time it arrived: so a tap that opens the store page does so within the touch, as browsers
@@ -58,16 +53,13 @@ class WebApp {
  private:
   static int OnEvent(void* self, SDL_Event* event);
   void Handle(const SDL_Event& event);
-  void UpdateScreenSize();
   void Wake();
   static void WakeFromTimer(void* self);
   void Publish();
 
-  // Declared first, so SDL stops only after everything below has gone; the window and the renderer
-  // after all that draws with them.
-  sdl::SdlLibraries libraries_;
-  sdl::WindowPtr window_;
-  sdl::RendererPtr renderer_;
+  CanvasText labels_;
+  // Declared first after the labels it draws, so that SDL stops only after everything below has gone.
+  sdl::SdlView view_;
 
   ConsoleLog log_;
   std::unique_ptr<BrowserStore> store_;
@@ -76,13 +68,7 @@ class WebApp {
   bool damaged_ = false;
   WebAudio audio_;
   TabUrlOpener urls_;
-  engine::FixedScreen screen_{750, 1334, 160.0f};
   std::unique_ptr<session::GameSession> game_;
-  CanvasText labels_;
-  std::unique_ptr<sdl::TextCache> texts_;
-  std::unique_ptr<sdl::SceneDrawer> drawer_;
-  std::unique_ptr<sdl::FrameStep> step_;
-  std::unique_ptr<sdl::EventInput> input_;
   std::unique_ptr<inspect::Inspector> inspector_;
   int queries_ = 0;
   bool tellInUseLater_ = false;  // another tab found holding the store later is told to the player
@@ -93,9 +79,7 @@ class WebApp {
   int waitMillis_ = -1;  // how long the paused loop sleeps before a routine is due; -1: until input
   std::optional<int64_t> deadline_;  // the routine's deadline that the paused loop sleeps until
   long timer_ = 0;  // the page's timer that wakes the loop at the next routine's deadline
-  bool presented_ = false;
   uint64_t frames_ = 0;
-  uint64_t draws_ = 0;
 };
 
 }  // namespace digitfit::web

@@ -6,13 +6,11 @@
 #include "ads/Ads.h"
 #include "board/GameScene.h"
 #include "data/Common.h"
+#include "scenes/DialogTable.h"
 #include "scenes/Scenes.h"
 #include "ui/AudioPlay.h"
 #include "ui/CoinCounter.h"
-#include "ui/ConfirmDialog.h"
-#include "ui/Dialogs.h"
 #include "ui/GameFace.h"
-#include "ui/HowTo.h"
 #include "ui/Keyboard.h"
 
 namespace digitfit::inspect {
@@ -34,6 +32,15 @@ Words SplitWords(const std::string& line) {
   for (std::string w; in >> w;) words.push_back(w);
   return words;
 }
+
+ProtocolLine ReadLine(const std::string& raw, int number) {
+  ProtocolLine line{raw, {}, number};
+  if (!line.text.empty() && line.text.back() == '\r') line.text.pop_back();
+  line.words = SplitWords(line.text);
+  return line;
+}
+
+std::string ErrorLine(const std::string& why, int number) { return Line(json{{"error", why}, {"line", number}}); }
 
 std::optional<int> ToInt(const std::string& s) {
   int v = 0;
@@ -107,22 +114,11 @@ engine::Object* Inspector::ResolveWidget(const Words& w, size_t first, std::stri
   if (name == "hud.scan") return obj(face->btnScan);
   if (name == "hud.settings") return obj(face->btnSettings);
   if (name == "hud.coins") return obj(face->btnCoins);
-  if (name == "confirm.ok") return obj(face->canvasConfirm->GetComponent<Confirm>()->btnOk);
-  if (name == "confirm.close") return obj(face->canvasConfirm->GetComponent<Confirm>()->btnClose);
-  if (name == "alert.close") return obj(face->canvasAlert->GetComponent<Alert>()->btnClose);
-  if (name == "suggestion.ok") return obj(face->canvasSuggestion->GetComponent<Suggestion>()->btnOk);
-  if (name == "suggestion.close") return obj(face->canvasSuggestion->GetComponent<Suggestion>()->btnClose);
-  auto* settings = face->canvasSettings->GetComponent<Settings>();
-  if (name == "settings.close") return obj(settings->btnClose);
-  if (name == "settings.reset") return obj(settings->btnResetGame);
-  if (name == "settings.morecoin") return obj(settings->btnMoreCoin);
-  if (name == "settings.rate") return obj(settings->btnRate);
-  if (name == "settings.sound") return obj(settings->btnSound);
-  if (name == "howto.close") return face->canvasHowTo ? obj(face->canvasHowTo->GetComponent<HowTo>()->btnClose) : none();
-  auto* success = face->canvasSS->GetComponent<Success>();
-  if (name == "success.next") return obj(success->btnNext);
-  if (name == "success.rate") return obj(success->btnRate);
-  return none();
+  // DIALOG.BUTTON
+  const size_t dot = name.find('.');
+  const DialogRow* dialog = dot == std::string::npos ? nullptr : FindDialog(std::string_view(name).substr(0, dot));
+  engine::Button* button = dialog ? dialog->Button(*face, std::string_view(name).substr(dot + 1)) : nullptr;
+  return button ? button->object() : none();
 }
 
 engine::Object* Inspector::ResolveArea(const Words& w, size_t first) {
@@ -133,14 +129,9 @@ engine::Object* Inspector::ResolveArea(const Words& w, size_t first) {
   const std::string& name = w[first];
   if (name == "panel") return scene->scrView->GetComponent<engine::ScrollRect>()->viewport;
   // A dialog's body: the window on its backdrop.
-  engine::Object* dialog = name == "alert"        ? face->canvasAlert
-                           : name == "suggestion" ? face->canvasSuggestion
-                           : name == "settings"   ? face->canvasSettings
-                           : name == "success"    ? face->canvasSS
-                           : name == "confirm"    ? face->canvasConfirm
-                           : name == "howto"      ? face->canvasHowTo
-                                                  : nullptr;
-  return dialog ? dialog->Find("Window") : nullptr;
+  const DialogRow* dialog = FindDialog(name);
+  engine::Object* root = dialog ? dialog->Root(*face) : nullptr;
+  return root ? root->Find(kDialogWindow) : nullptr;
 }
 
 std::optional<json> Inspector::Where(const Words& w, std::string& error) {
@@ -151,6 +142,114 @@ std::optional<json> Inspector::Where(const Words& w, std::string& error) {
   // The protocol's canvas has its origin at the top left, the engine's at the bottom left.
   const engine::Rect r = engine_.WorldRect(target);
   return json{{"where", Join(w, 1)}, {"rect", {r.x, engine_.CanvasHeight() - (r.y + r.h), r.w, r.h}}};
+}
+
+std::optional<Reply> Inspector::AnswerReadOnly(const ProtocolLine& line, const Outside& outside) {
+  const Words& w = line.words;
+  if (w.empty()) return std::nullopt;
+  if (w[0] == "state" && w.size() == 1) return Reply{true, Line(State(outside))};
+  if (w[0] == "log" && w.size() == 1) return Reply{true, Line(json{{"log", outside.takeLog()}})};
+  if (w[0] != "where") return std::nullopt;
+  std::string error = "where needs a widget";
+  std::optional<json> answer = w.size() > 1 ? Where(w, error) : std::nullopt;
+  return answer ? Reply{true, Line(*answer)} : Reply{false, ErrorLine(error, line.number)};
+}
+
+namespace {
+
+// [row][col]: each cell's digit and state, and its label and background as drawn.
+json BoardState(const GameScene& scene) {
+  json cells = json::array();
+  for (int r = 0; r < scene.mapInfo.rows(); ++r) {
+    json row = json::array();
+    for (int c = 0; c < scene.mapInfo.cols(); ++c) {
+      const CellInfo& cell = scene.mapInfo(r, c);
+      engine::Image* bg = GameScene::CellBackground(cell);
+      engine::Text* label = GameScene::CellLabel(cell);
+      row.push_back({{"digit", cell.digit},
+                     {"state", cell.state},
+                     {"label", label ? label->text() : ""},
+                     {"bg", bg ? Rgba(bg->color()) : json::array()},
+                     {"fg", label ? Rgba(label->color()) : json::array()}});
+    }
+    cells.push_back(row);
+  }
+  return {{"rows", scene.mapInfo.rows()}, {"cols", scene.mapInfo.cols()}, {"cells", cells}};
+}
+
+// numberLst in its order.
+json NumbersState(const GameScene& scene) {
+  json numbers = json::array();
+  for (const auto& e : scene.numberLst) {
+    json coords = json::array();
+    for (const auto& c : e.cells) coords.push_back({c.row, c.col});
+    numbers.push_back({{"digits", e.digits},
+                       {"dir", e.direction == HOR ? "HOR" : "VER"},
+                       {"filled", e.filledStr},
+                       {"given", e.isFilled},
+                       {"cells", coords}});
+  }
+  return numbers;
+}
+
+// The panel's rows in panel order, each with its four widgets, inactive ones included.
+json PanelState(const GameScene& scene) {
+  json panel = json::array();
+  for (int r = 0; r < scene.PanelRowCount(); ++r) {
+    json row = json::array();
+    for (TxtInput* t : scene.PanelRow(r)->rowLst)
+      row.push_back({{"text", t->GetTxt()},
+                     {"active", t->object()->activeSelf()},
+                     {"chosen", t->isChosen},
+                     {"mark", t->lineMark->activeSelf()},
+                     {"bg", Rgba(t->Background()->color())},
+                     {"fg", Rgba(t->txt->color())}});
+    panel.push_back(row);
+  }
+  return panel;
+}
+
+// Each dialog of the table: whether it is shown, and its texts.
+json DialogsState(const GameFace& face) {
+  json dialogs = json::object();
+  for (const DialogRow& row : GameDialogs()) {
+    json& d = dialogs[std::string(row.name)];
+    d["visible"] = row.Shown(face);
+    for (const DialogRow::NamedText& t : row.texts) {
+      engine::Text* text = t.get(row.Root(face));
+      d[std::string(t.name)] = text ? text->text() : "";
+    }
+  }
+  return dialogs;
+}
+
+json VideoState(const adsim::SimAdNetworks& networks) {
+  const auto playing = networks.VideoNetwork();
+  return {{"playing", playing != adsim::SimAdNetworks::Network::None},
+          {"network", playing == adsim::SimAdNetworks::Network::First    ? "first"
+                      : playing == adsim::SimAdNetworks::Network::Second ? "second"
+                                                                         : ""}};
+}
+
+}  // namespace
+
+void Inspector::AddGameScene(json& s, const GameScene& scene, const GameFace& face) {
+  s["touch_allowed"] = scene.touchAllowed;
+  s["level_title"] = face.txtLevel->text();
+  s["selected_idx"] = scene.selectedIdx;
+  s["last_filled_idx"] = scene.lastFilledIdx;
+  s["wrong_idx"] = scene.wrongIdxLst;
+  s["banner_ready"] = scene.bannerReady;
+  s["board"] = BoardState(scene);
+  s["numbers"] = NumbersState(scene);
+  s["panel"] = PanelState(scene);
+  s["scroll"] = scene.scrView->GetComponent<engine::ScrollRect>()->horizontalScrollbar->value();
+  s["dialogs"] = DialogsState(face);
+  s["hud_coins"] = face.coinCounter ? face.coinCounter->txtCoins->text() : "";
+  engine::ZoomView* zoom = scene.BoardZoom();
+  s["zoom"] = zoom ? zoom->zoom() : 1.0f;
+  engine::Object* keys = engine_.FindRoot("Keyboard");
+  s["typed"] = keys && keys->GetComponent<Keyboard>() ? keys->GetComponent<Keyboard>()->typed() : "";
 }
 
 json Inspector::State(const Outside& outside) {
@@ -164,88 +263,9 @@ json Inspector::State(const Outside& outside) {
                 {Common::KEY_SUGGESTION, Common::GetInt(Common::KEY_SUGGESTION)}};
   GameScene* scene = GameScene::Inst.Get();
   GameFace* face = GameFace::Inst.Get();
-  const bool inGame = engine_.sceneName() == kGameScene && scene && face;
-  if (inGame) {
-    s["touch_allowed"] = scene->touchAllowed;
-    s["level_title"] = face->txtLevel->text();
-    s["selected_idx"] = scene->selectedIdx;
-    s["last_filled_idx"] = scene->lastFilledIdx;
-    s["wrong_idx"] = scene->wrongIdxLst;
-    s["banner_ready"] = scene->bannerReady;
-
-    json cells = json::array();
-    for (int r = 0; r < scene->mapInfo.rows(); ++r) {
-      json row = json::array();
-      for (int c = 0; c < scene->mapInfo.cols(); ++c) {
-        const CellInfo& cell = scene->mapInfo(r, c);
-        engine::Image* bg = GameScene::CellBackground(cell);
-        engine::Text* label = GameScene::CellLabel(cell);
-        row.push_back({{"digit", cell.digit},
-                       {"state", cell.state},
-                       {"label", label ? label->text() : ""},
-                       {"bg", bg ? Rgba(bg->color()) : json::array()},
-                       {"fg", label ? Rgba(label->color()) : json::array()}});
-      }
-      cells.push_back(row);
-    }
-    s["board"] = {{"rows", scene->mapInfo.rows()}, {"cols", scene->mapInfo.cols()}, {"cells", cells}};
-
-    json numbers = json::array();
-    for (const auto& e : scene->numberLst) {
-      json coords = json::array();
-      for (const auto& c : e.cells) coords.push_back({c.row, c.col});
-      numbers.push_back({{"digits", e.digits},
-                         {"dir", e.direction == HOR ? "HOR" : "VER"},
-                         {"filled", e.filledStr},
-                         {"given", e.isFilled},
-                         {"cells", coords}});
-    }
-    s["numbers"] = numbers;
-
-    json panel = json::array();
-    for (int r = 0; r < scene->PanelRowCount(); ++r) {
-      json row = json::array();
-      for (TxtInput* t : scene->PanelRow(r)->rowLst)
-        row.push_back({{"text", t->GetTxt()},
-                       {"active", t->object()->activeSelf()},
-                       {"chosen", t->isChosen},
-                       {"mark", t->lineMark->activeSelf()},
-                       {"bg", Rgba(t->Background()->color())},
-                       {"fg", Rgba(t->txt->color())}});
-      panel.push_back(row);
-    }
-    s["panel"] = panel;
-    s["scroll"] = scene->scrView->GetComponent<engine::ScrollRect>()->horizontalScrollbar->value();
-
-    auto* alert = face->canvasAlert->GetComponent<Alert>();
-    auto* suggestion = face->canvasSuggestion->GetComponent<Suggestion>();
-    auto* settings = face->canvasSettings->GetComponent<Settings>();
-    auto* success = face->canvasSS->GetComponent<Success>();
-    s["dialogs"] = {
-        {"alert", {{"visible", face->canvasAlert->activeSelf()}, {"text", alert->txtAlert->text()}}},
-        {"suggestion",
-         {{"visible", face->canvasSuggestion->activeSelf()},
-          {"title", suggestion->txtTitle->text()},
-          {"content", suggestion->txtContent->text()}}},
-        {"settings", {{"visible", face->canvasSettings->activeSelf()}, {"coins", settings->txtTotalCoin->text()}}},
-        {"success", {{"visible", face->canvasSS->activeSelf()}, {"text", success->txtContent->text()}}}};
-    auto* confirm = face->canvasConfirm->GetComponent<Confirm>();
-    s["dialogs"]["confirm"] = {{"visible", face->canvasConfirm->activeSelf()}, {"text", confirm->txtContent->text()}};
-    s["hud_coins"] = face->coinCounter ? face->coinCounter->txtCoins->text() : "";
-    s["dialogs"]["howto"] = {{"visible", face->canvasHowTo && face->canvasHowTo->activeSelf()}};
-    engine::ZoomView* zoom = scene->BoardZoom();
-    s["zoom"] = zoom ? zoom->zoom() : 1.0f;
-    engine::Object* keys = engine_.FindRoot("Keyboard");
-    s["typed"] = keys && keys->GetComponent<Keyboard>() ? keys->GetComponent<Keyboard>()->typed() : "";
-  }
+  if (engine_.sceneName() == kGameScene && scene && face) AddGameScene(s, *scene, *face);
   s["banner_visible"] = IsBannerVisible();
-  {
-    const auto playing = networks_.VideoNetwork();
-    s["video"] = {{"playing", playing != adsim::SimAdNetworks::Network::None},
-                  {"network", playing == adsim::SimAdNetworks::Network::First    ? "first"
-                              : playing == adsim::SimAdNetworks::Network::Second ? "second"
-                                                                                 : ""}};
-  }
+  s["video"] = VideoState(networks_);
   s["sound"] = Common::SoundOn();
   s["opened_urls"] = outside.openedUrls;
   s["clicks"] = outside.clicks;

@@ -6,7 +6,8 @@
 #include "engine/Engine.h"
 #include "engine/WidgetBuilders.h"
 
-// The engine's builders, with the game's byte colours.
+// The engine's builders with the game's byte colours, and the game's palette: shared by the scene data
+// and the components that draw something of their own (the keyboard's ring).
 namespace digitfit::ui {
 
 using engine::Between;
@@ -29,26 +30,9 @@ inline engine::Button* AddButton(engine::Object* parent, const std::string& name
                                  float fontSize = 36.0f) {
   return engine::AddButton(parent, name, rect, caption, ToColor(background), ToColor(captionColour), fontSize);
 }
-// A box at rect with a frame of four bars, width thick, along the inside of its edges; it takes no taps.
 inline engine::Object* AddFrame(engine::Object* parent, const std::string& name, const engine::RectTransform& rect,
                                 Color32 colour, float width) {
-  engine::Object* frame = Box(parent, name, rect);
-  struct Side {
-    engine::Vec2 anchorMin, anchorMax, pivot, size;
-  };
-  const Side sides[] = {{{0, 1}, {1, 1}, {0.5f, 1}, {0, width}},
-                        {{0, 0}, {1, 0}, {0.5f, 0}, {0, width}},
-                        {{0, 0}, {0, 1}, {0, 0.5f}, {width, 0}},
-                        {{1, 0}, {1, 1}, {1, 0.5f}, {width, 0}}};
-  for (const Side& s : sides) {
-    engine::RectTransform rt;
-    rt.anchorMin = s.anchorMin;
-    rt.anchorMax = s.anchorMax;
-    rt.pivot = s.pivot;
-    rt.sizeDelta = s.size;
-    AddImage(Box(frame, "Side", rt), colour, false);
-  }
-  return frame;
+  return engine::AddFrame(parent, name, rect, ToColor(colour), width);
 }
 
 // The look of the game.

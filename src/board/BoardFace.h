@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Engine.h"
+
+namespace digitfit {
+
+// What the board asks of the screen around it: the heads-up display with its dialogs and sounds.
+// The game scene's GameFace answers (ui/GameFace.h); the board knows no more of it than this, so the
+// rules of play never reach into a dialog.
+class BoardFace : public engine::Component {
+ public:
+  // The level's title over the board ("LEVEL 7").
+  virtual void ShowLevelTitle(const std::string& title) = 0;
+  // The message dialog with a message about the board; its close acts on the stored AlertType.
+  virtual void ShowAlert(const std::string& text) = 0;
+  // The message dialog with a notice that closes as a plain message whatever the store holds.
+  virtual void ShowNotice(const std::string& text) = 0;
+  // The level-completed dialog with its text.
+  virtual void ShowCompleted(const std::string& text) = 0;
+  // Hides the help dialog's offer, once the help it offered is under way.
+  virtual void HideOffer() = 0;
+  // The sound of a tap on a board cell.
+  virtual void PlayCellSound() = 0;
+};
+
+}  // namespace digitfit
