@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "data/Common.h"
 #include "scenes/Scenes.h"
@@ -16,6 +17,8 @@ namespace {
 
 // A CSS pixel is the phone's density-independent point, 160 to the inch.
 constexpr float kCssPixelsPerInch = 160.0f;
+// How long a turn of the loop rasterises the first frame's labels: a phone's task stays short.
+constexpr double kLabelMillisPerTurn = 10.0;
 
 // clang-format off
 // The canvas's size in device pixels, as the page last measured it (ResizeObserver's device-pixel box
@@ -45,9 +48,30 @@ WebApp::~WebApp() {
   SDL_DelEventWatch(OnEvent, this);
 }
 
-bool WebApp::Init() {
-  if (!view_.StartLibraries(log_)) return false;
+void WebApp::Start(std::function<void(StartResult)> done) {
+  started_ = std::move(done);
+  next_ = 0;
+  NextStep(this);
+}
 
+// One step a task: the page paints, takes input and goes on downloading between them.
+void WebApp::NextStep(void* self) {
+  auto* app = static_cast<WebApp*>(self);
+  using Step = bool (WebApp::*)();
+  static constexpr Step kSteps[] = {&WebApp::StartLibraries, &WebApp::OpenCanvas, &WebApp::StartGame};
+  const size_t step = app->next_++;
+  if (!(app->*kSteps[step])()) {
+    app->started_(app->damaged_ ? StartResult::Damaged : StartResult::CannotRun);
+  } else if (step + 1 < std::size(kSteps)) {
+    emscripten_set_timeout(NextStep, 0, app);
+  } else {
+    app->started_(StartResult::Running);
+  }
+}
+
+bool WebApp::StartLibraries() { return view_.StartLibraries(log_); }
+
+bool WebApp::OpenCanvas() {
   // The window is the canvas in device pixels, without SDL_WINDOW_ALLOW_HIGHDPI: the page's CSS sizes
   // the canvas, and every renderer (WebGL, or SDL's software one without it) then fills all of it at
   // full resolution. Made the usual way, the software renderer would draw into a corner.
@@ -63,8 +87,11 @@ bool WebApp::Init() {
     canvas.width = static_cast<int>(std::lround(cssW * ratio));
     canvas.height = static_cast<int>(std::lround(cssH * ratio));
   }
-  // WebGL where the browser has it, else SDL's software renderer by itself.
+  // WebGL where the browser has it, else SDL's software renderer by itself. The window is made for
+  // WebGL at once (the renderer would make it again otherwise), and its picture needs no depth.
+  canvas.windowFlags = SDL_WINDOW_OPENGL;
   canvas.rendererFlags = 0;
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   canvas.cannotOpen = "cannot open the canvas";
   canvas.cannotDraw = "cannot draw on the canvas";
   canvas.labels = &labels_;
@@ -72,7 +99,10 @@ bool WebApp::Init() {
   if (!view_.Open(canvas, log_)) return false;
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(view_.renderer(), &info) == 0) log_.Write(engine::LogLevel::Info, std::string("renderer: ") + info.name);
+  return true;
+}
 
+bool WebApp::StartGame() {
   store_ = std::make_unique<BrowserStore>(log_);
   random_ = std::make_unique<engine::Pcg32>(SeedFromAddress(log_).value_or(RandomSeed()));
   std::string pack(static_cast<size_t>(page_levels_size()), '\0');
@@ -119,6 +149,16 @@ void WebApp::Frame() {
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   sdl::FrameStep& step = view_.step();
   step.CatchUp();
+  // The first frame's labels come a few at a time, a turn of the loop each, and the title is drawn
+  // once all are there: the page's own title stays on screen until then.
+  if (view_.frames() == 0) {
+    const double until = emscripten_get_now() + kLabelMillisPerTurn;
+    if (!view_.PrepareLabels([until] { return emscripten_get_now() < until; })) {
+      inFrame_ = false;
+      Publish();
+      return;
+    }
+  }
   if (view_.DrawIfNeeded() && view_.frames() == 1) page_first_frame();
   inFrame_ = false;
   std::vector<SDL_Event> deferred;

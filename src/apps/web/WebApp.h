@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,9 +34,10 @@ class WebApp {
   WebApp(const WebApp&) = delete;
   WebApp& operator=(const WebApp&) = delete;
 
-  // False, with the reason logged, when the game cannot run here or a file it needs is damaged.
-  bool Init();
-  bool damaged() const { return damaged_; }
+  enum class StartResult { Running, CannotRun, Damaged };
+  // Starts the game in steps, each in a task of its own; done hears how it went, the reason logged
+  // when the game cannot run here or a file it needs is damaged.
+  void Start(std::function<void(StartResult)> done);
   // One turn of the browser's frame loop.
   void Frame();
   // The page measured the canvas again (a rotation, a resize, another pixel ratio): its size in
@@ -51,6 +53,10 @@ class WebApp {
   std::string Query(const std::string& line);
 
  private:
+  static void NextStep(void* self);
+  bool StartLibraries();
+  bool OpenCanvas();
+  bool StartGame();
   static int OnEvent(void* self, SDL_Event* event);
   void Handle(const SDL_Event& event);
   void Wake();
@@ -66,6 +72,8 @@ class WebApp {
   std::unique_ptr<engine::Pcg32> random_;
   LevelPack levels_;
   bool damaged_ = false;
+  std::function<void(StartResult)> started_;
+  size_t next_ = 0;  // the start's next step
   WebAudio audio_;
   TabUrlOpener urls_;
   std::unique_ptr<session::GameSession> game_;

@@ -39,14 +39,15 @@ EMSCRIPTEN_KEEPALIVE const char* digitfit_query(const char* line) {
 }  // extern "C"
 
 int main() {
+  using digitfit::web::WebApp;
   // Lives as long as the page: the browser's loop keeps calling it after main returns.
-  auto* instance = new digitfit::web::WebApp();
-  if (!instance->Init()) {
-    page_started(instance->damaged() ? 2 : 0);
-    return 1;
-  }
-  app = instance;
-  emscripten_set_main_loop([] { app->Frame(); }, 0, 0);
-  page_started(1);
+  auto* instance = new WebApp();
+  instance->Start([instance](WebApp::StartResult result) {
+    if (result == WebApp::StartResult::Running) {
+      app = instance;
+      emscripten_set_main_loop([] { app->Frame(); }, 0, 0);
+    }
+    page_started(result == WebApp::StartResult::Running ? 1 : result == WebApp::StartResult::Damaged ? 2 : 0);
+  });
   return 0;
 }

@@ -33,13 +33,34 @@ void SceneDrawer::SetBlend(SDL_BlendMode mode) {
   SDL_SetRenderDrawBlendMode(renderer_, mode);
 }
 
-void SceneDrawer::Draw(engine::Engine& engine) {
+void SceneDrawer::MapCanvas(engine::Engine& engine) {
   int outW = 0;
   int outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   map_.scale = engine.CanvasScale();
   map_.offset = engine.CanvasOffset();
   map_.outputHeight = outH;
+}
+
+bool SceneDrawer::PrepareLabels(engine::Engine& engine, const std::function<bool()>& timeLeft) {
+  MapCanvas(engine);
+  bool stopped = false;
+  engine.VisitDrawOrder([&](engine::Object& object, const engine::Rect& clip) {
+    const auto* text = object.GetComponent<engine::Text>();
+    if (stopped || text == nullptr || text->text().empty() || text->color().a <= 0.0f) return;
+    const engine::Rect rect = engine.WorldRect(&object);
+    CanvasMap::PixelRect visible;
+    if (!Intersect(map_.ToPixels(clip), map_.ToPixels(rect), visible)) return;
+    const uint64_t before = texts_.rasterised();
+    CanvasMap::PixelRect box;
+    Label(*text, rect, box);
+    if (texts_.rasterised() != before && !timeLeft()) stopped = true;
+  });
+  return !stopped;
+}
+
+void SceneDrawer::Draw(engine::Engine& engine) {
+  MapCanvas(engine);
 
   SDL_RenderSetClipRect(renderer_, nullptr);
   clip_ = {0, 0, -1, -1};
@@ -69,16 +90,21 @@ void SceneDrawer::Draw(engine::Engine& engine) {
       SDL_Rect r{rectPx.x, rectPx.y, rectPx.w, rectPx.h};
       SDL_RenderFillRect(renderer_, &r);
     }
-    if (text != nullptr && !text->text().empty() && text->color().a > 0.0f) DrawText(engine, *text, rect);
+    if (text != nullptr && !text->text().empty() && text->color().a > 0.0f) DrawText(*text, rect);
   });
   SDL_RenderSetClipRect(renderer_, nullptr);
   texts_.EndFrame();
 }
 
-void SceneDrawer::DrawText(engine::Engine&, const engine::Text& text, const engine::Rect& rect) {
-  CanvasMap::PixelRect box = map_.ToPixels(rect);
-  int pixelSize = static_cast<int>(std::lround(LabelCanvasSize(text, rect) * map_.scale));
-  const TextCache::Sprite* sprite = texts_.Get(text.text(), pixelSize, text.bold, std::max(box.w, 1), text.align);
+const TextCache::Sprite* SceneDrawer::Label(const engine::Text& text, const engine::Rect& rect, CanvasMap::PixelRect& box) {
+  box = map_.ToPixels(rect);
+  const int pixelSize = static_cast<int>(std::lround(LabelCanvasSize(text, rect) * map_.scale));
+  return texts_.Get(text.text(), pixelSize, text.bold, std::max(box.w, 1), text.align);
+}
+
+void SceneDrawer::DrawText(const engine::Text& text, const engine::Rect& rect) {
+  CanvasMap::PixelRect box;
+  const TextCache::Sprite* sprite = Label(text, rect, box);
   if (sprite == nullptr) return;
   int x = box.x + (box.w - sprite->width) / 2;
   if (text.align == engine::TextAlign::Left)

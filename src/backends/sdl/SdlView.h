@@ -62,6 +62,9 @@ class SdlView {
 
   // Draws and presents the scene when it is out of date; true when it did.
   bool DrawIfNeeded();
+  // Rasterises the next frame's labels while timeLeft() says so; true once all are ready
+  // (SceneDrawer::PrepareLabels).
+  bool PrepareLabels(const std::function<bool()>& timeLeft) { return drawer_->PrepareLabels(*engine_, timeLeft); }
   // The one place a frame is drawn: the engine's scene, whole, into the renderer's next picture.
   void Draw();
   // Puts the drawn picture on screen.
