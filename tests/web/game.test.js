@@ -304,10 +304,10 @@ describe('progress', () => {
 describe('offline', () => {
   const holder = withBrowser();
 
-  test('after one visit the game starts and plays with the network off, and a new build replaces the copy on the next visit', { timeout: 120000 }, async () => {
+  test('after one visit the game starts and plays with the network off; a visit starts from the copy at once and puts a new build in its place, which the visit after runs', { timeout: 120000 }, async () => {
     // A copy of the build, so that a new one can be made of it.
     const site = mkdtempSync(join(tmpdir(), 'digitfit-site-'));
-    cpSync(dist, site, { recursive: true });
+    cpSync(dist, site, { recursive: true, preserveTimestamps: true });
     const local = await serve(site);
     try {
       const context = await holder.browser.newContext(phone);
@@ -338,11 +338,13 @@ describe('offline', () => {
         for (const copy of ['.gz', '.br']) rmSync(path + copy, { force: true });
       }
       await game.goto(local.url);
-      assert.equal(await game.page.evaluate(() => window.digitfit.version), next, 'the next visit runs the new build');
-      await game.page.waitForFunction(async (v) => {
-        const keys = (await caches.keys()).filter((k) => k.startsWith('digitfit-'));
-        return keys.length === 1 && keys[0] === 'digitfit-' + v;
-      }, next, { timeout: 20000 });
+      assert.equal(await game.page.evaluate(() => window.digitfit.version), version, 'the next visit starts from the copy');
+      // It looks for a new build once it shows, and the new build's copy takes the old one's place.
+      const copies = () => game.page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('digitfit-')));
+      for (const end = Date.now() + 20000; (await copies()).join() !== 'digitfit-' + next; await game.page.waitForTimeout(200))
+        assert.ok(Date.now() < end, `the new build's copy: ${await copies()}`);
+      await game.goto(local.url);
+      assert.equal(await game.page.evaluate(() => window.digitfit.version), next, 'the visit after runs the new build');
       game.noErrors();
       await context.close();
     } finally {

@@ -58,7 +58,8 @@ void WebApp::Start(std::function<void(StartResult)> done) {
 void WebApp::NextStep(void* self) {
   auto* app = static_cast<WebApp*>(self);
   using Step = bool (WebApp::*)();
-  static constexpr Step kSteps[] = {&WebApp::StartLibraries, &WebApp::OpenCanvas, &WebApp::StartGame};
+  static constexpr Step kSteps[] = {&WebApp::StartLibraries, &WebApp::OpenCanvas, &WebApp::OpenStore,
+                                    &WebApp::StartGame, &WebApp::ShowTitle};
   const size_t step = app->next_++;
   if (!(app->*kSteps[step])()) {
     app->started_(app->damaged_ ? StartResult::Damaged : StartResult::CannotRun);
@@ -102,7 +103,7 @@ bool WebApp::OpenCanvas() {
   return true;
 }
 
-bool WebApp::StartGame() {
+bool WebApp::OpenStore() {
   store_ = std::make_unique<BrowserStore>(log_);
   random_ = std::make_unique<engine::Pcg32>(SeedFromAddress(log_).value_or(RandomSeed()));
   std::string pack(static_cast<size_t>(page_levels_size()), '\0');
@@ -112,6 +113,10 @@ bool WebApp::StartGame() {
     damaged_ = true;
     return false;
   }
+  return true;
+}
+
+bool WebApp::StartGame() {
   game_ = std::make_unique<session::GameSession>(
       engine::Services{store_.get(), &log_, random_.get(), &levels_, &audio_, &urls_, &view_.screen()});
   engine::Engine& engine = game_->engine();
@@ -121,6 +126,10 @@ bool WebApp::StartGame() {
   inspector_ = std::make_unique<inspect::Inspector>(engine, game_->networks());
   // The game told the player at its start if another tab had the store then.
   tellInUseLater_ = store_->access() == engine::PrefsAccess::Saving;
+  return true;
+}
+
+bool WebApp::ShowTitle() {
   game_->Start(digitfit::kTitleScene);
   SDL_AddEventWatch(OnEvent, this);
   return true;

@@ -56,7 +56,9 @@ class WebApp {
   static void NextStep(void* self);
   bool StartLibraries();
   bool OpenCanvas();
+  bool OpenStore();
   bool StartGame();
+  bool ShowTitle();
   static int OnEvent(void* self, SDL_Event* event);
   void Handle(const SDL_Event& event);
   void Wake();

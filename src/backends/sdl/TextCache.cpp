@@ -38,12 +38,10 @@ const TextCache::Sprite* TextCache::Get(const std::string& text, int pixelSize, 
 
   Entry entry;
   entry.lastUsed = frame_;
-  if (SDL_Surface* surface = rasteriser_.Render(text, pixelSize, bold, wrapWidth, align)) {
-    entry.sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    entry.sprite.width = surface->w;
-    entry.sprite.height = surface->h;
-    SDL_FreeSurface(surface);
-    if (entry.sprite.texture) SDL_SetTextureBlendMode(entry.sprite.texture, SDL_BLENDMODE_BLEND);
+  entry.sprite.texture =
+      rasteriser_.Render(renderer_, text, pixelSize, bold, wrapWidth, align, entry.sprite.width, entry.sprite.height);
+  if (entry.sprite.texture) {
+    SDL_SetTextureBlendMode(entry.sprite.texture, SDL_BLENDMODE_BLEND);
     ++rasterised_;
   }
   // A label that failed is remembered too, so that it is not tried again on every frame.

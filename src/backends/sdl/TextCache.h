@@ -14,11 +14,12 @@ namespace digitfit::sdl {
 class TextRasteriser {
  public:
   virtual ~TextRasteriser() = default;
-  // The label in white with its coverage in alpha, at pixelSize, on one line when it fits in
-  // wrapWidth pixels and has no line feed, else wrapped at that width with its lines aligned by
-  // align; nothing when it cannot be drawn. The caller frees the surface.
-  virtual SDL_Surface* Render(const std::string& text, int pixelSize, bool bold, int wrapWidth,
-                              engine::TextAlign align) = 0;
+  // The label as a texture of the renderer, width by height pixels: white with its coverage in
+  // alpha, at pixelSize, on one line when it fits in wrapWidth pixels and has no line feed, else
+  // wrapped at that width with its lines aligned by align; nothing when it cannot be drawn. The
+  // caller destroys the texture.
+  virtual SDL_Texture* Render(SDL_Renderer* renderer, const std::string& text, int pixelSize, bool bold,
+                              int wrapWidth, engine::TextAlign align, int& width, int& height) = 0;
 };
 
 // Labels rasterised at the pixel size they are shown at, kept as textures until they go unused.

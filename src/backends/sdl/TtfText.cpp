@@ -51,7 +51,18 @@ TTF_Font* TtfText::Font(bool bold, int pixelSize) {
   return font;
 }
 
-SDL_Surface* TtfText::Render(const std::string& text, int pixelSize, bool bold, int wrapWidth, engine::TextAlign align) {
+SDL_Texture* TtfText::Render(SDL_Renderer* renderer, const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                             engine::TextAlign align, int& width, int& height) {
+  SDL_Surface* surface = Draw(text, pixelSize, bold, wrapWidth, align);
+  if (surface == nullptr) return nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+  width = surface->w;
+  height = surface->h;
+  SDL_FreeSurface(surface);
+  return texture;
+}
+
+SDL_Surface* TtfText::Draw(const std::string& text, int pixelSize, bool bold, int wrapWidth, engine::TextAlign align) {
   TTF_Font* font = Font(bold, pixelSize);
   if (font == nullptr) return nullptr;
   const SDL_Color white{255, 255, 255, 255};

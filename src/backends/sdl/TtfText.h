@@ -26,11 +26,12 @@ class TtfText : public TextRasteriser {
 
   // Starts SDL_ttf and opens both fonts; false, with the reason, when one cannot be used.
   bool Load(std::string& error);
-  SDL_Surface* Render(const std::string& text, int pixelSize, bool bold, int wrapWidth,
-                      engine::TextAlign align) override;
+  SDL_Texture* Render(SDL_Renderer* renderer, const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                      engine::TextAlign align, int& width, int& height) override;
 
  private:
   TTF_Font* Font(bool bold, int pixelSize);
+  SDL_Surface* Draw(const std::string& text, int pixelSize, bool bold, int wrapWidth, engine::TextAlign align);
   void CloseFonts();
 
   FontFiles files_;

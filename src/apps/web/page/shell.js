@@ -264,7 +264,7 @@
   const labels = {
     context: null,
     pixels: null,
-    font: getComputedStyle(document.body).fontFamily,
+    font: null,
     lines(context, text, width) {
       if (!text.includes('\n') && context.measureText(text).width <= width) return [text];
       const lines = [];
@@ -291,6 +291,7 @@
         if (!this.context) return [0, 0];
       }
       const context = this.context;
+      this.font = this.font || getComputedStyle(document.body).fontFamily;
       const font = (bold ? 'bold ' : '') + size + 'px ' + this.font;
       context.font = font;
       const metrics = context.measureText('Hg');
@@ -489,9 +490,14 @@
   document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
 
   // ---- the offline copy -----------------------------------------------------------------------------
+  // A page that started from the copy asks whether there is a new build, for the next visit.
   function registerOfflineCopy() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
-    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('digitfit: no offline copy: ' + e.message));
+    const fromCopy = navigator.serviceWorker.controller !== null;
+    navigator.serviceWorker
+      .register('sw.js')
+      .then((registration) => fromCopy && registration.update())
+      .catch((e) => console.warn('digitfit: no offline copy: ' + e.message));
   }
 
   // The program comes last: it reads the Module above as it starts.

@@ -1,16 +1,14 @@
-// The offline copy of the game: every file of this build in a cache named by their hash. The page
-// comes from the network while there is one, so that a new build starts on the next visit, and from
-// the cache without; the build's files, whose addresses carry the build's hash, come from the cache.
-// The icons are not fetched for it: the browser asks for them only to install the game or list it,
-// and what it asks for is kept then. A new build's worker takes over at once and drops the caches
-// of older builds.
+// The offline copy of the game: every file of this build in a cache named by their hash, the page
+// among them, so that a visit after the first starts from the copy at once, with or without a
+// network. The icons are not fetched for it: the browser asks for them only to install the game or
+// list it, and what it asks for is kept then. The browser looks for a new worker at every visit; a
+// new build's worker, once it has its copy, takes over at once and drops the caches of older
+// builds, and the visit after runs the new build.
 'use strict';
 const VERSION = '@VERSION@';
 const CACHE = 'digitfit-' + VERSION;
 const FILES = @FILES@;
 const KEPT_WHEN_ASKED = /\/icon-[\w-]+\.png$/;
-// A page that the network has not answered by then comes from the cache.
-const NETWORK_WAIT_MS = 4000;
 
 self.addEventListener('install', (event) => {
   event.waitUntil(
@@ -44,30 +42,12 @@ self.addEventListener('activate', (event) => {
   );
 });
 
-function fromNetwork(request) {
-  return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error('no answer')), NETWORK_WAIT_MS);
-    fetch(request).then(
-      (response) => {
-        clearTimeout(timer);
-        resolve(response);
-      },
-      (error) => {
-        clearTimeout(timer);
-        reject(error);
-      },
-    );
-  });
-}
-
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   if (request.mode === 'navigate') {
     // Whatever its query (?seed=N), the page is index.html.
-    event.respondWith(
-      fromNetwork(request).catch(async () => (await (await caches.open(CACHE)).match('index.html')) || Response.error()),
-    );
+    event.respondWith((async () => (await (await caches.open(CACHE)).match('index.html')) || fetch(request))());
     return;
   }
   event.respondWith(
