@@ -66,9 +66,12 @@ for t in "${targets[@]}"; do
   mkdir -p "$work/corpus" "$artifacts"
   dict=()
   [ -f "tests/fuzz/$t.dict" ] && dict=("-dict=tests/fuzz/$t.dict")
+  # A target with no finding kept yet has no folder of regressions.
+  regressions=()
+  [ -d "tests/fuzz/regressions/$t" ] && regressions=("tests/fuzz/regressions/$t")
   echo "== fuzzing $t for ${seconds} s"
   set +e
-  "$bin" "$work/corpus" "tests/fuzz/corpus/$t" "tests/fuzz/regressions/$t" "${dict[@]}" \
+  "$bin" "$work/corpus" "tests/fuzz/corpus/$t" "${regressions[@]}" "${dict[@]}" \
     -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=8192 \
     -artifact_prefix="$artifacts/" -print_final_stats=1 2>"$work/log"
   status=$?

@@ -23,6 +23,20 @@ namespace digitfit {
 using Template = std::function<engine::Object*(engine::Object* parent)>;
 
 // The controller of the game scene: the board, the number panel and every rule of play.
+//
+// The cell labels are the board's state: the digit a cell shows is its label's text, and the rules
+// read it back from there (a slot's text for its crossings, the fit pattern, the hint's hidden cells,
+// the board that is saved), as they read a cell's colour from its background; mapInfo holds the
+// solution and each cell's CellState, numberLst what each slot holds (filledStr).
+//
+// The tap gate, touchAllowed, keeps taps on the cells and on the heads-up display's buttons out. It
+// is closed by a message (RaiseMessage, a rejected crossing in CheckCrossings), an automatic
+// crossing's flash (CheckCrossings), a help or Settings request (GameFace), and for good by the
+// completion (CheckCompletion) and by a level that could not be loaded (Start). Whatever closed it
+// opens it at its end: the close of a plain message (Alert) or of the help and Settings dialogs
+// (Suggestion, Settings), the flash's end (CombinationFlashRoutine), the undo and the clearing
+// (UndoFillRoutine, ClearWrongRoutine), the hint's flash (HintFlashRoutine) or a hint with nothing to
+// reveal (Hint), a granted reward (RewardSuccess).
 class GameScene : public engine::Component {
  public:
   static constexpr engine::Instance<GameScene> Inst{};
