@@ -270,3 +270,20 @@ TEST_F(DrawTest, EachLabelIsRasterisedOnceAndFreedOnceUnused) {
 }
 
 }  // namespace
+
+// A front end spreads a first frame's labels over a few turns: each turn rasterises while it has
+// time, only labels the next frame shows, and the frame then finds every one ready.
+TEST_F(DrawTest, PreparedLabelsAreTheNextFramesAndStopWhenTimeRunsOut) {
+  Label(Place(0, 0, 750, 200), "12", 60, {1, 1, 1, 1});
+  Label(Place(0, 300, 750, 200), "34", 60, {1, 1, 1, 1});
+  Label(Place(0, 600, 750, 200), "56", 60, {1, 1, 1, 1});
+  Label(Place(0, 1500, 750, 200), "off the screen", 60, {1, 1, 1, 1});
+  Label(Place(0, 900, 750, 200), "unseen", 60, {1, 1, 1, 0});
+  EXPECT_FALSE(drawer->PrepareLabels(env.engine, [] { return false; }));
+  EXPECT_EQ(texts->rasterised(), 1u) << "one label a turn when time is out at once";
+  EXPECT_TRUE(drawer->PrepareLabels(env.engine, [] { return true; }));
+  EXPECT_EQ(texts->rasterised(), 3u) << "the three on screen, and no label that the frame does not show";
+  Draw();
+  EXPECT_EQ(texts->rasterised(), 3u) << "the frame rasterises nothing more";
+  EXPECT_GT(Ink({0, 667 - 50, 375, 50}).w, 0) << "and draws the prepared labels";
+}
