@@ -17,8 +17,8 @@ namespace {
 
 // A CSS pixel is the phone's density-independent point, 160 to the inch.
 constexpr float kCssPixelsPerInch = 160.0f;
-// How long a turn of the loop rasterises the first frame's labels: a phone's task stays short.
-constexpr double kLabelMillisPerTurn = 10.0;
+// How long a step of the start rasterises the title's labels: a phone's task stays short.
+constexpr double kLabelMillisPerStep = 10.0;
 
 // clang-format off
 // The canvas's size in device pixels, as the page last measured it (ResizeObserver's device-pixel box
@@ -59,10 +59,14 @@ void WebApp::NextStep(void* self) {
   auto* app = static_cast<WebApp*>(self);
   using Step = bool (WebApp::*)();
   static constexpr Step kSteps[] = {&WebApp::StartLibraries, &WebApp::OpenCanvas, &WebApp::OpenStore,
-                                    &WebApp::StartGame, &WebApp::ShowTitle};
+                                    &WebApp::StartGame,      &WebApp::ShowTitle,  &WebApp::PrepareTitle};
   const size_t step = app->next_++;
   if (!(app->*kSteps[step])()) {
     app->started_(app->damaged_ ? StartResult::Damaged : StartResult::CannotRun);
+  } else if (app->again_) {
+    app->again_ = false;
+    app->next_ = step;
+    emscripten_set_timeout(NextStep, 0, app);
   } else if (step + 1 < std::size(kSteps)) {
     emscripten_set_timeout(NextStep, 0, app);
   } else {
@@ -129,6 +133,14 @@ bool WebApp::StartGame() {
   return true;
 }
 
+// The title's labels, a few a task, before its first frame: the page's own title stays on screen
+// until then.
+bool WebApp::PrepareTitle() {
+  const double until = emscripten_get_now() + kLabelMillisPerStep;
+  again_ = !view_.PrepareLabels([until] { return emscripten_get_now() < until; });
+  return true;
+}
+
 bool WebApp::ShowTitle() {
   game_->Start(digitfit::kTitleScene);
   SDL_AddEventWatch(OnEvent, this);
@@ -158,16 +170,6 @@ void WebApp::Frame() {
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   sdl::FrameStep& step = view_.step();
   step.CatchUp();
-  // The first frame's labels come a few at a time, a turn of the loop each, and the title is drawn
-  // once all are there: the page's own title stays on screen until then.
-  if (view_.frames() == 0) {
-    const double until = emscripten_get_now() + kLabelMillisPerTurn;
-    if (!view_.PrepareLabels([until] { return emscripten_get_now() < until; })) {
-      inFrame_ = false;
-      Publish();
-      return;
-    }
-  }
   if (view_.DrawIfNeeded() && view_.frames() == 1) page_first_frame();
   inFrame_ = false;
   std::vector<SDL_Event> deferred;

@@ -59,6 +59,7 @@ class WebApp {
   bool OpenStore();
   bool StartGame();
   bool ShowTitle();
+  bool PrepareTitle();
   static int OnEvent(void* self, SDL_Event* event);
   void Handle(const SDL_Event& event);
   void Wake();
@@ -75,7 +76,8 @@ class WebApp {
   LevelPack levels_;
   bool damaged_ = false;
   std::function<void(StartResult)> started_;
-  size_t next_ = 0;  // the start's next step
+  size_t next_ = 0;    // the start's next step
+  bool again_ = false;  // the step just run has more to do
   WebAudio audio_;
   TabUrlOpener urls_;
   std::unique_ptr<session::GameSession> game_;
