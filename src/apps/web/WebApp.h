@@ -48,6 +48,11 @@ class WebApp {
   bool Back();
   // The page settled which tab writes the store.
   void StoreLockSettled();
+  // The browser's answer on persistent storage: 1 granted, 0 refused, -1 it cannot tell; and
+  // whether the browser may still purge the page's storage (it is not on the home screen).
+  void StorageSettled(int persisted, bool canPurge);
+  // What the player pasted or chose in the page's box.
+  void Paste(const std::string& text);
   // window.digitfit.query(LINE): digitfit-sim's read-only commands (state, where WIDGET, log) on the
   // live game, answered with the same JSON text; each query is one line of a session.
   std::string Query(const std::string& line);
@@ -65,6 +70,9 @@ class WebApp {
   void Wake();
   static void WakeFromTimer(void* self);
   void Publish();
+  // Tells the player once how to keep the progress, when the browser may purge it and there is
+  // progress to keep.
+  void AdviseKeeping();
 
   CanvasText labels_;
   // Declared first after the labels it draws, so that SDL stops only after everything below has gone.
@@ -80,10 +88,13 @@ class WebApp {
   bool again_ = false;  // the step just run has more to do
   WebAudio audio_;
   TabUrlOpener urls_;
+  PageTransfer transfer_;
   std::unique_ptr<session::GameSession> game_;
   std::unique_ptr<inspect::Inspector> inspector_;
   int queries_ = 0;
   bool tellInUseLater_ = false;  // another tab found holding the store later is told to the player
+  int persisted_ = -1;  // the browser's answer on persistent storage; -1: none (yet)
+  bool adviseKeeping_ = false;  // the player is still to be told how to keep the progress
 
   bool inFrame_ = false;
   std::vector<SDL_Event> deferred_;  // events that arrived during a frame, handled after it
