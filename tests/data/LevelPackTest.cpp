@@ -3,50 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "LevelPackBytes.h"
+#include "TestFiles.h"
 #include "data/LevelPack.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  EXPECT_TRUE(in) << file;
-  return bytes.str();
-}
-
-std::string Varint(uint64_t n) {
-  std::string out;
-  do {
-    const auto byte = static_cast<char>(n & 0x7F);
-    n >>= 7;
-    out += n ? static_cast<char>(byte | 0x80) : byte;
-  } while (n);
-  return out;
-}
-
-struct Item {
-  std::string name;
-  int codec;
-  std::string data;
-};
-
-std::string Pack(const std::vector<Item>& items) {
-  std::string index = "DFLP\x01" + Varint(items.size());
-  std::string body;
-  for (const Item& i : items) {
-    index += Varint(i.name.size()) + i.name + static_cast<char>(i.codec) + Varint(i.data.size());
-    body += i.data;
-  }
-  return index + body;
-}
+using support::Pack;
+using support::Varint;
 
 // A line's head: its first cell and its shape.
 std::string Line(int row, int col, int cells, bool vertical) {
@@ -62,14 +31,14 @@ const std::string kCrossingText = "3,3\n1,0,5,0|1,1,1,0|1,2,9,0\n0,2,7,0|1,2,9,0
 TEST(LevelPack, EveryShippedLevelReadsBackAsItsFile) {
   digitfit::LevelPack pack;
   std::string error;
-  ASSERT_TRUE(pack.Open(Read(DIGITFIT_TEST_LEVEL_PACK), error)) << error;
+  ASSERT_TRUE(pack.Open(support::ReadFile(DIGITFIT_TEST_LEVEL_PACK), error)) << error;
 
   size_t count = 0;
   for (const auto& file : fs::directory_iterator(fs::path(DIGITFIT_TEST_ASSETS) / "Data")) {
     if (file.path().extension() != ".txt") continue;
     const std::string name = "Data/" + file.path().stem().string();
     ++count;
-    EXPECT_EQ(pack.LoadText(name), Read(file.path())) << name;
+    EXPECT_EQ(pack.LoadText(name), support::ReadFile(file.path())) << name;
   }
   EXPECT_GE(count, 300u);
   EXPECT_EQ(pack.size(), count);

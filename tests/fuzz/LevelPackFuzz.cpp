@@ -8,21 +8,12 @@
 #include <string_view>
 #include <utility>
 
+#include "LevelPackBytes.h"
 #include "data/LevelPack.h"
 #include "data/LevelText.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace {
-
-std::string Varint(uint64_t n) {
-  std::string out;
-  do {
-    const auto byte = static_cast<char>(n & 0x7F);
-    n >>= 7;
-    out += n ? static_cast<char>(byte | 0x80) : byte;
-  } while (n);
-  return out;
-}
 
 void CheckLevel(const std::string& text) {
   const auto level = digitfit::TokenizeLevelText(text);
@@ -63,8 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   digitfit::LevelPack pack;
   std::string error;
-  const std::string whole = std::string("DFLP\x01\x01") + Varint(10) + "Data/lst_0" + '\x01' + Varint(bytes.size()) + bytes;
-  FUZZ_REQUIRE(pack.Open(whole, error), "a whole pack refused: " + error);
+  FUZZ_REQUIRE(pack.Open(support::Pack({{"Data/lst_0", 1, bytes}}), error), "a whole pack refused: " + error);
   const auto loaded = pack.LoadText("Data/lst_0");
   FUZZ_REQUIRE(loaded.has_value() == decoded && (!decoded || *loaded == text), "the pack gives another text than its entry");
 
