@@ -26,6 +26,9 @@ constexpr double kLabelMillisPerStep = 10.0;
 // where the browser has one, so that the canvas maps one to one onto the screen's pixels); 0 before.
 EM_JS(int, page_canvas_width, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.width : 0; });
 EM_JS(int, page_canvas_height, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.height : 0; });
+// Its size in CSS pixels, whose shape the game lays out for (the device pixels are rounded).
+EM_JS(double, page_canvas_css_width, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.cssWidth : 0; });
+EM_JS(double, page_canvas_css_height, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.cssHeight : 0; });
 EM_JS(void, page_first_frame, (), { Module.digitfitFirstFrame(); });
 // The levels' pack, which the page fetched before the program started; taken once.
 EM_JS(int, page_levels_size, (), { return Module.digitfitLevels ? Module.digitfitLevels.length : 0; });
@@ -102,6 +105,12 @@ bool WebApp::OpenCanvas() {
   canvas.cannotDraw = "cannot draw on the canvas";
   canvas.labels = &labels_;
   canvas.dotsPerInch = [](int) { return kCssPixelsPerInch * static_cast<float>(emscripten_get_device_pixel_ratio()); };
+  canvas.shape = [] {
+    double w = page_canvas_css_width();
+    double h = page_canvas_css_height();
+    if (w <= 0 || h <= 0) emscripten_get_element_css_size("#canvas", &w, &h);
+    return engine::Vec2{static_cast<float>(w), static_cast<float>(h)};
+  };
   if (!view_.Open(canvas, log_)) return false;
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(view_.renderer(), &info) == 0) log_.Write(engine::LogLevel::Info, std::string("renderer: ") + info.name);
@@ -216,6 +225,11 @@ void WebApp::Resize(int width, int height) {
   SDL_GetWindowSize(view_.window(), &winW, &winH);
   // SDL reports the change to the watch, which lays the game out for the new shape.
   if (width != winW || height != winH) SDL_SetWindowSize(view_.window(), width, height);
+}
+
+void WebApp::Reshape() {
+  view_.MeasureAgain();
+  Wake();
 }
 
 void WebApp::StoreLockSettled() {

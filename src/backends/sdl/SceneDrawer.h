@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "backends/sdl/CanvasMap.h"
+#include "backends/sdl/Shapes.h"
 #include "backends/sdl/TextCache.h"
 
 namespace digitfit::sdl {
@@ -14,7 +15,7 @@ namespace digitfit::sdl {
 // image as a filled rectangle, every label over it, each inside the clip that applies to it.
 class SceneDrawer {
  public:
-  SceneDrawer(SDL_Renderer* renderer, TextCache& texts) : renderer_(renderer), texts_(texts) {}
+  SceneDrawer(SDL_Renderer* renderer, TextCache& texts) : renderer_(renderer), texts_(texts), shapes_(renderer) {}
 
   void Draw(engine::Engine& engine);
   // Rasterises the labels that the next Draw shows and the cache does not hold yet, one after the
@@ -23,9 +24,9 @@ class SceneDrawer {
   bool PrepareLabels(engine::Engine& engine, const std::function<bool()>& timeLeft);
   // The canvas placement that the last Draw used.
   const CanvasMap& map() const { return map_; }
+  // The renderer lost its textures.
+  void Clear() { shapes_.Clear(); }
 
-  // Outside the canvas (letterbox bands) and behind anything the scene leaves bare.
-  SDL_Color background{24, 24, 28, 255};
 
  private:
   void MapCanvas(engine::Engine& engine);
@@ -33,13 +34,12 @@ class SceneDrawer {
   const TextCache::Sprite* Label(const engine::Text& text, const engine::Rect& rect, CanvasMap::PixelRect& box);
   void DrawText(const engine::Text& text, const engine::Rect& rect);
   void SetClip(const CanvasMap::PixelRect& clip);
-  void SetBlend(SDL_BlendMode mode);
 
   SDL_Renderer* renderer_;
   TextCache& texts_;
+  Shapes shapes_;
   CanvasMap map_;
   CanvasMap::PixelRect clip_{0, 0, -1, -1};
-  SDL_BlendMode blend_ = SDL_BLENDMODE_NONE;
 };
 
 // The label's pixel size: its rectangle decides it for labels sized to their widget.
