@@ -34,7 +34,7 @@ class TitleLayout : public engine::ScreenFit {
   }
 
   // The column as built, and the footer's band below it at the bottom of the screen.
-  static constexpr float kColumnHeight = 1284.0f;
+  static constexpr float kColumnHeight = 1230.0f;
   static constexpr float kFooterBand = engine::kCanvasHeight - kColumnHeight;
 
  private:
@@ -77,20 +77,20 @@ void BuildTitleScene(engine::Engine& e) {
                                    palette::kTitle, 64);
   play->AddListener([start] { start->PlayOnClick(); });
   // Where the player is: the level that Play goes on with.
-  AddLabel(column, "Level", TopLeft(0, 1090, 750, 60), "LEVEL " + std::to_string(GameScene::GetCurrentLevel() + 1), 42,
+  AddLabel(column, "Level", TopLeft(0, 1076, 750, 54), "LEVEL " + std::to_string(GameScene::GetCurrentLevel() + 1), 42,
            palette::kTitle, true);
 
   // Beside play, within thumb reach: the day's puzzle, the finished levels, the record.
   auto* face = e.CreateObject("TitleFace")->AddComponent<TitleFace>();
   face->txtStreak = AddLabel(column, "Streak", TopLeft(0, 872, 750, 44), "", 30, palette::kHint, true);
   face->txtStreak->padding = 10;
-  face->btnDaily = AddButton(column, "Daily", TopLeft(45, 1168, 210, 100), "DAILY", palette::kHint, palette::kInk, 40);
-  face->btnLevels = AddButton(column, "Levels", TopLeft(270, 1168, 210, 100), "LEVELS", palette::kSecondary,
-                              palette::kTitle, 40);
-  face->btnStats = AddButton(column, "Stats", TopLeft(495, 1168, 210, 100), "STATS", palette::kSettings, palette::kInk, 40);
+  face->btnDaily = AddButton(column, "Daily", TopLeft(45, 1136, 210, 88), "DAILY", palette::kHint, palette::kInk, 36);
+  face->btnLevels = AddButton(column, "Levels", TopLeft(270, 1136, 210, 88), "LEVELS", palette::kSecondary,
+                              palette::kTitle, 36);
+  face->btnStats = AddButton(column, "Stats", TopLeft(495, 1136, 210, 88), "STATS", palette::kSettings, palette::kInk, 36);
   for (const DialogRow& row : TitleDialogs()) face->*row.root = row.build(e);
 
-  engine::RectTransform footer = PinBottom(0, TitleLayout::kColumnHeight, 750, TitleLayout::kFooterBand);
+  engine::RectTransform footer = PinBottom(0, TitleLayout::kColumnHeight, 750, 50);
   footer.anchorMax.x = 1.0f;
   footer.sizeDelta.x = 0.0f;
   AddLabel(canvas, "Footer", footer, "300 LEVELS", 28, palette::kSubtle);
