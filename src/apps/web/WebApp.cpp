@@ -136,7 +136,7 @@ bool WebApp::OpenStore() {
 
 bool WebApp::StartGame() {
   game_ = std::make_unique<session::GameSession>(engine::Services{store_.get(), &log_, random_.get(), &levels_, &audio_,
-                                                                  &urls_, &view_.screen(), &transfer_});
+                                                                  &urls_, &view_.screen(), &transfer_, &calendar_});
   engine::Engine& engine = game_->engine();
   // Escape on a computer's keyboard; a tab is not closed from the title.
   view_.Attach(engine, sdl::LoopClock([] { return static_cast<int64_t>(std::llround(emscripten_get_now() * 1000.0)); }),
