@@ -243,7 +243,7 @@ engine::Object* MakeLevels(engine::Engine&) {
   list->txtTitle = AddLabel(window, "Title", TopLeft(20, 24, 600, 70), "", 44, palette::kInk, true);
   AddLabel(window, "Hint", TopLeft(20, 98, 600, 44), "PLAY ONE AGAIN FOR ITS BEST TIME", 28, palette::kSubtle);
   engine::Object* view = Box(window, "List", TopLeft(20, 150, 600, 500));
-  AddImage(view, palette::kPanel);
+  AddImage(view, palette::kPanel)->cornerRadius = kPanelRadius;
   list->content = MakeSideScroller(view, TopLeft(0, 0, 600, 482), TopLeft(6, 486, 588, 8), 12, 12)->content;
   list->makeColumn = MakeLevelsColumn;
   list->makeTile = MakeLevelTile;
