@@ -57,6 +57,14 @@ TEST(Record, ThePlaySoFarSurvivesARestart) {
   EXPECT_EQ(g.State()["dialogs"]["stats"]["time"], "0:22");
 }
 
+// The completed dialog's coins line as shown, empty when it is not.
+std::string CoinsLine(GameHarness& g) {
+  engine::Engine& e = g.session->engine();
+  engine::Object* root = e.FindRoot("SuccessDialog");
+  engine::Object* line = root ? root->Find("Coins") : nullptr;
+  return line && e.IsShown(line) ? line->GetComponent<engine::Text>()->text() : "";
+}
+
 TEST(Record, TheCompletedDialogShowsTheTimeAndAReplayedLevelItsBest) {
   StoreFile store;
   {
@@ -65,6 +73,7 @@ TEST(Record, TheCompletedDialogShowsTheTimeAndAReplayedLevelItsBest) {
     const json s = g.State();
     EXPECT_EQ(s["dialogs"]["success"]["time"], "TIME 1:04");
     EXPECT_EQ(s["prefs"]["CURRENT_LEVEL"], 1);
+    EXPECT_EQ(CoinsLine(g), "+5 COINS");
   }
   // Played again from the list: no coins, the stored level stays, the best is kept.
   for (const auto& [wait, time] : {std::pair{"wait 1", "TIME 0:04   BEST 0:04"}, {"wait 30", "TIME 0:33   BEST 0:04"}}) {
@@ -76,6 +85,7 @@ TEST(Record, TheCompletedDialogShowsTheTimeAndAReplayedLevelItsBest) {
     const json s = g.State();
     EXPECT_EQ(s["dialogs"]["success"]["time"], time);
     EXPECT_EQ(s["prefs"]["TOTAL_COIN"], 5) << "a replay pays nothing";
+    EXPECT_EQ(CoinsLine(g), "") << "and says no coins";
     EXPECT_EQ(s["prefs"]["CURRENT_LEVEL"], 1) << "a replay never moves the stored level";
     g.Run("tap success.next");
     EXPECT_EQ(g.State()["scene"], "Title") << "after a replay, done goes back to the title";
