@@ -190,13 +190,17 @@ void WebApp::Frame() {
   if (adviseKeeping_) AdviseKeeping();
   if (view_.DrawIfNeeded() && view_.frames() == 1) page_first_frame();
   // Work due at once (a level being made, a slice at a time) goes on while the turn has time left:
-  // each advance of the clock runs one more slice, and the browser gets the thread back well within
-  // a frame.
+  // each advance of the clock runs one more slice, and one more starts only when a slice as long as
+  // the last would still end within the turn's share, so the browser gets the thread back well
+  // within a frame.
   const double work = emscripten_get_now();
-  while (step.SleepMillis() == 0 && !step.NeedsDraw() && emscripten_get_now() - work < kWorkMillis) {
+  double last = caughtUp - start;
+  while (step.SleepMillis() == 0 && !step.NeedsDraw() &&
+         (caughtUp - start) + (emscripten_get_now() - work) + last < kWorkMillis) {
     const double advance = emscripten_get_now();
     step.CatchUp();
-    longestAdvance_ = std::max(longestAdvance_, emscripten_get_now() - advance);
+    last = emscripten_get_now() - advance;
+    longestAdvance_ = std::max(longestAdvance_, last);
   }
   longestWork_ = std::max(longestWork_, (caughtUp - start) + (emscripten_get_now() - work));
   inFrame_ = false;

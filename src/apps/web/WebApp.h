@@ -107,8 +107,9 @@ class WebApp {
   std::optional<int64_t> deadline_;  // the routine's deadline that the paused loop sleeps until
   long timer_ = 0;  // the page's timer that wakes the loop at the next routine's deadline
   uint64_t frames_ = 0;
-  // How long a turn may go on with work that is due at once, after its first advance, in ms.
-  static constexpr double kWorkMillis = 6.0;
+  // How long the game's routines may hold the thread in a turn that goes on with work due at once,
+  // in ms (drawing apart).
+  static constexpr double kWorkMillis = 8.0;
   // The longest time the game's routines held the page's thread in one turn, in ms (drawing apart).
   double longestWork_ = 0.0;
   // The longest of the advances that ran work due at once (a slice of a level being made), in ms.
