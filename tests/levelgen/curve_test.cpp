@@ -66,6 +66,26 @@ TEST(TargetFor, BringsInEachTechniqueAtItsLevelThenPractisesItTwice) {
   for (int i = 0; i < kLevelCount; ++i) EXPECT_EQ(TargetFor(i).visibleStart, i < kTeachingLevels);
 }
 
+TEST(TargetFor, OncePractisedAChainAndAPairComeBackAndTheLastLevelsNeedOne) {
+  for (Technique tech : {Technique::Chain, Technique::Pair}) {
+    int last = IntroIndex(tech) + 2;  // the last level that asked for it
+    for (int i = last + 1; i < kLevelCount; ++i) {
+      const Target t = TargetFor(i);
+      if (t.minHardest >= 0 && !HarderThan(tech, static_cast<Technique>(t.minHardest))) last = i;
+      // Every tenth level, or the next but one when a rest level falls on it.
+      EXPECT_LE(i - last, 20) << TechniqueName(tech) << " is not asked for from level " << last + 2 << " to " << i + 1;
+    }
+  }
+  for (int i = kLevelCount - 30; i < kLevelCount + 20; ++i) {
+    const Target t = TargetFor(i);
+    if (t.rest) {
+      EXPECT_EQ(t.minHardest, -1) << "level " << i + 1;
+    } else {
+      EXPECT_GE(t.minHardest, static_cast<int>(Technique::Chain)) << "level " << i + 1;
+    }
+  }
+}
+
 TEST(TargetFaults, NameEveryBrokenPromise) {
   const Target t = TargetFor(IntroIndex(Technique::OnlySlot));  // a teaching level that brings one in
   Grade g;

@@ -36,6 +36,11 @@ constexpr int kIntro[kTechniqueCount] = {
 };
 constexpr int kPractice = 2;  // levels after its introduction that need a technique again
 constexpr int kHardEnd = 30;  // the last levels, that each need a chain or a subset
+// Once practised, a chain comes back every tenth level, every fifth from kChainOftenFrom (where a
+// level's effort leaves room for chains among many numbers), and a pair every tenth, so that neither
+// is forgotten before the end.
+constexpr int kChainOftenFrom = 150;
+constexpr int kPairEvery = 10;
 
 }  // namespace
 
@@ -85,7 +90,11 @@ Target TargetFor(int index) {
   }
   t.visibleStart = index < kTeachingLevels;
   // The last levels are hard by their technique too: each needs a chain of crossings or a subset.
-  if (at >= kLevelCount - kHardEnd && !t.rest) t.minHardest = static_cast<int>(Technique::Chain);
+  auto since = [&](Technique tech) { return at - IntroIndex(tech) - kPractice; };
+  if (!t.rest && (at >= kLevelCount - kHardEnd || (since(Technique::Chain) > 0 && (at < kChainOftenFrom ? at % 10 == 3 : at % 5 == 0))))
+    t.minHardest = static_cast<int>(Technique::Chain);
+  if (!t.rest && since(Technique::Pair) > 0 && at % kPairEvery == kPairEvery / 2)
+    t.minHardest = static_cast<int>(Technique::Pair);
   const int lookAhead = IntroIndex(Technique::LookAhead);
   if (at > lookAhead + kPractice) t.minLookAhead = Lerp(1, 10, at - lookAhead, kLast - lookAhead) * (t.rest ? 7 : 10) / 10;
   // Until the crossing digits come in, every move is the last slot of a length.
@@ -131,7 +140,7 @@ std::vector<std::string> TargetFaults(const Target& t, const Grade& g) {
                      std::to_string(t.minLookAhead) + " its place on the curve asks for");
   if (t.minHardest >= 0 && (g.hardest < 0 || HarderThan(static_cast<Technique>(t.minHardest), static_cast<Technique>(g.hardest))))
     faults.push_back("its hardest technique is " + (g.hardest < 0 ? std::string("none") : TechniqueName(static_cast<Technique>(g.hardest))) +
-                     ", where the last levels need " + TechniqueName(static_cast<Technique>(t.minHardest)) + " or harder");
+                     ", where this level needs " + TechniqueName(static_cast<Technique>(t.minHardest)) + " or harder");
   if (t.visibleStart && g.firstTier > 2)
     faults.push_back("opens with no move a new player can see (its first move is " + TierName(g.firstTier) + ")");
   return faults;
