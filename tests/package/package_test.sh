@@ -44,7 +44,8 @@ apt-get install --simulate "$deb" >"$work/apt.txt" 2>&1 || fail "apt cannot inst
 [ "$(find "$data/Data" -name 'lst_*.txt' | wc -l)" -eq 300 ] || fail "not 300 levels in usr/share/digitfit/Data"
 for font in DejaVuSans.ttf DejaVuSans-Bold.ttf; do
   target=$(readlink "$data/fonts/$font") || fail "fonts/$font is no link"
-  [ -f "$target" ] || fail "fonts/$font links to $target, which is missing"
+  installed=$(realpath -m "/usr/share/digitfit/fonts/$target")
+  [ -f "$installed" ] || fail "fonts/$font links to $target, which is missing once installed"
 done
 entry="$root/usr/share/applications/digitfit.desktop"
 icon_name=$(sed -n 's/^Icon=//p' "$entry")
