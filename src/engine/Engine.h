@@ -25,6 +25,7 @@ struct Services {
   IAudio* audio = nullptr;
   IUrlOpener* urls = nullptr;
   IScreen* screen = nullptr;
+  ITransfer* transfer = nullptr;  // none where the platform has no way to hand text over
 };
 
 struct Camera {
@@ -72,6 +73,7 @@ class Engine {
   IAudio& audio() const { return *services_.audio; }
   IUrlOpener& urls() const { return *services_.urls; }
   IScreen& screen() const { return *services_.screen; }
+  ITransfer* transfer() const { return services_.transfer; }
   void Log(const std::string& line, LogLevel level = LogLevel::Info) { services_.log->Write(level, line); }
 
   Camera camera;

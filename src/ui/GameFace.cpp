@@ -5,6 +5,7 @@
 #include "data/Common.h"
 #include "engine/Singleton.h"
 #include "ui/AudioPlay.h"
+#include "ui/CoinCounter.h"
 #include "ui/Dialogs.h"
 
 namespace digitfit {
@@ -60,7 +61,7 @@ void GameFace::SettingsOnClick() {
   scene->touchAllowed = false;
   Common::ClickSound();
   Common::HideBanner();
-  canvasSettings->GetComponent<Settings>()->txtTotalCoin->SetText(std::to_string(Common::GetInt(Common::KEY_TOTAL_COIN)));
+  canvasSettings->GetComponent<Settings>()->txtTotalCoin->SetText(CoinCounter::CoinText(Common::GetInt(Common::KEY_TOTAL_COIN)));
   canvasSettings->GetComponent<Settings>()->ShowSound();
   canvasSettings->SetActive(true);
 }

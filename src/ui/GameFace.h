@@ -19,8 +19,10 @@ class GameFace : public BoardFace {
   engine::Object* canvasSuggestion = nullptr;
   engine::Object* canvasSS = nullptr;  // the level-completed ("success screen") dialog, a Success
   engine::Object* canvasHowTo = nullptr;  // the first level's guide
-  // The question before a reset (ConfirmDialog.h).
+  // The question before a reset or an import (ConfirmDialog.h).
   engine::Object* canvasConfirm = nullptr;
+  // Settings' "move progress" (MoveDialog.h).
+  engine::Object* canvasMove = nullptr;
   engine::Button* btnHint = nullptr;
   engine::Button* btnSettings = nullptr;
   engine::Button* btnScan = nullptr;

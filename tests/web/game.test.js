@@ -22,6 +22,13 @@ const storeKey = 'digitfit.store';
 // The headless game, to compare answers with: SIM names it, else the desktop build's (scripts/test.sh).
 const sim = resolve(process.env.SIM ?? join(root, 'build/src/apps/sim/digitfit-sim'));
 
+// Skips a test that compares with digitfit-sim where there is none.
+function withoutSim(t) {
+  if (existsSync(sim)) return false;
+  t.skip(`no digitfit-sim at ${sim} (build the desktop game, or set SIM)`);
+  return true;
+}
+
 let server;
 before(async () => {
   server = await serve(dist);
@@ -301,6 +308,213 @@ describe('progress', () => {
   });
 });
 
+// The store as a phone's browser may hand it over: storage that throws, fills up or is gone.
+const kept = '# digitfit preferences\nCURRENT_LEVEL=41\nHOWTO_SEEN=1\nTOTAL_COIN=900\n';
+async function storedAs(context, text) {
+  await context.addInitScript(([key, value]) => {
+    if (localStorage.getItem(key) === null) localStorage.setItem(key, value);
+  }, [storeKey, text]);
+}
+
+// A browser that keeps the page's storage for good, so that the game has no advice to give.
+async function keptForGood(context) {
+  await context.addInitScript(() => {
+    if (!navigator.storage) return;
+    navigator.storage.persisted = async () => true;
+    navigator.storage.persist = async () => true;
+  });
+}
+
+describe('storage that fails, and progress carried elsewhere', () => {
+  const holder = withBrowser();
+
+  test('a store that cannot be read is tried again, and if it still cannot, never written over; the player is told', { timeout: 90000 }, async () => {
+    const cases = [
+      { what: 'a read that fails once', failures: 1, read: true },
+      { what: 'a read that always fails', failures: Infinity, read: false },
+      { what: 'storage gone from the page', gone: true, read: false },
+    ];
+    for (const c of cases) {
+      const context = await holder.browser.newContext(phone);
+      await storedAs(context, kept);
+      await context.addInitScript(([key, failures, gone]) => {
+        const getItem = Storage.prototype.getItem;
+        window.storedText = () => getItem.call(localStorage, key);
+        let failed = 0;
+        Storage.prototype.getItem = function (k) {
+          if (k === key && failed < failures) {
+            failed++;
+            throw new DOMException('the storage is busy', 'UnknownError');
+          }
+          return getItem.call(this, k);
+        };
+        if (gone) {
+          Object.defineProperty(window, 'localStorage', {
+            get() {
+              throw new DOMException('storage is turned off', 'SecurityError');
+            },
+          });
+        }
+      }, [storeKey, c.failures === Infinity ? 1e9 : (c.failures ?? 0), !!c.gone]);
+      const game = await Game.open(context, server.url);
+      let state = await game.state();
+      assert.equal(state.prefs.CURRENT_LEVEL, c.read ? 41 : 0, c.what);
+      assert.equal(state.prefs.TOTAL_COIN, c.read ? 900 : 0, c.what);
+      await game.tap('title.play');
+      state = await game.until((s) => s.scene === 'GameScene', `${c.what}: the board shows`);
+      if (!c.read) {
+        assert.equal(state.dialogs.alert.text, 'THE SAVED GAME COULD NOT BE OPENED. PROGRESS WILL NOT BE SAVED.', c.what);
+        await game.tap('alert.close');
+        // Read as a first run, so the first level's guide shows.
+        if ((await game.state()).dialogs.howto.visible) await game.tap('howto.close');
+        // A message of the board saves its type: nothing reaches the page's storage.
+        state = await game.until((s) => s.touch_allowed, `${c.what}: the board takes touches`);
+        await game.tap(`number ${state.numbers.find((n) => !n.given).digits}`);
+        await game.until((s) => s.dialogs.alert.visible, `${c.what}: the message shows`);
+      }
+      if (!c.gone) {
+        const stored = await game.page.evaluate(() => window.storedText());
+        if (c.read) assert.match(stored, /^CURRENT_LEVEL=41$[^]*^TOTAL_COIN=900$/m, `${c.what}: the progress read is saved on`);
+        else assert.equal(stored, kept, `${c.what}: the stored progress is whole`);
+      }
+      assert.ok((await game.query('log')).log.some((l) => l.includes('cannot be read')) === !c.read, c.what);
+      await context.close();
+    }
+  });
+
+  test('the query tells whether the browser keeps the storage for good; where it may purge it, the player is told once how to keep the progress', { timeout: 90000 }, async () => {
+    for (const { persisted, told } of [{ persisted: false, told: true }, { persisted: true, told: false }, { persisted: null, told: true }]) {
+      const context = await holder.browser.newContext(phone);
+      await storedAs(context, '# digitfit preferences\nCURRENT_LEVEL=1\nHOWTO_SEEN=1\n');
+      await context.addInitScript((answer) => {
+        if (answer === null) {
+          Object.defineProperty(navigator, 'storage', { value: undefined });
+        } else {
+          navigator.storage.persisted = async () => answer;
+          navigator.storage.persist = async () => answer;
+        }
+      }, persisted);
+      const game = await Game.open(context, server.url);
+      const state = await game.until((s) => s.storage && (persisted === null || s.storage.persisted === persisted), 'the answer is known');
+      assert.deepEqual(state.storage, { persisted }, `persisted ${persisted}`);
+      await game.tap('title.play');
+      const board = await game.until((s) => s.scene === 'GameScene', 'the board shows');
+      const advice = 'THIS BROWSER MAY CLEAR YOUR PROGRESS. TO KEEP IT, ADD THE GAME TO YOUR HOME SCREEN.';
+      assert.equal(board.dialogs.alert.visible && board.dialogs.alert.text === advice, told, `persisted ${persisted}`);
+      if (told) {
+        await game.tap('alert.close');
+        await game.reload();
+        await game.tap('title.play');
+        const again = await game.until((s) => s.scene === 'GameScene', 'the board shows again');
+        assert.equal(again.dialogs.alert.visible, false, 'told once');
+      }
+      game.noErrors();
+      await context.close();
+    }
+  });
+
+  test('a second tab takes over once the first closes: it reads the stored progress again, saves from then on, and says so', { timeout: 120000 }, async () => {
+    const context = await holder.browser.newContext(phone);
+    await guideSeen(context);
+    await keptForGood(context);
+    const first = await Game.open(context, server.url);
+    const second = await Game.open(context, server.url);
+    await second.page.waitForFunction(() => window.digitfit.storeLock === 'elsewhere');
+    await first.tap('title.play');
+    await first.solveLevel();
+    await first.until((s) => s.prefs.CURRENT_LEVEL === 1, 'the first tab stores the next level');
+    assert.equal((await second.state()).prefs.CURRENT_LEVEL, 0, 'the second tab holds what it read');
+    await first.page.close();
+
+    await second.page.waitForFunction(() => window.digitfit.storeLock === 'held', null, { timeout: 15000 });
+    let state = await second.until((s) => s.prefs.CURRENT_LEVEL === 1, 'the second tab reads the progress again');
+    await second.tap('title.play');
+    state = await second.until((s) => s.scene === 'GameScene', 'the board shows');
+    assert.equal(state.level_title, 'LEVEL 2');
+    assert.equal(state.dialogs.alert.text, 'THE GAME WAS CLOSED IN THE OTHER TAB. THIS TAB NOW SAVES YOUR PROGRESS.');
+    await second.tap('alert.close');
+    const after = (await second.state()).dialogs.alert;
+    assert.equal(after.visible, false, `the old word that it saves nothing is gone: ${after.text}`);
+    await second.tap('hud.settings');
+    await second.tap('settings.sound');
+    const stored = await second.page.evaluate((key) => localStorage.getItem(key), storeKey);
+    assert.match(stored, /^SOUND_OFF=1$/m, 'the second tab saves');
+    assert.match(stored, /^CURRENT_LEVEL=1$/m, 'and never its old progress');
+    second.noErrors();
+    await context.close();
+  });
+
+  test('progress moves between the browser and the desktop\'s file: a code or a file out, a code pasted or a file chosen in, after a question', { timeout: 120000 }, async (t) => {
+    if (withoutSim(t)) return;
+    const work = mkdtempSync(join(tmpdir(), 'digitfit-move-'));
+    try {
+      const context = await holder.browser.newContext({ ...phone, acceptDownloads: true });
+      await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+      await storedAs(context, '# digitfit preferences\nHOWTO_SEEN=1\nTOTAL_COIN=175\n');
+      const game = await Game.open(context, server.url);
+      await game.tap('title.play');
+      let state = await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'the board shows');
+      await game.selectSlot(state.numbers.findIndex((n) => !n.given));
+      await game.tap(`number ${state.numbers.find((n) => !n.given).digits}`);
+      await game.tap('hud.settings');
+      await game.tap('settings.move');
+      state = await game.state();
+      const code = state.dialogs.move.text;
+      assert.match(code, /^DF1-/);
+      await game.tap('move.copy');
+      assert.equal((await game.state()).dialogs.alert.text, 'THE CODE IS COPIED. PASTE IT INTO THE GAME ON THE OTHER DEVICE.');
+      assert.equal(await game.page.evaluate(() => navigator.clipboard.readText()), code);
+      await game.tap('alert.close');
+      const download = game.page.waitForEvent('download');
+      await game.tap('move.export');
+      const file = join(work, 'from-browser.txt');
+      await (await download).saveAs(file);
+      const stored = await game.page.evaluate((key) => localStorage.getItem(key), storeKey);
+      assert.equal(readFileSync(file, 'utf8'), stored, 'the file is the store\'s own text');
+      // The desktop's store file, read by the desktop's own code, holds the same progress.
+      const desktop = spawnSync(sim, ['--prefs', file, '--assets', join(root, 'assets')], { input: 'state\n', encoding: 'utf8' });
+      assert.deepEqual(JSON.parse(desktop.stdout).prefs, state.prefs);
+      await context.close();
+
+      // A desktop's store file into a fresh browser: chosen, asked about, taken whole.
+      const made = join(work, 'desktop.txt');
+      spawnSync(sim, ['--prefs', made, '--assets', join(root, 'tests/fixtures/levels'), '--start', 'game'],
+        { input: 'pref TOTAL_COIN 321\npref CURRENT_LEVEL 2\npref HOWTO_SEEN 1\n', encoding: 'utf8' });
+      const fresh = await holder.browser.newContext(phone);
+      await storedAs(fresh, '# digitfit preferences\nHOWTO_SEEN=1\n');
+      const other = await Game.open(fresh, server.url);
+      await other.tap('title.play');
+      await other.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'the board shows');
+      await other.tap('hud.settings');
+      await other.tap('settings.move');
+      // A damaged code changes nothing.
+      await other.tap('move.paste');
+      await other.page.fill('#digitfit-paste textarea', code.slice(0, -2) + (code.endsWith('0') ? '1' : '0') + code.slice(-1));
+      await other.page.click('#digitfit-paste [data-act=ok]');
+      await other.until((s) => s.dialogs.move.field.startsWith('DF1-'), 'the code is in the field');
+      await other.tap('move.import');
+      assert.equal((await other.state()).dialogs.alert.text, 'THIS CODE OR FILE IS DAMAGED. NOTHING WAS CHANGED.');
+      await other.tap('alert.close');
+      assert.equal(await other.page.evaluate((key) => localStorage.getItem(key), storeKey), '# digitfit preferences\nHOWTO_SEEN=1\n');
+      await other.tap('move.paste');
+      await other.page.setInputFiles('#digitfit-paste input[type=file]', made);
+      await other.until((s) => s.dialogs.move.field === "A SAVED GAME'S FILE", 'the file is in the field');
+      await other.tap('move.import');
+      assert.equal((await other.state()).dialogs.confirm.text, 'REPLACE LEVEL 1 AND 0 COINS WITH LEVEL 3 AND 321 COINS?');
+      await other.tap('confirm.ok');
+      state = await other.until((s) => s.dialogs.alert.text === 'PROGRESS IMPORTED.', 'the import is told');
+      assert.equal(state.level_title, 'LEVEL 3');
+      // The store taken in whole; the browser then notes that it told the player how to keep it.
+      const taken = await other.page.evaluate((key) => localStorage.getItem(key), storeKey);
+      assert.equal(taken.replace(/^STORAGE_ADVISED=1\n/m, ''), readFileSync(made, 'utf8'));
+      other.noErrors();
+      await fresh.close();
+    } finally {
+      rmSync(work, { recursive: true, force: true });
+    }
+  });
+});
+
 describe('offline', () => {
   const holder = withBrowser();
 
@@ -440,10 +654,7 @@ describe('the page around the game', () => {
   });
 
   test('window.digitfit.query answers with the same text as digitfit-sim on the same screen', { timeout: 60000 }, async (t) => {
-    if (!existsSync(sim)) {
-      t.skip(`no digitfit-sim at ${sim} (build the desktop game, or set SIM)`);
-      return;
-    }
+    if (withoutSim(t)) return;
     const context = await holder.browser.newContext(phone);
     const game = await Game.open(context, `${server.url}?seed=1`);
     const lines = [await game.page.evaluate(() => window.digitfit.query('where title.play'))];
@@ -461,7 +672,8 @@ describe('the page around the game', () => {
     });
     const expected = run.stdout.trim().split('\n');
     // The same answers, but for the clock's reading and the lines that name the line they answer.
-    const withoutTime = (line) => line.replace(/"time":[0-9.e+-]+,/, '').replace(/"line":[0-9]+/, '"line":N');
+    const withoutTime = (line) => line.replace(/"time":[0-9.e+-]+,/, '').replace(/"line":[0-9]+/, '"line":N')
+      .replace(/"storage":\{[^}]*\},/, ''); // the browser's own field: what it keeps of the page's storage
     const web = lines.filter((l, i) => i !== 5); // the sim has no refusal for tap, the web does
     assert.deepEqual(web.map(withoutTime), expected.map(withoutTime));
     assert.match(lines[5], /"error":"the web build answers only state, where WIDGET and log/);

@@ -11,6 +11,7 @@
 #include "apps/shared/session/GameSession.h"
 #include "backends/sdl/SdlView.h"
 #include "engine/MemoryServices.h"
+#include "platform/DirResources.h"
 #include "platform/FilePrefs.h"
 
 namespace digitfit::sdl {
@@ -34,7 +35,10 @@ class App {
   // The fonts and the levels; false, with the reason logged, when the levels are nowhere.
   bool FindData(FontFiles& fonts, std::string& assets);
   // The store's file: the one given, else the game's own in SDL's preference folder.
-  bool ChooseStore(std::string& path, platform::FilePrefs::Origin& origin);
+  // A file dropped on the window: its text goes to the move dialog's field.
+  void Dropped(const char* path);
+  // The store file; empty when there is no folder to keep it in.
+  void ChooseStore(std::string& path, platform::FilePrefs::Origin& origin);
   bool OpenWindow(const FontFiles& fonts);
   void StartGame(const std::string& assets, const std::string& prefsPath, platform::FilePrefs::Origin prefsOrigin);
   void RunRedrawBenchmark();
@@ -45,11 +49,12 @@ class App {
   SdlView view_;
 
   StderrLog log_;
-  std::unique_ptr<platform::FilePrefs> prefs_;
+  std::unique_ptr<engine::IPrefs> prefs_;
   std::unique_ptr<engine::Pcg32> random_;
-  std::unique_ptr<engine::DirResources> resources_;
+  std::unique_ptr<platform::DirResources> resources_;
   std::unique_ptr<MixerAudio> audio_;
   std::unique_ptr<BrowserUrlOpener> urls_;
+  std::unique_ptr<DesktopTransfer> transfer_;
   std::unique_ptr<session::GameSession> game_;
   engine::Engine* engine_ = nullptr;
 

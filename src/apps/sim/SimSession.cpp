@@ -1,6 +1,8 @@
 #include "apps/sim/SimSession.h"
 
 #include <algorithm>
+#include <istream>
+#include <ostream>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -9,8 +11,10 @@
 #include "board/GameScene.h"
 #include "data/Common.h"
 #include "engine/Keys.h"
+#include "platform/DirResources.h"
 #include "platform/FilePrefs.h"
 #include "scenes/Scenes.h"
+#include "ui/MoveDialog.h"
 
 namespace digitfit::sim {
 
@@ -51,7 +55,7 @@ SimSession::SimSession(const Options& options) : services_(options.seed) {
                                                       platform::FilePrefs::Origin::Named, options.files);
     services.prefs = filePrefs_.get();
   }
-  resources_ = std::make_unique<engine::DirResources>(options.assetsDir);
+  resources_ = std::make_unique<platform::DirResources>(options.assetsDir);
   services.resources = resources_.get();
   game_ = std::make_unique<session::GameSession>(services);
   inspector_ = std::make_unique<inspect::Inspector>(engine(), networks());
@@ -226,6 +230,16 @@ std::string Ads(SimSession& sim, const Words& w, Result&) {
   return {};
 }
 
+// What the player pastes into the move dialog's field, or the text of a file they choose there;
+// "\n" in it stands for a line end, so that a store file's text fits on one line.
+std::string Paste(SimSession& sim, const Words& w, Result&) {
+  std::string text = Join(w, 1);
+  for (size_t at = 0; (at = text.find("\\n", at)) != std::string::npos;) text.replace(at, 2, "\n");
+  bool taken = false;
+  sim.engine().RunEvent([&] { taken = PasteText(sim.engine(), text); });
+  return taken ? "" : "paste needs the move dialog on screen";
+}
+
 std::string Quit(SimSession&, const Words&, Result& result) {
   result.quit = true;
   return {};
@@ -267,6 +281,7 @@ constexpr Command kCommands[] = {
     {"scroll", "V", kScrollUsage, Scroll},
     {"pref", "KEY VALUE", "pref needs a key and an integer", Pref},
     {"ads", "SETTING...", kAdsUsage, Ads},
+    {"paste", "TEXT...", "paste needs a text", Paste},
     {"quit", "", "", Quit},
 };
 
@@ -300,6 +315,53 @@ SimSession::Result SimSession::Execute(const std::string& rawLine, int lineNo) {
     return fail(command->usage.empty() ? "unknown command '" + w[0] + "'" : std::string(command->usage));
   if (std::string why = command->run(*this, w, result); !why.empty()) return fail(why);
   return result;
+}
+
+namespace {
+
+enum class LineRead { Line, TooLong, End };
+
+// One line into line, never holding more of it than the longest line taken.
+LineRead ReadBoundedLine(std::istream& in, std::string& line, size_t max) {
+  line.clear();
+  std::streambuf* buffer = in.rdbuf();
+  if (buffer == nullptr) return LineRead::End;
+  bool tooLong = false;
+  bool any = false;
+  for (int c; (c = buffer->sbumpc()) != std::char_traits<char>::eof();) {
+    any = true;
+    if (c == '\n') return tooLong ? LineRead::TooLong : LineRead::Line;
+    if (line.size() < max)
+      line.push_back(static_cast<char>(c));
+    else
+      tooLong = true;
+  }
+  if (tooLong) return LineRead::TooLong;
+  return any ? LineRead::Line : LineRead::End;
+}
+
+}  // namespace
+
+int SimSession::Run(std::istream& in, std::ostream& out) {
+  bool allUnderstood = true;
+  std::string line;
+  for (int lineNo = 1;; ++lineNo) {
+    const LineRead read = ReadBoundedLine(in, line, kMaxLineBytes);
+    if (read == LineRead::End) break;
+    Result result;
+    if (read == LineRead::TooLong) {
+      result.understood = false;
+      result.output.push_back(
+          inspect::ErrorLine("the line is longer than " + std::to_string(kMaxLineBytes) + " bytes", lineNo));
+    } else {
+      result = Execute(line, lineNo);
+    }
+    for (const auto& text : result.output) out << text << '\n';
+    out.flush();
+    allUnderstood = allUnderstood && result.understood;
+    if (result.quit) break;
+  }
+  return allUnderstood ? 0 : 2;
 }
 
 inspect::Outside SimSession::outside() {

@@ -9,6 +9,7 @@
 
 #include "data/Common.h"
 #include "scenes/Scenes.h"
+#include "ui/MoveDialog.h"
 
 namespace digitfit::web {
 
@@ -74,9 +75,10 @@ bool WebApp::Init() {
 
   store_ = std::make_unique<BrowserStore>(log_);
   random_ = std::make_unique<engine::Pcg32>(SeedFromAddress(log_).value_or(RandomSeed()));
-  resources_ = std::make_unique<engine::DirResources>(kAssets);
+  resources_ = std::make_unique<platform::DirResources>(kAssets);
   game_ = std::make_unique<session::GameSession>(
-      engine::Services{store_.get(), &log_, random_.get(), resources_.get(), &audio_, &urls_, &view_.screen()});
+      engine::Services{store_.get(), &log_, random_.get(), resources_.get(), &audio_, &urls_, &view_.screen(),
+                       &transfer_});
   engine::Engine& engine = game_->engine();
   // Escape on a computer's keyboard; a tab is not closed from the title.
   view_.Attach(engine, sdl::LoopClock([] { return static_cast<int64_t>(std::llround(emscripten_get_now() * 1000.0)); }),
@@ -112,6 +114,8 @@ void WebApp::Frame() {
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   sdl::FrameStep& step = view_.step();
   step.CatchUp();
+  // A level just finished is progress the player should know how to keep: told in this frame's picture.
+  if (adviseKeeping_) AdviseKeeping();
   if (view_.DrawIfNeeded() && view_.frames() == 1) page_first_frame();
   inFrame_ = false;
   std::vector<SDL_Event> deferred;
@@ -158,11 +162,60 @@ void WebApp::Resize(int width, int height) {
 }
 
 void WebApp::StoreLockSettled() {
-  // Known before the game started, the game itself told the player (InstallGame); later, it is told now.
-  if (!store_->LockSettled() || !tellInUseLater_) return;
+  const BrowserStore::Settled settled = store_->LockSettled();
   engine::Engine& engine = game_->engine();
   view_.step().CatchUp();
-  engine.RunEvent([&] { digitfit::PostNotice(engine, Common::STORE_IN_USE); });
+  switch (settled) {
+    case BrowserStore::Settled::Nothing:
+      return;
+    case BrowserStore::Settled::Elsewhere:
+      // Known before the game started, the game itself told the player (InstallGame); later, it is told now.
+      if (!tellInUseLater_) return;
+      engine.RunEvent([&] { digitfit::PostNotice(engine, Common::STORE_IN_USE); });
+      break;
+    case BrowserStore::Settled::TookOver:
+      // The scene starts again on the progress read anew; the word that this tab saved nothing is old.
+      engine.RunEvent([&] {
+        digitfit::WithdrawNotice(engine, Common::STORE_IN_USE);
+        engine.LoadScene(engine.sceneName());
+        digitfit::PostNotice(engine, Common::STORE_TAKEN_OVER);
+      });
+      break;
+  }
+  Wake();
+}
+
+void WebApp::StorageSettled(int persisted, bool canPurge) {
+  persisted_ = persisted;
+  adviseKeeping_ = canPurge && persisted != 1;
+  AdviseKeeping();
+}
+
+void WebApp::AdviseKeeping() {
+  if (!adviseKeeping_) return;
+  engine::Engine& engine = game_->engine();
+  engine::Engine::Scope scope(engine);
+  // Once, and only with progress to lose: a finished level.
+  if (Common::GetInt(Common::KEY_STORAGE_ADVISED) != 0 || store_->access() != engine::PrefsAccess::Saving) {
+    adviseKeeping_ = false;
+    return;
+  }
+  if (Common::GetInt(Common::KEY_CURR_LEVEL) < 1) return;
+  adviseKeeping_ = false;
+  view_.step().CatchUp();
+  engine.RunEvent([&] {
+    digitfit::PostNotice(engine, Common::STORAGE_ADVICE);
+    Common::SetInt(Common::KEY_STORAGE_ADVISED, 1);
+  });
+  Wake();
+}
+
+void WebApp::Paste(const std::string& text) {
+  engine::Engine& engine = game_->engine();
+  view_.step().CatchUp();
+  engine.RunEvent([&] {
+    if (!digitfit::PasteText(engine, text)) engine.Log("A text handed over with no move dialog open was dropped.");
+  });
   Wake();
 }
 
@@ -184,7 +237,8 @@ namespace digitfit::web {
 std::string WebApp::Query(const std::string& rawLine) {
   const inspect::ProtocolLine line = inspect::ReadLine(rawLine, ++queries_);
   if (line.skipped()) return {};
-  const inspect::Outside outside{urls_.opened(), audio_.CountOf("click"), [this] { return log_.TakeNew(); }};
+  const nlohmann::json storage{{"persisted", persisted_ < 0 ? nlohmann::json(nullptr) : nlohmann::json(persisted_ == 1)}};
+  const inspect::Outside outside{urls_.opened(), audio_.CountOf("click"), [this] { return log_.TakeNew(); }, storage};
   if (auto reply = inspector_->AnswerReadOnly(line, outside)) return reply->line;
   return inspect::ErrorLine("the web build answers only state, where WIDGET and log, not '" + line.text + "'", line.number);
 }

@@ -13,6 +13,7 @@
 #include "apps/web/BrowserServices.h"
 #include "backends/sdl/SdlView.h"
 #include "engine/MemoryServices.h"
+#include "platform/DirResources.h"
 
 namespace digitfit::web {
 
@@ -43,6 +44,11 @@ class WebApp {
   bool Back();
   // The page settled which tab writes the store.
   void StoreLockSettled();
+  // The browser's answer on persistent storage: 1 granted, 0 refused, -1 it cannot tell; and
+  // whether the browser may still purge the page's storage (it is not on the home screen).
+  void StorageSettled(int persisted, bool canPurge);
+  // What the player pasted or chose in the page's box.
+  void Paste(const std::string& text);
   // window.digitfit.query(LINE): digitfit-sim's read-only commands (state, where WIDGET, log) on the
   // live game, answered with the same JSON text; each query is one line of a session.
   std::string Query(const std::string& line);
@@ -53,6 +59,9 @@ class WebApp {
   void Wake();
   static void WakeFromTimer(void* self);
   void Publish();
+  // Tells the player once how to keep the progress, when the browser may purge it and there is
+  // progress to keep.
+  void AdviseKeeping();
 
   // Declared first, so that SDL stops only after everything below has gone.
   sdl::SdlView view_;
@@ -60,13 +69,16 @@ class WebApp {
   ConsoleLog log_;
   std::unique_ptr<BrowserStore> store_;
   std::unique_ptr<engine::Pcg32> random_;
-  std::unique_ptr<engine::DirResources> resources_;
+  std::unique_ptr<platform::DirResources> resources_;
   WebAudio audio_;
   TabUrlOpener urls_;
+  PageTransfer transfer_;
   std::unique_ptr<session::GameSession> game_;
   std::unique_ptr<inspect::Inspector> inspector_;
   int queries_ = 0;
   bool tellInUseLater_ = false;  // another tab found holding the store later is told to the player
+  int persisted_ = -1;  // the browser's answer on persistent storage; -1: none (yet)
+  bool adviseKeeping_ = false;  // the player is still to be told how to keep the progress
 
   bool inFrame_ = false;
   std::vector<SDL_Event> deferred_;  // events that arrived during a frame, handled after it

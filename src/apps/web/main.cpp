@@ -28,6 +28,14 @@ EMSCRIPTEN_KEEPALIVE void digitfit_store_lock_settled() {
   if (app) app->StoreLockSettled();
 }
 
+EMSCRIPTEN_KEEPALIVE void digitfit_storage_settled(int persisted, int canPurge) {
+  if (app) app->StorageSettled(persisted, canPurge != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void digitfit_paste(const char* text) {
+  if (app) app->Paste(text);
+}
+
 // The answer stays valid until the next query.
 EMSCRIPTEN_KEEPALIVE const char* digitfit_query(const char* line) {
   static std::string answer;

@@ -269,6 +269,7 @@ json Inspector::State(const Outside& outside) {
   s["sound"] = Common::SoundOn();
   s["opened_urls"] = outside.openedUrls;
   s["clicks"] = outside.clicks;
+  if (outside.storage) s["storage"] = *outside.storage;
   return s;
 }
 

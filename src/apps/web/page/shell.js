@@ -1,14 +1,16 @@
 // The page around the game. It starts the program (digitfit.js) on the canvas and gives it what only
 // a page has: the canvas's size in device pixels, the store's lock between tabs, the browser's back
-// gesture, sound unlocked by the first touch, persistent storage and the offline copy. For tests and
-// scripts, window.digitfit.query(LINE) answers the read-only commands of digitfit-sim (state, where
-// WIDGET, log) on the live game, with the same JSON text.
+// gesture, sound unlocked by the first touch, persistent storage, the clipboard, downloads and a box
+// to paste a code into or choose a file with, and the offline copy. For tests and scripts,
+// window.digitfit.query(LINE) answers the read-only commands of digitfit-sim (state, where WIDGET,
+// log) on the live game, with the same JSON text.
 'use strict';
 (function () {
   const VERSION = '@VERSION@';
   const canvas = document.getElementById('canvas');
   let started = false;
   let lockSettled = false;
+  let storageAnswer = null; // what the browser said of persistent storage, for the program once it runs
   let onStarted;
 
   const digitfit = (window.digitfit = {
@@ -124,8 +126,9 @@
       started = ok;
       if (!ok) {
         cannotRun(Module.digitfitLastError);
-      } else if (lockSettled) {
-        Module._digitfit_store_lock_settled();
+      } else {
+        if (lockSettled) Module._digitfit_store_lock_settled();
+        if (storageAnswer) tellStorage();
       }
       onStarted(ok);
     },
@@ -203,7 +206,16 @@
             settleLock('held');
             return holdForever();
           })
-          .catch(() => settleLock('elsewhere'));
+          .catch(() => {
+            settleLock('elsewhere');
+            // Once the other tab closes, this one writes: the game reads the store again first.
+            navigator.locks
+              .request('digitfit-store', () => {
+                settleLock('held');
+                return holdForever();
+              })
+              .catch(() => {});
+          });
         return undefined;
       })
       .catch(() => settleLock('none'));
@@ -239,11 +251,123 @@
       navigator.storage
         .persisted()
         .then((yes) => yes || navigator.storage.persist())
-        .then((yes) => console.info('digitfit: the saved game is ' + (yes ? 'kept by the browser' : 'kept while the browser has room')))
+        .then((yes) => {
+          console.info('digitfit: the saved game is ' + (yes ? 'kept by the browser' : 'kept while the browser has room'));
+          settleStorage(yes);
+        })
         .catch(() => {});
     }
   }
   for (const type of ['touchend', 'pointerup', 'keydown']) window.addEventListener(type, firstTouch, { capture: true });
+
+  // ---- persistent storage -------------------------------------------------------------------------
+  // Whether the browser keeps the saved game for good. Where it may still purge it (Safari deletes a
+  // site's storage after seven days without a visit unless the game is on the home screen; others
+  // under storage pressure), the game tells the player once how to keep the progress. Asked at the
+  // start, and asked for on the first touch, where browsers may grant it.
+  const onHomeScreen = () =>
+    navigator.standalone === true || (window.matchMedia && window.matchMedia('(display-mode: standalone)').matches);
+  function tellStorage() {
+    const persisted = storageAnswer.persisted;
+    Module._digitfit_storage_settled(persisted === null ? -1 : persisted ? 1 : 0, persisted !== true && !onHomeScreen() ? 1 : 0);
+  }
+  function settleStorage(persisted) {
+    storageAnswer = { persisted };
+    if (started) tellStorage();
+  }
+  if (navigator.storage && navigator.storage.persisted) navigator.storage.persisted().then(settleStorage, () => settleStorage(null));
+  else settleStorage(null);
+
+  // ---- text to and from the player: the clipboard, a download, a box to paste into ------------------
+  Module.digitfitTransfer = {
+    // Inside the touch that asked: the copy command where the page has it, else the clipboard's own.
+    copy(text) {
+      const area = document.createElement('textarea');
+      area.value = text;
+      area.setAttribute('readonly', '');
+      area.style.cssText = 'position:fixed;top:0;left:0;opacity:0';
+      document.body.appendChild(area);
+      area.select();
+      let done = false;
+      try {
+        done = document.execCommand('copy');
+      } catch (e) {
+        done = false;
+      }
+      area.remove();
+      if (!done && navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText(text).catch((e) => console.warn('digitfit: the code could not be copied: ' + e));
+        done = true;
+      }
+      return done;
+    },
+    download(name, text) {
+      try {
+        const url = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+        const link = document.createElement('a');
+        link.href = url;
+        link.download = name;
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(url), 60000);
+        return true;
+      } catch (e) {
+        console.warn('digitfit: the file could not be saved: ' + e);
+        return false;
+      }
+    },
+    // A box of the page's own over the game: the phone's own paste works in it, and a file can be
+    // chosen; what the player gives goes to the game's move dialog.
+    ask() {
+      const box = pasteBox();
+      box.querySelector('textarea').value = '';
+      box.style.display = 'flex';
+      box.querySelector('textarea').focus();
+    },
+  };
+  let box = null;
+  function pasteBox() {
+    if (box) return box;
+    box = document.createElement('div');
+    box.id = 'digitfit-paste';
+    box.style.cssText =
+      'position:fixed;inset:0;z-index:10;display:none;align-items:center;justify-content:center;background:rgba(0,0,0,.6);font:16px sans-serif';
+    box.innerHTML =
+      '<form style="background:#fff;color:#223;width:min(90vw,420px);padding:16px;border-radius:8px;box-sizing:border-box">' +
+      '<p style="margin:0 0 8px;font-weight:bold">PASTE A CODE, OR CHOOSE A FILE</p>' +
+      '<textarea rows="4" style="width:100%;box-sizing:border-box;font:16px monospace" autocomplete="off" spellcheck="false"></textarea>' +
+      '<input type="file" accept=".txt,text/plain" hidden>' +
+      '<p style="display:flex;gap:8px;margin:8px 0 0">' +
+      '<button type="button" data-act="file">CHOOSE FILE</button>' +
+      '<button type="submit" data-act="ok">OK</button>' +
+      '<button type="button" data-act="cancel">CANCEL</button></p></form>';
+    const close = () => {
+      box.style.display = 'none';
+    };
+    const give = (text) => {
+      close();
+      if (started) Module.ccall('digitfit_paste', null, ['string'], [text]);
+    };
+    const file = box.querySelector('input[type=file]');
+    box.querySelector('form').addEventListener('submit', (e) => {
+      e.preventDefault();
+      give(box.querySelector('textarea').value);
+    });
+    box.querySelector('[data-act=cancel]').addEventListener('click', close);
+    box.querySelector('[data-act=file]').addEventListener('click', () => file.click());
+    file.addEventListener('change', () => {
+      const chosen = file.files && file.files[0];
+      file.value = '';
+      if (!chosen) return;
+      // No saved game is larger; a larger file is handed on cut, and the game refuses it.
+      chosen.slice(0, (1 << 20) + 1).text().then(give, (e) => console.warn('digitfit: the file could not be read: ' + e));
+    });
+    // Typing in the box is for the box: the game under it hears no key.
+    for (const type of ['keydown', 'keyup', 'keypress']) box.addEventListener(type, (e) => e.stopPropagation());
+    document.body.appendChild(box);
+    return box;
+  }
 
   // The page itself never scrolls, zooms or bounces.
   for (const type of ['gesturestart', 'gesturechange', 'dblclick', 'contextmenu'])
