@@ -39,6 +39,7 @@ void GameScene::PlaceNumber(engine::Object* widgetObject, TxtInput* widget) {
   const std::vector<Coord> cells = slot.cells;
   const int direction = slot.direction;
   WriteDigits(cells, n);
+  if (BoardFace* f = face.Get()) f->DigitsPlaced(cells);
   slot.filledStr = n;
   MarkNumberUsed(widgetObject, widget);
   CheckCrossings(cells, CrossingDirection(direction));

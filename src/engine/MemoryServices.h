@@ -149,16 +149,21 @@ class FixedScreen : public IScreen {
   int Width() const override { return w_; }
   int Height() const override { return h_; }
   float Dpi() const override { return dpi_; }
+  Vec2 Shape() const override { return shape_.x > 0.0f && shape_.y > 0.0f ? shape_ : IScreen::Shape(); }
+  // The shape goes back to the pixels' own.
   void Set(int width, int height, float dpi) {
     w_ = width;
     h_ = height;
     dpi_ = dpi;
+    shape_ = {};
   }
+  void SetShape(Vec2 shape) { shape_ = shape; }
 
  private:
   int w_;
   int h_;
   float dpi_;
+  Vec2 shape_{};
 };
 
 // Every service in memory, for tests, benchmarks and the headless game: one call builds the set.

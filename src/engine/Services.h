@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Geometry.h"
+
 namespace engine {
 
 // Whether a store's saves reach its storage. A store that found something other than its own file
@@ -110,6 +112,9 @@ class IScreen {
   virtual int Width() const = 0;
   virtual int Height() const = 0;
   virtual float Dpi() const = 0;
+  // The screen's shape, width and height in any unit: its pixels, unless those are not quite in its
+  // proportions (a page's box snapped to whole device pixels keeps the shape of its CSS size).
+  virtual Vec2 Shape() const { return {static_cast<float>(Width()), static_cast<float>(Height())}; }
 };
 
 }  // namespace engine

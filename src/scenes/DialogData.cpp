@@ -33,7 +33,7 @@ engine::Object* MakeDialog(const std::string& name, float top, float height, eng
     AddImage(root, palette::kBackdrop);
   }
   *window = Box(root, kDialogWindow, pinBottom ? PinBottom(55, top, 640, height) : PinMiddle(55, top, 640, height));
-  AddImage(*window, palette::kWindow);
+  AddImage(*window, palette::kWindow)->cornerRadius = kWindowRadius;
   root->SetActive(false);
   return root;
 }
@@ -56,9 +56,9 @@ engine::Object* MakeSettings(engine::Engine&) {
   AddLabel(window, "Title", TopLeft(20, 28, 600, 70), "SETTINGS", 48, palette::kInk, true);
   AddLabel(window, "Version", TopLeft(330, 0, 296, 28), std::string("VERSION ") + GameVersion(), 22, palette::kSettings,
            false, engine::TextAlign::Right);
-  AddLabel(window, "CoinsCaption", TopLeft(40, 110, 300, 70), "COINS", 36, palette::kInk, false, engine::TextAlign::Left);
+  AddLabel(window, "CoinsCaption", TopLeft(40, 110, 260, 70), "COINS", 36, palette::kInk, false, engine::TextAlign::Left);
   settings->txtTotalCoin =
-      AddLabel(window, "Coins", TopLeft(300, 110, 300, 70), "0", 44, Color32{200, 140, 0, 255}, true, engine::TextAlign::Right);
+      AddLabel(window, "Coins", TopLeft(300, 110, 300, 70), "0", 44, palette::kCoinInk, true, engine::TextAlign::Right);
   settings->btnSound = AddButton(window, "Sound", TopLeft(40, 205, 560, 90), "SOUND: ON", palette::kSettings, palette::kInk, 36);
   settings->btnResetGame =
       AddButton(window, "Reset", TopLeft(40, 310, 560, 90), "RESET LEVEL", palette::kSecondary, palette::kTitle, 36);
@@ -95,7 +95,10 @@ engine::Object* MakeSuccess(engine::Engine&) {
   engine::Object* root = MakeDialog("SuccessDialog", 400, 520, &window);
   auto* success = root->AddComponent<Success>();
   AddLabel(window, "Title", TopLeft(20, 30, 600, 80), "WELL DONE!", 56, palette::kPrimary, true);
-  success->txtContent = AddLabel(window, "Content", TopLeft(40, 130, 560, 160), "", 34, palette::kInk);
+  success->txtContent = AddLabel(window, "Content", TopLeft(40, 130, 560, 100), "", 34, palette::kInk);
+  // The coins the level just earned.
+  AddLabel(window, "Coins", TopLeft(40, 240, 560, 60), "+" + std::to_string(Common::COIN_PER_LEVEL_SUCCESS) + " COINS", 40,
+           palette::kCoinInk, true);
   success->btnNext = AddButton(window, "Next", TopLeft(40, 320, 560, 100), "NEXT LEVEL", palette::kPrimary, palette::kTitle, 42);
   success->btnRate = AddButton(window, "Rate", TopLeft(40, 430, 560, 70), "RATE US", palette::kScan, palette::kInk, 32);
   return root;
@@ -224,7 +227,7 @@ const std::vector<DialogRow>& GameDialogs() {
        {{"text", TextOf<MoveProgress, &MoveProgress::txtCode>}, {"field", TextOf<MoveProgress, &MoveProgress::txtField>}}},
       {"howto", &GameFace::canvasHowTo, MakeHowTo, "close", {{"close", ButtonOf<HowTo, &HowTo::btnClose>}}, {}},
       {"alert", &GameFace::canvasAlert, MakeAlert, "close", {{"close", ButtonOf<Alert, &Alert::btnClose>}},
-       {{"text", TextOf<Alert, &Alert::txtAlert>}}},
+       {{"text", TextOf<Alert, &Alert::txtAlert>}}, true},
   };
   return rows;
 }

@@ -5,6 +5,7 @@
 #include "data/Common.h"
 #include "engine/Singleton.h"
 #include "ui/AudioPlay.h"
+#include "ui/BoardMotion.h"
 #include "ui/CoinCounter.h"
 #include "ui/Dialogs.h"
 
@@ -114,5 +115,23 @@ void GameFace::HideOffer() {
 }
 
 void GameFace::PlayCellSound() { Common::CellTouchSound(); }
+
+void GameFace::DigitsPlaced(const std::vector<Coord>& cells) {
+  GameScene* scene = Scene();
+  if (!motion || !scene) return;
+  std::vector<engine::Object*> buttons;
+  for (const Coord& c : cells)
+    if (scene->mapInfo.Contains(c.row, c.col)) buttons.push_back(scene->mapInfo.at(c).cellBtn);
+  motion->Settle(buttons);
+}
+
+void GameFace::LevelFinished() {
+  GameScene* scene = Scene();
+  if (!motion || !scene) return;
+  std::vector<engine::Object*> cells;
+  for (int r = 0; r < scene->mapInfo.rows(); ++r)
+    for (int c = 0; c < scene->mapInfo.cols(); ++c) cells.push_back(scene->mapInfo(r, c).cellBtn);
+  motion->Celebrate(cells, scene->mapInfo.cols());
+}
 
 }  // namespace digitfit

@@ -45,6 +45,7 @@ class DrawTest : public ::testing::Test {
     std::string dir = DIGITFIT_TEST_FONT_DIR;
     if (!std::filesystem::exists(dir + "/DejaVuSans.ttf")) GTEST_SKIP() << "no DejaVu font in " << dir;
     fonts_ = {dir + "/DejaVuSans.ttf", dir + "/DejaVuSans-Bold.ttf"};
+    env.engine.screenColour = {24.0f / 255.0f, 24.0f / 255.0f, 28.0f / 255.0f, 1.0f};
     Resize(375, 667);
   }
   void TearDown() override { Release(); }
@@ -98,8 +99,7 @@ class DrawTest : public ::testing::Test {
   }
   bool IsBackground(int x, int y) const {
     Rgb p = At(x, y);
-    const SDL_Color& b = drawer->background;
-    return p.r == b.r && p.g == b.g && p.b == b.b;
+    return p.r == 24 && p.g == 24 && p.b == 28;
   }
   // The bounding box of the pixels that are not background, in output pixels.
   SDL_Rect Ink(SDL_Rect within) const {
@@ -176,16 +176,16 @@ TEST_F(DrawTest, AClipHoldsItsDescendantsInAndNothingAfterIt) {
   ExpectColour(At(345, 667 - 545), {255, 255, 0}, "the box's far corner");
 }
 
-// A wider window shows the canvas between bands at its sides; a taller one gets a taller canvas that
-// fills it, with no band above or below.
-TEST_F(DrawTest, TheCanvasIsCentredBetweenBandsWhenWiderAndGrowsWhenTaller) {
-  Resize(500, 667);  // canvas 375 wide at scale 0.5: bands of 62.5 pixels
-  Box(Place(0, 0, 750, 1334), {1, 1, 1, 1});
+// A wider window gets a wider canvas and a taller one a taller canvas, each filling it, with no band
+// at any edge.
+TEST_F(DrawTest, TheCanvasFillsAWiderAndATallerWindow) {
+  Resize(500, 667);  // a canvas of 1000 x 1334 at scale 0.5
+  Box(Place(0, 0, 1000, 1334), {1, 1, 1, 1});
   Draw();
-  EXPECT_TRUE(IsBackground(61, 300));
-  ExpectColour(At(63, 300), {255, 255, 255}, "left edge of the canvas");
-  ExpectColour(At(436, 300), {255, 255, 255}, "right edge of the canvas");
-  EXPECT_TRUE(IsBackground(438, 300));
+  ExpectColour(At(0, 300), {255, 255, 255}, "left edge of the canvas");
+  ExpectColour(At(499, 300), {255, 255, 255}, "right edge of the canvas");
+  ExpectColour(At(250, 0), {255, 255, 255}, "top of the canvas");
+  ExpectColour(At(250, 666), {255, 255, 255}, "bottom of the canvas");
 
   Resize(375, 1000);  // taller: a canvas of 750 x 2000 at the same scale
   EXPECT_FLOAT_EQ(env.engine.CanvasHeight(), 2000.0f);
@@ -193,6 +193,60 @@ TEST_F(DrawTest, TheCanvasIsCentredBetweenBandsWhenWiderAndGrowsWhenTaller) {
   Draw();
   ExpectColour(At(100, 1), {255, 255, 255}, "top of the canvas");
   ExpectColour(At(100, 998), {255, 255, 255}, "bottom of the canvas");
+}
+
+// A rounded image leaves its corners to what lies under it; a caption with padding shrinks onto one
+// line inside it rather than wrap.
+TEST_F(DrawTest, RoundedCornersAndCaptionsThatKeepTheirPadding) {
+  auto* tile = Box(Place(0, 0, 200, 200), {1, 1, 1, 1})->GetComponent<engine::Image>();
+  tile->cornerRadius = 40;  // 20 pixels at half scale
+  Draw();
+  EXPECT_TRUE(IsBackground(1, 665)) << "the corner is cut";
+  ExpectColour(At(10, 657), {255, 255, 255}, "inside the rounding");
+  ExpectColour(At(50, 620), {255, 255, 255}, "the middle");
+
+  auto* caption = Label(Place(0, 400, 200, 80), "SETTINGS", 60, {1, 1, 1, 1});
+  caption->padding = 12;
+  Draw();
+  const SDL_Rect ink = Ink({0, 667 - 240, 100, 40});
+  EXPECT_GE(ink.x, 5) << "clear of the left side";
+  EXPECT_LE(ink.x + ink.w, 95) << "clear of the right side";
+  EXPECT_LT(ink.h, 30) << "one line";
+}
+
+// Each mark shows beside its colour in a grey picture, and only while the widget shows that colour.
+TEST_F(DrawTest, AColourMarkShowsInGreyOnlyWithItsColour) {
+  auto grey = [](Rgb p) { return (p.r * 299 + p.g * 587 + p.b * 114) / 1000; };
+  const engine::Color green{0, 1, 0, 1};
+  const struct {
+    engine::MarkShape shape;
+    float fx, fy;  // a point of the mark, as shares of the widget from its top left
+  } marks[] = {{engine::MarkShape::BottomBar, 0.5f, 0.84f},
+               {engine::MarkShape::CornerTriangle, 0.84f, 0.86f},
+               {engine::MarkShape::CornerDot, 0.79f, 0.21f},
+               {engine::MarkShape::Stripes, -1.0f, -1.0f}};
+  engine::Image* image = Box(Place(0, 0, 200, 200), green)->GetComponent<engine::Image>();
+  for (const auto& m : marks) {
+    image->SetColor(green);
+    image->marks = {{green, m.shape, {0, 0, 0, 0.6f}}};
+    Draw();
+    // 200 units are 100 pixels: the widget covers pixels 0 to 99 across and 567 to 666 down.
+    const int plain = grey(At(25, 567 + 25));
+    int differ = 0;
+    if (m.fx < 0) {
+      for (int x = 0; x < 100; ++x) differ += std::abs(grey(At(x, 567 + 50)) - plain) > 30;
+      EXPECT_GT(differ, 15) << "stripes cross the middle row";
+      EXPECT_LT(differ, 85) << "between stripes the colour shows";
+    } else {
+      differ = std::abs(grey(At(static_cast<int>(m.fx * 100), 567 + static_cast<int>(m.fy * 100))) - plain);
+      EXPECT_GT(differ, 30) << "mark " << static_cast<int>(m.shape);
+    }
+    image->SetColor({1, 0, 0, 1});
+    Draw();
+    const int red = grey(At(25, 567 + 25));
+    for (int y = 567; y < 667; y += 7)
+      for (int x = 0; x < 100; x += 7) ASSERT_EQ(grey(At(x, y)), red) << "no mark on another colour, at " << x << "," << y;
+  }
 }
 
 TEST_F(DrawTest, LabelsTakeTheirColourAlignmentAndWrapInsideTheirRectangle) {

@@ -125,8 +125,8 @@ for (const { name, flags, renderer } of [
       state = await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'the board shows');
       assert.equal(state.clicks, 1, 'Play touched once clicks once');
 
-      // A cell where two open slots cross: one touch selects one of them, a second switches to the
-      // other. A touch counted twice would select and switch at once.
+      // A cell where two open slots cross: one touch selects one of them, a second 0.15 s later
+      // switches to the other. A touch counted twice would select and switch at once.
       const open = state.numbers.map((n, i) => ({ ...n, i })).filter((n) => n.filled === '');
       let crossing;
       for (const a of open)
@@ -135,22 +135,23 @@ for (const { name, flags, renderer } of [
             for (const cell of a.cells) if (b.cells.some((c) => c[0] === cell[0] && c[1] === cell[1])) crossing ??= { a, b, cell };
       assert.ok(crossing, 'the first level has two open slots that cross');
       const cellName = `cell ${crossing.cell[0]} ${crossing.cell[1]}`;
-      await game.tap(cellName);
-      const first = (await game.state()).selected_idx;
-      assert.ok([crossing.a.i, crossing.b.i].includes(first), `a touch selects a slot through the cell (${first})`);
-      assert.equal((await game.state()).zoom, 1, 'a touch counted twice would be a double tap, which zooms');
-      // The second touch after a look at the first one's slot, past the time of a double tap.
-      await game.page.waitForTimeout(400);
-      await game.tap(cellName);
-      assert.equal((await game.state()).zoom, 1, 'two touches a while apart are two taps');
+      const r = await game.rectOnScreen(cellName);
+      const { frames: before } = await game.loop();
+      await game.page.touchscreen.tap((r.x + r.w / 2) / r.ratio, (r.y + r.h / 2) / r.ratio);
+      assert.equal((await game.state()).selected_idx, crossing.a.i, 'a touch selects the slot across');
+      await game.page.waitForTimeout(150);
+      await game.page.touchscreen.tap((r.x + r.w / 2) / r.ratio, (r.y + r.h / 2) / r.ratio);
+      await game.idle(before);
       const second = (await game.state()).selected_idx;
-      assert.equal(second, first === crossing.a.i ? crossing.b.i : crossing.a.i, 'a second touch switches to the crossing slot');
+      assert.equal(second, crossing.b.i, 'a second touch 0.15 s later switches to the crossing slot');
+      assert.equal((await game.state()).zoom, 1, 'two quick touches are two taps, not a zoom');
 
       const slot = state.numbers[second];
       await game.tap(`number ${slot.digits}`);
       state = await game.state();
       assert.equal(state.numbers[second].filled, slot.digits);
       assert.equal(state.clicks, 1);
+      await game.settled();  // the digits have dropped into their cells
       image = await game.screen();
       for (const [row, col] of slot.cells) {
         const expected = state.board.cells[row][col].bg.slice(0, 3);
@@ -212,16 +213,115 @@ describe('the picture at device pixels', () => {
           }
         }
         assert.ok(differ / count < 0.001, `${(100 * differ / count).toFixed(2)}% of the screen differs from the canvas`);
-        // The whole game shows: Play inside the screen, the canvas's bands (sideways) at its sides.
+        // The whole game shows: Play inside the screen, and the canvas covers it, upright or sideways.
         const play = await game.rectOnScreen('title.play');
         assert.ok(play.x > 0 && play.y > 0 && play.x + play.w < image.width && play.y + play.h < image.height, 'Play is on the screen');
-        if (turned) assert.ok(layout.offsetX > 0 && layout.offsetY < 1, 'sideways, the canvas keeps its full height between bands');
-        else assert.ok(layout.offsetX < 1 && layout.offsetY < 1, 'upright, no bands');
+        assert.ok(Math.abs(layout.offsetX) < 1 && Math.abs(layout.offsetY) < 1, `no bands (${layout.offsetX}, ${layout.offsetY})`);
       }
       game.noErrors();
       await context.close();
     });
   }
+});
+
+// The phone and tablet shapes, upright and on their side, at pixel ratios 2 to 3: the page lays the
+// game out as digitfit-sim does at the same size in CSS pixels (the driver's layout test checks every
+// screen of every shape), a finger-sized target reads so on the screen, and turning the phone keeps
+// the board, the selection and the open dialog. WEB_SHOTS names a folder for the screenshots.
+describe('every screen shape', () => {
+  const holder = withBrowser(['--disable-webgl']);
+  const shots = process.env.WEB_SHOTS;
+  const shoot = async (game, name) => {
+    await game.settled();
+    if (shots) writeFileSync(join(shots, `${name}.png`), await game.page.screenshot());
+  };
+  const shapes = [
+    { width: 320, height: 568, ratio: 2 }, { width: 360, height: 640, ratio: 3 }, { width: 390, height: 844, ratio: 3 },
+    { width: 412, height: 915, ratio: 2.625 }, { width: 768, height: 1024, ratio: 2 }, { width: 844, height: 390, ratio: 3 },
+    { width: 1024, height: 768, ratio: 2 },
+  ];
+
+  test('each shape lays out as digitfit-sim does at its size, and what a finger presses is at least 44 CSS px', { timeout: 240000 }, async (t) => {
+    if (withoutSim(t)) return;
+    const lines = ['where title.play', 'where board.zoom', 'where hud.hint', 'where numberat 0 0', 'where panel', 'where cell 0 0'];
+    for (const { width, height, ratio } of shapes) {
+      const name = `${width}x${height}`;
+      const context = await holder.browser.newContext({ ...phone, viewport: { width, height }, deviceScaleFactor: ratio });
+      await guideSeen(context);
+      const game = await Game.open(context, `${server.url}?seed=1`);
+      await shoot(game, `title-${name}`);
+      const answers = [await game.page.evaluate(() => window.digitfit.query('where title.play'))];
+      await game.tap('title.play');
+      await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'the board shows');
+      for (const line of lines.slice(1)) answers.push(await game.page.evaluate((l) => window.digitfit.query(l), line));
+      const run = spawnSync(sim, ['--screen', name, '--seed', '1'], {
+        input: `pref HOWTO_SEEN 1\n${lines[0]}\ntap title.play\n${lines.slice(1).join('\n')}\n`, encoding: 'utf8' });
+      assert.deepEqual(answers.map((l) => l.replace(/"line":[0-9]+/, '')), run.stdout.trim().split('\n').map((l) => l.replace(/"line":[0-9]+/, '')), name);
+      const state = await game.state();
+      assert.deepEqual(state.canvas.screen, [Math.round(width * ratio), Math.round(height * ratio)], `${name}: the canvas in device pixels`);
+      for (const widget of ['hud.hint', 'hud.settings', 'numberat 0 0']) {
+        const r = await game.rectOnScreen(widget);
+        assert.ok(r.w / r.ratio >= 44 - 0.01 && r.h / r.ratio >= 44 - 0.01, `${name}: ${widget} is ${r.w / r.ratio} x ${r.h / r.ratio} CSS px`);
+      }
+      await game.tap('hud.settings');
+      await shoot(game, `settings-${name}`);
+      const rate = await game.rectOnScreen('settings.rate');
+      assert.ok(rate.h / rate.ratio >= 44 - 0.01, `${name}: RATE US is ${rate.h / rate.ratio} CSS px tall`);
+      game.noErrors();
+      await context.close();
+    }
+  });
+
+  test('turning the phone keeps the board, the selection and the open dialog; the zoom control zooms the turned board', { timeout: 90000 }, async () => {
+    const context = await holder.browser.newContext(phone);
+    await guideSeen(context);
+    const game = await Game.open(context, server.url);
+    await game.tap('title.play');
+    let state = await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'the board shows');
+    const open = state.numbers.findIndex((n) => n.filled === '');
+    state = await game.selectSlot(open);
+    // The selected slot reads in grey too: its cells' green carries a dark bar low across them.
+    const [emptyRow, emptyCol] = state.numbers[open].cells.find(([r, c]) => state.board.cells[r][c].label === '');
+    await game.settled();
+    const grey = ([r, g, b]) => 0.299 * r + 0.587 * g + 0.114 * b;
+    const tile = await game.rectOnScreen(`cell ${emptyRow} ${emptyCol}`);
+    const picture = await game.screen();
+    const plain = grey(picture.pixel(tile.x + tile.w / 2, tile.y + tile.h * 0.3));
+    const bar = grey(picture.pixel(tile.x + tile.w / 2, tile.y + tile.h * 0.84));
+    assert.ok(plain - bar > 40, `the selected cell's bar in grey: ${bar} under ${plain}`);
+    await game.tap('hud.settings');
+    await shoot(game, 'turn-upright');
+    const before = await game.state();
+    const turn = async (width, height) => {
+      const { frames } = await game.loop();
+      await game.page.setViewportSize({ width, height });
+      await game.idle(frames);
+      return game.state();
+    };
+    const strip = (s) => ({ board: s.board, numbers: s.numbers, panel: s.panel, selected_idx: s.selected_idx, dialogs: s.dialogs, zoom: s.zoom });
+    state = await turn(844, 390);
+    assert.deepEqual(state.canvas.screen, [2532, 1170]);
+    assert.deepEqual(strip(state), strip(before), 'the same game, turned');
+    await shoot(game, 'turn-sideways');
+    const image = await game.screen();
+    const close = await game.rectOnScreen('settings.close');
+    assert.ok(close.x > 0 && close.y > 0 && close.x + close.w < image.width && close.y + close.h < image.height, 'the dialog is on the screen');
+    assertColour(image.pixel(close.x + 10, close.y + close.h / 2), [196, 70, 70], 'its close button', 6);
+    await game.tap('settings.close');
+    assert.equal((await game.state()).selected_idx, before.selected_idx);
+    await game.tap('board.zoom');
+    state = await game.state();
+    assert.ok(state.zoom > 1, `the zoom control zooms the board: ${state.zoom}`);
+    const [row, col] = state.numbers[state.selected_idx].cells[0];
+    const cell = await game.rectOnScreen(`cell ${row} ${col}`);
+    assert.ok(cell.w / cell.ratio >= 44, `a cell of the zoomed board is ${cell.w / cell.ratio} CSS px`);
+    await shoot(game, 'turn-zoomed');
+    state = await turn(390, 844);
+    assert.equal(state.selected_idx, before.selected_idx, 'turned back, the same selection');
+    await shoot(game, 'turn-back');
+    game.noErrors();
+    await context.close();
+  });
 });
 
 describe('progress', () => {
@@ -575,7 +675,7 @@ describe('comfort on the phone', () => {
     let state = await game.until((s) => s.scene === 'GameScene', 'the board shows');
     assert.equal(state.dialogs.howto.visible, true, 'a new player\'s first game shows the guide');
     const guide = await game.rectOnScreen('howto');
-    assertColour((await game.screen()).pixel(guide.x + 10, guide.y + 10), [246, 247, 252], 'the guide\'s window');
+    assertColour((await game.screen()).pixel(guide.x + guide.w / 2, guide.y + 10), [246, 247, 252], 'the guide\'s window');
     await game.tap('howto.close');
     assert.equal((await game.state()).dialogs.howto.visible, false, 'a touch closes it');
     await game.reload();
@@ -672,7 +772,9 @@ describe('the page around the game', () => {
     });
     const expected = run.stdout.trim().split('\n');
     // The same answers, but for the clock's reading and the lines that name the line they answer.
+    // And for the screen's pixels: the page's are device pixels, three to the sim's CSS pixel.
     const withoutTime = (line) => line.replace(/"time":[0-9.e+-]+,/, '').replace(/"line":[0-9]+/, '"line":N')
+      .replace(/"screen":\[[0-9]+,[0-9]+\]/, '"screen":S')
       .replace(/"storage":\{[^}]*\},/, ''); // the browser's own field: what it keeps of the page's storage
     const web = lines.filter((l, i) => i !== 5); // the sim has no refusal for tap, the web does
     assert.deepEqual(web.map(withoutTime), expected.map(withoutTime));

@@ -14,6 +14,7 @@
 #include "platform/DirResources.h"
 #include "platform/FilePrefs.h"
 #include "scenes/Scenes.h"
+#include "apps/shared/cli/CommandLine.h"
 #include "ui/MoveDialog.h"
 
 namespace digitfit::sim {
@@ -47,8 +48,15 @@ std::optional<double> ToDecimal(const std::string& s) {
 
 }  // namespace
 
+namespace {
+
+// A pixel of the headless screen is a point, as a CSS pixel is in the browser.
+constexpr float kScreenDpi = engine::kPointsPerInch;
+
+}  // namespace
+
 SimSession::SimSession(const Options& options) : services_(options.seed) {
-  services_.screen.Set(options.screenWidth, options.screenHeight, 160.0f);
+  services_.screen.Set(options.screenWidth, options.screenHeight, kScreenDpi);
   engine::Services services = services_.services();
   if (!options.prefsPath.empty()) {
     filePrefs_ = std::make_unique<platform::FilePrefs>(options.prefsPath, &services_.log,
@@ -69,6 +77,11 @@ engine::Button* SimSession::BackButton() {
 }
 
 SimSession::~SimSession() = default;
+
+void SimSession::SetScreen(int width, int height) {
+  services_.screen.Set(width, height, kScreenDpi);
+  engine().MarkLayoutDirty();
+}
 
 engine::Object* SimSession::ResolveWidget(const std::vector<std::string>& w, size_t first, std::string& error) {
   return inspector_->ResolveWidget(w, first, error);
@@ -230,6 +243,18 @@ std::string Ads(SimSession& sim, const Words& w, Result&) {
   return {};
 }
 
+const std::string kScreenUsage = "screen needs WIDTHxHEIGHT, each from " + std::to_string(cli::kLeastSide) + " to " +
+                                 std::to_string(cli::kMostSide);
+
+// The screen changes size, as a phone turned or a window resized: the game lays itself out anew.
+std::string ScreenCommand(SimSession& sim, const Words& w, Result&) {
+  int width = 0;
+  int height = 0;
+  if (!cli::ParseSize(w[1], width, height)) return kScreenUsage;
+  sim.SetScreen(width, height);
+  return {};
+}
+
 // What the player pastes into the move dialog's field, or the text of a file they choose there;
 // "\n" in it stands for a line end, so that a store file's text fits on one line.
 std::string Paste(SimSession& sim, const Words& w, Result&) {
@@ -281,6 +306,7 @@ constexpr Command kCommands[] = {
     {"scroll", "V", kScrollUsage, Scroll},
     {"pref", "KEY VALUE", "pref needs a key and an integer", Pref},
     {"ads", "SETTING...", kAdsUsage, Ads},
+    {"screen", "WxH", "screen needs WIDTHxHEIGHT", ScreenCommand},
     {"paste", "TEXT...", "paste needs a text", Paste},
     {"quit", "", "", Quit},
 };

@@ -48,6 +48,8 @@ class SimSession {
   engine::RecordingTransfer& transfer() { return services_.transfer; }
   adsim::SimAdNetworks& networks() { return game_->networks(); }
   inspect::Inspector& inspector() { return *inspector_; }
+  // The screen becomes width x height pixels (`screen WxH`).
+  void SetScreen(int width, int height);
   // The pointer that press, drag and pinch drive, as a finger or the mouse drives a front end's.
   engine::PointerInput& pointer() { return *pointer_; }
 

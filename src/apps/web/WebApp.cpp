@@ -28,6 +28,9 @@ constexpr float kCssPixelsPerInch = 160.0f;
 // where the browser has one, so that the canvas maps one to one onto the screen's pixels); 0 before.
 EM_JS(int, page_canvas_width, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.width : 0; });
 EM_JS(int, page_canvas_height, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.height : 0; });
+// Its size in CSS pixels, whose shape the game lays out for (the device pixels are rounded).
+EM_JS(double, page_canvas_css_width, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.cssWidth : 0; });
+EM_JS(double, page_canvas_css_height, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.cssHeight : 0; });
 EM_JS(void, page_first_frame, (), { Module.digitfitFirstFrame(); });
 EM_JS(void, page_loop_state, (double frames, double draws, int paused, int waitMillis), {
   var loop = Module.digitfitLoop;
@@ -69,6 +72,12 @@ bool WebApp::Init() {
   canvas.cannotDraw = "cannot draw on the canvas";
   canvas.fonts = {kFontRegular, kFontBold};
   canvas.dotsPerInch = [](int) { return kCssPixelsPerInch * static_cast<float>(emscripten_get_device_pixel_ratio()); };
+  canvas.shape = [] {
+    double w = page_canvas_css_width();
+    double h = page_canvas_css_height();
+    if (w <= 0 || h <= 0) emscripten_get_element_css_size("#canvas", &w, &h);
+    return engine::Vec2{static_cast<float>(w), static_cast<float>(h)};
+  };
   if (!view_.Open(canvas, log_)) return false;
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(view_.renderer(), &info) == 0) log_.Write(engine::LogLevel::Info, std::string("renderer: ") + info.name);
@@ -159,6 +168,11 @@ void WebApp::Resize(int width, int height) {
   SDL_GetWindowSize(view_.window(), &winW, &winH);
   // SDL reports the change to the watch, which lays the game out for the new shape.
   if (width != winW || height != winH) SDL_SetWindowSize(view_.window(), width, height);
+}
+
+void WebApp::Reshape() {
+  view_.MeasureAgain();
+  Wake();
 }
 
 void WebApp::StoreLockSettled() {

@@ -39,6 +39,8 @@ class WebApp {
   // The page measured the canvas again (a rotation, a resize, another pixel ratio): its size in
   // device pixels.
   void Resize(int width, int height);
+  // The canvas's CSS size changed shape at the same device pixels.
+  void Reshape();
   // The browser's back gesture: false when there is nothing to go back from (the page then lets the
   // browser leave it).
   bool Back();

@@ -27,11 +27,6 @@ void SceneDrawer::SetClip(const CanvasMap::PixelRect& clip) {
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
-void SceneDrawer::SetBlend(SDL_BlendMode mode) {
-  if (mode == blend_) return;
-  blend_ = mode;
-  SDL_SetRenderDrawBlendMode(renderer_, mode);
-}
 
 void SceneDrawer::Draw(engine::Engine& engine) {
   int outW = 0;
@@ -43,10 +38,11 @@ void SceneDrawer::Draw(engine::Engine& engine) {
 
   SDL_RenderSetClipRect(renderer_, nullptr);
   clip_ = {0, 0, -1, -1};
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+  shapes_.BeginFrame();
+  // The screen's own colour behind everything, to its edges.
+  const engine::Color& bare = engine.screenColour;
+  SDL_SetRenderDrawColor(renderer_, Byte(bare.r), Byte(bare.g), Byte(bare.b), 255);
   SDL_RenderClear(renderer_);
-  blend_ = SDL_BLENDMODE_NONE;
 
   engine.VisitDrawOrder([&](engine::Object& object, const engine::Rect& clip) {
     const auto* image = object.GetComponent<engine::Image>();
@@ -60,16 +56,19 @@ void SceneDrawer::Draw(engine::Engine& engine) {
     if (!Intersect(clipPx, rectPx, visible)) return;
     // Objects under one clip follow each other, so the renderer's clip changes only a few times a frame.
     SetClip(clipPx);
+    const SDL_Rect r{rectPx.x, rectPx.y, rectPx.w, rectPx.h};
+    const SDL_Rect clipRect{clipPx.x, clipPx.y, clipPx.w, clipPx.h};
     if (image != nullptr && image->color().a > 0.0f) {
       const engine::Color& c = image->color();
-      Uint8 alpha = Byte(c.a);
       // Opaque fills skip blending: the same pixels, and the software renderer fills them far faster.
-      SetBlend(alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), alpha);
-      SDL_Rect r{rectPx.x, rectPx.y, rectPx.w, rectPx.h};
-      SDL_RenderFillRect(renderer_, &r);
+      const int radius = static_cast<int>(std::lround(image->cornerRadius * map_.scale));
+      shapes_.Fill(r, radius, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
+      if (const engine::ColourMark* mark = engine::MarkFor(image->marks, c)) shapes_.Mark(r, *mark, clipRect);
     }
-    if (text != nullptr && !text->text().empty() && text->color().a > 0.0f) DrawText(engine, *text, rect);
+    if (text != nullptr && !text->text().empty() && text->color().a > 0.0f) {
+      DrawText(engine, *text, rect);
+      if (const engine::ColourMark* mark = engine::MarkFor(text->marks, text->color())) shapes_.Mark(r, *mark, clipRect);
+    }
   });
   SDL_RenderSetClipRect(renderer_, nullptr);
   texts_.EndFrame();
@@ -78,7 +77,17 @@ void SceneDrawer::Draw(engine::Engine& engine) {
 void SceneDrawer::DrawText(engine::Engine&, const engine::Text& text, const engine::Rect& rect) {
   CanvasMap::PixelRect box = map_.ToPixels(rect);
   int pixelSize = static_cast<int>(std::lround(LabelCanvasSize(text, rect) * map_.scale));
-  const TextCache::Sprite* sprite = texts_.Get(text.text(), pixelSize, text.bold, std::max(box.w, 1), text.align);
+  const TextCache::Sprite* sprite = nullptr;
+  if (text.padding > 0.0f) {
+    // A caption stays on one line, smaller where it would reach into its padding.
+    constexpr int kOneLine = 1 << 20;
+    sprite = texts_.Get(text.text(), pixelSize, text.bold, kOneLine, text.align);
+    const int room = box.w - 2 * static_cast<int>(std::lround(text.padding * map_.scale));
+    if (sprite != nullptr && room > 0 && sprite->width > room)
+      sprite = texts_.Get(text.text(), std::max(1, pixelSize * room / sprite->width), text.bold, kOneLine, text.align);
+  } else {
+    sprite = texts_.Get(text.text(), pixelSize, text.bold, std::max(box.w, 1), text.align);
+  }
   if (sprite == nullptr) return;
   int x = box.x + (box.w - sprite->width) / 2;
   if (text.align == engine::TextAlign::Left)

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "backends/sdl/CanvasMap.h"
+#include "backends/sdl/Shapes.h"
 #include "backends/sdl/TextCache.h"
 
 namespace digitfit::sdl {
@@ -12,25 +13,24 @@ namespace digitfit::sdl {
 // image as a filled rectangle, every label over it, each inside the clip that applies to it.
 class SceneDrawer {
  public:
-  SceneDrawer(SDL_Renderer* renderer, TextCache& texts) : renderer_(renderer), texts_(texts) {}
+  SceneDrawer(SDL_Renderer* renderer, TextCache& texts) : renderer_(renderer), texts_(texts), shapes_(renderer) {}
 
   void Draw(engine::Engine& engine);
   // The canvas placement that the last Draw used.
   const CanvasMap& map() const { return map_; }
+  // The renderer lost its textures.
+  void Clear() { shapes_.Clear(); }
 
-  // Outside the canvas (letterbox bands) and behind anything the scene leaves bare.
-  SDL_Color background{24, 24, 28, 255};
 
  private:
   void DrawText(engine::Engine& engine, const engine::Text& text, const engine::Rect& rect);
   void SetClip(const CanvasMap::PixelRect& clip);
-  void SetBlend(SDL_BlendMode mode);
 
   SDL_Renderer* renderer_;
   TextCache& texts_;
+  Shapes shapes_;
   CanvasMap map_;
   CanvasMap::PixelRect clip_{0, 0, -1, -1};
-  SDL_BlendMode blend_ = SDL_BLENDMODE_NONE;
 };
 
 // The label's pixel size: its rectangle decides it for labels sized to their widget.

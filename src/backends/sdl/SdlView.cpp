@@ -26,6 +26,7 @@ bool SdlView::Open(const ViewSettings& settings, engine::ILog& log) {
   }
   drawer_ = std::make_unique<SceneDrawer>(renderer_.get(), *texts_);
   dotsPerInch_ = settings.dotsPerInch;
+  shape_ = settings.shape;
   MeasureScreen();
   return true;
 }
@@ -41,6 +42,12 @@ void SdlView::MeasureScreen() {
   int outH = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
   screen_.Set(std::max(outW, 1), std::max(outH, 1), dotsPerInch_ ? dotsPerInch_(outW) : 96.0f);
+  if (shape_) screen_.SetShape(shape_());
+}
+
+void SdlView::MeasureAgain() {
+  MeasureScreen();
+  step_->Invalidate();
 }
 
 bool SdlView::Handle(const SDL_Event& e) {
@@ -50,8 +57,7 @@ bool SdlView::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-        MeasureScreen();
-        step_->Invalidate();
+        MeasureAgain();
       } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
                  e.window.event == SDL_WINDOWEVENT_RESTORED) {
         exposed_ = true;
@@ -64,6 +70,7 @@ bool SdlView::Handle(const SDL_Event& e) {
     case SDL_RENDER_DEVICE_RESET:
       // A lost device (or WebGL context) takes the labels' textures with it.
       texts_->Clear();
+      drawer_->Clear();
       step_->Invalidate();
       return true;
     default:

@@ -35,6 +35,8 @@ struct ViewSettings {
   std::string fontsAdvice;  // added to the reason when a font cannot be used
   // The screen's dots per inch, given its width in pixels.
   std::function<float(int pixelWidth)> dotsPerInch;
+  // The screen's shape where its pixels are not quite in its proportions; nothing: the pixels'.
+  std::function<engine::Vec2()> shape;
 };
 
 // The SDL view that every front end on SDL shares (the desktop window, the browser's canvas): SDL's
@@ -60,6 +62,8 @@ class SdlView {
   // input nor the window's, and so the front end's (a quit, say).
   bool Handle(const SDL_Event& event);
 
+  // Measures the screen again (its shape changed at the same pixels) and draws it anew.
+  void MeasureAgain();
   // Draws and presents the scene when it is out of date; true when it did.
   bool DrawIfNeeded();
   // The one place a frame is drawn: the engine's scene, whole, into the renderer's next picture.
@@ -87,6 +91,7 @@ class SdlView {
   WindowPtr window_;
   RendererPtr renderer_;
   std::function<float(int)> dotsPerInch_;
+  std::function<engine::Vec2()> shape_;
   engine::FixedScreen screen_{750, 1334, 96.0f};
   std::unique_ptr<TextCache> texts_;
   std::unique_ptr<SceneDrawer> drawer_;

@@ -140,19 +140,27 @@
   // ratios such as 2.625 the two differ by a pixel, and only the exact one maps one pixel of the
   // picture onto one pixel of the screen). An exact box far from the other is not of this screen
   // (an emulated pixel ratio reports the real one), and is not taken.
+  // The CSS size goes with it: the game lays out for its shape, which the rounding to whole device
+  // pixels bends a little.
   function measured(entry) {
     const rect = canvas.getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
-    const size = { width: Math.round(rect.width * ratio), height: Math.round(rect.height * ratio) };
+    const css = { cssWidth: rect.width, cssHeight: rect.height };
+    const size = { width: Math.round(rect.width * ratio), height: Math.round(rect.height * ratio), ...css };
     const box = entry && entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
     if (box && Math.abs(box.inlineSize - rect.width * ratio) <= 1 && Math.abs(box.blockSize - rect.height * ratio) <= 1)
-      return { width: box.inlineSize, height: box.blockSize };
+      return { width: box.inlineSize, height: box.blockSize, ...css };
     return size;
   }
   function resized(size) {
     if (size.width <= 0 || size.height <= 0) return;
+    const last = Module.digitfitCanvas;
     Module.digitfitCanvas = size;
-    if (started) Module._digitfit_resize(size.width, size.height);
+    if (!started) return;
+    // A new shape at the same device pixels (they round alike) is laid out again all the same.
+    if (last && last.width === size.width && last.height === size.height &&
+        (last.cssWidth !== size.cssWidth || last.cssHeight !== size.cssHeight)) Module._digitfit_reshape();
+    else Module._digitfit_resize(size.width, size.height);
   }
   // The program starts at the size measured last (or its own measure of the CSS box) and ignores a
   // size it already has.
