@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <filesystem>
 #include <memory>
@@ -11,6 +10,7 @@
 #include "TestEnv.h"
 #include "backends/sdl/SceneDrawer.h"
 #include "backends/sdl/TextCache.h"
+#include "backends/sdl/TtfText.h"
 
 using digitfit::sdl::SceneDrawer;
 using digitfit::sdl::TextCache;
@@ -35,16 +35,15 @@ engine::RectTransform Place(float x, float y, float w, float h) {
 
 class DrawTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ASSERT_EQ(TTF_Init(), 0) << TTF_GetError(); }
-  static void TearDownTestSuite() {
-    TTF_Quit();
-    SDL_Quit();
-  }
+  static void TearDownTestSuite() { SDL_Quit(); }
 
   void SetUp() override {
     std::string dir = DIGITFIT_TEST_FONT_DIR;
     if (!std::filesystem::exists(dir + "/DejaVuSans.ttf")) GTEST_SKIP() << "no DejaVu font in " << dir;
-    fonts_ = {dir + "/DejaVuSans.ttf", dir + "/DejaVuSans-Bold.ttf"};
+    fonts_ = std::make_unique<digitfit::sdl::TtfText>(
+        digitfit::sdl::FontFiles{dir + "/DejaVuSans.ttf", dir + "/DejaVuSans-Bold.ttf"});
+    std::string why;
+    ASSERT_TRUE(fonts_->Load(why)) << why;
     env.engine.screenColour = {24.0f / 255.0f, 24.0f / 255.0f, 28.0f / 255.0f, 1.0f};
     Resize(375, 667);
   }
@@ -67,9 +66,7 @@ class DrawTest : public ::testing::Test {
     ASSERT_NE(surface, nullptr);
     renderer = SDL_CreateSoftwareRenderer(surface);
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    texts = std::make_unique<TextCache>(renderer, fonts_);
-    std::string why;
-    ASSERT_TRUE(texts->Load(why)) << why;
+    texts = std::make_unique<TextCache>(renderer, *fonts_);
     drawer = std::make_unique<SceneDrawer>(renderer, *texts);
   }
 
@@ -125,7 +122,7 @@ class DrawTest : public ::testing::Test {
   std::unique_ptr<SceneDrawer> drawer;
 
  private:
-  digitfit::sdl::FontFiles fonts_;
+  std::unique_ptr<digitfit::sdl::TtfText> fonts_;
 };
 
 void ExpectColour(Rgb got, Rgb want, const char* where) {
@@ -327,3 +324,20 @@ TEST_F(DrawTest, EachLabelIsRasterisedOnceAndFreedOnceUnused) {
 }
 
 }  // namespace
+
+// A front end spreads a first frame's labels over a few turns: each turn rasterises while it has
+// time, only labels the next frame shows, and the frame then finds every one ready.
+TEST_F(DrawTest, PreparedLabelsAreTheNextFramesAndStopWhenTimeRunsOut) {
+  Label(Place(0, 0, 750, 200), "12", 60, {1, 1, 1, 1});
+  Label(Place(0, 300, 750, 200), "34", 60, {1, 1, 1, 1});
+  Label(Place(0, 600, 750, 200), "56", 60, {1, 1, 1, 1});
+  Label(Place(0, 1500, 750, 200), "off the screen", 60, {1, 1, 1, 1});
+  Label(Place(0, 900, 750, 200), "unseen", 60, {1, 1, 1, 0});
+  EXPECT_FALSE(drawer->PrepareLabels(env.engine, [] { return false; }));
+  EXPECT_EQ(texts->rasterised(), 1u) << "one label a turn when time is out at once";
+  EXPECT_TRUE(drawer->PrepareLabels(env.engine, [] { return true; }));
+  EXPECT_EQ(texts->rasterised(), 3u) << "the three on screen, and no label that the frame does not show";
+  Draw();
+  EXPECT_EQ(texts->rasterised(), 3u) << "the frame rasterises nothing more";
+  EXPECT_GT(Ink({0, 667 - 50, 375, 50}).w, 0) << "and draws the prepared labels";
+}

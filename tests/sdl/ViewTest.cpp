@@ -11,6 +11,7 @@
 #include <string>
 
 #include "backends/sdl/SdlView.h"
+#include "backends/sdl/TtfText.h"
 #include "engine/MemoryServices.h"
 #include "engine/Widgets.h"
 
@@ -30,7 +31,11 @@ class ViewTest : public ::testing::Test {
     settings.title = "view test";
     settings.width = 375;
     settings.height = 667;
-    settings.fonts = {dir + "/DejaVuSans.ttf", dir + "/DejaVuSans-Bold.ttf"};
+    fonts = std::make_unique<digitfit::sdl::TtfText>(
+        digitfit::sdl::FontFiles{dir + "/DejaVuSans.ttf", dir + "/DejaVuSans-Bold.ttf"});
+    std::string why;
+    ASSERT_TRUE(fonts->Load(why)) << why;
+    settings.labels = fonts.get();
     settings.dotsPerInch = [](int pixelWidth) { return static_cast<float>(pixelWidth) / 2.0f; };
     ASSERT_TRUE(view.Open(settings, services.log));
     engine::Services s = services.services();
@@ -53,6 +58,7 @@ class ViewTest : public ::testing::Test {
     return e;
   }
 
+  std::unique_ptr<digitfit::sdl::TtfText> fonts;
   SdlView view;
   engine::MemoryServiceSet services;
   std::unique_ptr<engine::Engine> game;

@@ -618,10 +618,10 @@ describe('storage that fails, and progress carried elsewhere', () => {
 describe('offline', () => {
   const holder = withBrowser();
 
-  test('after one visit the game starts and plays with the network off, and a new build replaces the copy on the next visit', { timeout: 120000 }, async () => {
+  test('after one visit the game starts and plays with the network off; a visit starts from the copy at once and puts a new build in its place, which the visit after runs', { timeout: 120000 }, async () => {
     // A copy of the build, so that a new one can be made of it.
     const site = mkdtempSync(join(tmpdir(), 'digitfit-site-'));
-    cpSync(dist, site, { recursive: true });
+    cpSync(dist, site, { recursive: true, preserveTimestamps: true });
     const local = await serve(site);
     try {
       const context = await holder.browser.newContext(phone);
@@ -646,16 +646,19 @@ describe('offline', () => {
 
       // A new build: other bytes, so another version.
       const next = 'f'.repeat(version.length);
-      for (const file of ['index.html', 'shell.js', 'sw.js']) {
+      for (const file of ['index.html', 'sw.js']) {
         const path = join(site, file);
         writeFileSync(path, readFileSync(path, 'utf8').replaceAll(version, next));
+        for (const copy of ['.gz', '.br']) rmSync(path + copy, { force: true });
       }
       await game.goto(local.url);
-      assert.equal(await game.page.evaluate(() => window.digitfit.version), next, 'the next visit runs the new build');
-      await game.page.waitForFunction(async (v) => {
-        const keys = (await caches.keys()).filter((k) => k.startsWith('digitfit-'));
-        return keys.length === 1 && keys[0] === 'digitfit-' + v;
-      }, next, { timeout: 20000 });
+      assert.equal(await game.page.evaluate(() => window.digitfit.version), version, 'the next visit starts from the copy');
+      // It looks for a new build once it shows, and the new build's copy takes the old one's place.
+      const copies = () => game.page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('digitfit-')));
+      for (const end = Date.now() + 20000; (await copies()).join() !== 'digitfit-' + next; await game.page.waitForTimeout(200))
+        assert.ok(Date.now() < end, `the new build's copy: ${await copies()}`);
+      await game.goto(local.url);
+      assert.equal(await game.page.evaluate(() => window.digitfit.version), next, 'the visit after runs the new build');
       game.noErrors();
       await context.close();
     } finally {
@@ -696,6 +699,187 @@ describe('comfort on the phone', () => {
     assert.ok(zoomed.w > cell.w * 2.4, `the cell grew on the screen: ${cell.w} to ${zoomed.w} px`);
     game.noErrors();
     await context.close();
+  });
+});
+
+describe('the first second', () => {
+  const holder = withBrowser();
+
+  // The box around the pixels of the region (canvas units, placed as the title scene places them)
+  // that are not the title's background, in screenshot pixels.
+  function ink(image, l, [x0, y0, x1, y1], fromBottom = false) {
+    const y = (u) => l.offsetY + (u + (fromBottom ? l.canvasHeight - 1334 : (l.canvasHeight - 1334) / 2)) * l.scale;
+    const x = (u) => l.offsetX + u * l.scale;
+    const box = [Infinity, Infinity, -Infinity, -Infinity];
+    for (let py = Math.round(y(y0)); py < y(y1); py++)
+      for (let px = Math.round(x(x0)); px < x(x1); px++)
+        if (!near(image.pixel(px, py), [24, 32, 58], 24)) {
+          box[0] = Math.min(box[0], px);
+          box[1] = Math.min(box[1], py);
+          box[2] = Math.max(box[2], px);
+          box[3] = Math.max(box[3], py);
+        }
+    return box;
+  }
+  const regions = [
+    { name: 'the emblem', rect: [195, 250, 555, 610] },
+    { name: 'the name', rect: [0, 660, 750, 800] },
+    { name: 'the tagline', rect: [0, 800, 750, 860] },
+    { name: 'the footer', rect: [0, 1230, 750, 1280], fromBottom: true },
+  ];
+
+  test('with the code held back the page shows the title and a progress bar, and the canvas takes over in the frame it first draws, each part where it was', { timeout: 60000 }, async () => {
+    const context = await holder.browser.newContext(phone);
+    const page = await context.newPage();
+    let release;
+    const held = new Promise((resolve) => (release = resolve));
+    await page.route('**/digitfit.wasm*', async (route) => {
+      await held;
+      await route.continue();
+    });
+    // Each turn of the page's frames: whether the title was on screen before and after it, and the
+    // pictures the game had drawn by its end.
+    await context.addInitScript(() => {
+      window.turns = [];
+      const ask = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (callback) =>
+        ask((time) => {
+          const title = document.getElementById('title');
+          const before = title && !title.hidden;
+          callback(time);
+          window.turns.push({ before, after: title && !title.hidden, draws: window.digitfit ? window.digitfit.loop.draws : 0 });
+        });
+    });
+    await page.goto(server.url);
+    await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
+    const waiting = await page.evaluate(() => ({
+      title: !document.getElementById('title').hidden,
+      bar: getComputedStyle(document.getElementById('progress')).display !== 'none',
+      started: window.digitfit.firstFrame,
+    }));
+    assert.deepEqual(waiting, { title: true, bar: true, started: null }, 'the first paint is the title with its bar, before the code');
+    const before = await new Game(page).screen();
+    // The bar's track, across the place of the game's Play button (the canvas is the whole screen).
+    const height = Math.max(1334, (750 * before.height) / before.width);
+    const scale = Math.min(before.width / 750, before.height / height);
+    const track = before.pixel(Math.round(200 * scale), Math.round((1005 + (height - 1334) / 2) * scale));
+    assert.ok(near(track, [38, 52, 92], 10) || near(track, [67, 170, 90], 10), `the progress bar's track: ${track}`);
+
+    release();
+    const game = new Game(page);
+    await game.started();
+    const turns = await page.evaluate(() => window.turns);
+    const first = turns.findIndex((t) => t.draws > 0);
+    assert.ok(first >= 0, 'the game drew');
+    assert.deepEqual([turns[first].before, turns[first].after], [true, false], 'the title goes in the turn the canvas first draws');
+    assert.ok(turns.slice(0, first).every((t) => t.after), 'and not before');
+
+    const after = await game.screen();
+    const l = await game.layout();
+    for (const { name, rect, fromBottom } of regions) {
+      const a = ink(before, l, rect, fromBottom);
+      const b = ink(after, l, rect, fromBottom);
+      assert.ok(a.every((v, i) => Math.abs(v - b[i]) <= 4), `${name} stays where it was: [${a}] then [${b}]`);
+    }
+    game.noErrors();
+    await context.close();
+  });
+
+  for (const { what, refuse, problem, said } of [
+    { what: 'a code that does not come', refuse: (route) => route.abort('connectionrefused'), problem: 'connection', said: /^No connection\./ },
+    { what: 'a code the server does not have', refuse: (route) => route.fulfill({ status: 404, body: 'not found' }), problem: 'file', said: /could not be loaded \(digitfit\.wasm\)/ },
+  ]) {
+    test(`${what}: the title says so with TRY AGAIN, which loads the game in place once the file comes`, { timeout: 60000 }, async () => {
+      const context = await holder.browser.newContext(phone);
+      const page = await context.newPage();
+      const asked = new Map();
+      page.on('request', (r) => {
+        const name = new URL(r.url()).pathname;
+        asked.set(name, (asked.get(name) ?? 0) + 1);
+      });
+      await page.route('**/digitfit.wasm*', refuse);
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.digitfit.trouble !== null);
+      assert.deepEqual(await page.evaluate(() => window.digitfit.trouble), { problem, retry: true });
+      const shown = await page.evaluate(() => ({
+        text: document.getElementById('problem').textContent,
+        button: document.getElementById('retry').textContent,
+        visible: [...document.querySelectorAll('#problem, #again')].every((e) => e.getBoundingClientRect().height > 0),
+        bar: document.getElementById('progress').getBoundingClientRect().height,
+      }));
+      assert.match(shown.text, said);
+      assert.equal(shown.button, 'TRY AGAIN');
+      assert.ok(shown.visible, 'the message and the button are on screen');
+      assert.equal(shown.bar, 0, 'the progress bar gives way to them');
+
+      await page.unroute('**/digitfit.wasm*');
+      await page.evaluate(() => (window.samePage = true));
+      await page.tap('#retry');
+      const game = new Game(page);
+      await game.started();
+      assert.equal(await page.evaluate(() => window.samePage), true, 'the game loads in place, without a reload');
+      assert.equal((await game.state()).scene, 'Title');
+      assert.equal(asked.get('/digitfit.levels'), 1, 'what had come is not asked for again');
+      assert.equal(await page.evaluate(() => document.getElementById('title').hidden), true, 'the canvas shows');
+      await context.close();
+    });
+  }
+
+  test('a damaged pack of levels, a browser without WebAssembly and one without JavaScript are each told in plain words', { timeout: 60000 }, async () => {
+    const damaged = await holder.browser.newContext(phone);
+    let page = await damaged.newPage();
+    await page.route('**/digitfit.levels*', (route) => route.fulfill({ status: 200, body: 'DFLP\x01\x05 cut short' }));
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.digitfit.trouble !== null);
+    assert.deepEqual(await page.evaluate(() => window.digitfit.trouble), { problem: 'file', retry: true });
+    assert.match(await page.textContent('#problem'), /could not be loaded \(digitfit\.levels\)/);
+    // Loaded again whole, the game starts.
+    await page.unroute('**/digitfit.levels*');
+    await Promise.all([page.waitForEvent('load'), page.tap('#retry')]);
+    await new Game(page).started();
+    await damaged.close();
+
+    const old = await holder.browser.newContext(phone);
+    await old.addInitScript(() => delete window.WebAssembly);
+    page = await old.newPage();
+    await page.goto(server.url);
+    assert.deepEqual(await page.evaluate(() => window.digitfit.trouble), { problem: 'browser', retry: false });
+    assert.match(await page.textContent('#problem'), /^This browser cannot run Digit Fit \(it has no WebAssembly\)/);
+    assert.equal(await page.isVisible('#retry'), false, 'trying again cannot help');
+    await old.close();
+
+    const noScript = await holder.browser.newContext({ ...phone, javaScriptEnabled: false });
+    page = await noScript.newPage();
+    await page.goto(server.url);
+    const seen = await page.evaluate(() => {
+      const shown = (e) => e !== null && e.getBoundingClientRect().height > 0 && getComputedStyle(e).display !== 'none';
+      const said = [...document.querySelectorAll('#title noscript div')].find(shown);
+      return { said: said ? said.textContent : null, bar: shown(document.getElementById('progress')),
+        loading: shown(document.getElementById('loading')), title: document.getElementById('title').textContent.includes('DIGIT FIT') };
+    });
+    assert.deepEqual(seen, { said: "Digit Fit needs JavaScript. Turn it on in this browser's settings to play.", bar: false, loading: false, title: true },
+      'it says why, nothing pretends to load, and the title is there all the same');
+    await noScript.close();
+  });
+
+  test('the page names the game, its colours and icons for a home screen and a link preview', async () => {
+    const page = readFileSync(join(dist, 'index.html'), 'utf8');
+    const meta = (attr, name) => page.match(new RegExp(`<meta ${attr}="${name}" content="([^"]*)"`))?.[1];
+    assert.match(meta('name', 'description') ?? '', /number fill-in puzzle/);
+    assert.equal(meta('property', 'og:title'), 'Digit Fit');
+    assert.ok(meta('property', 'og:description'));
+    // The title screen's background: the bar of a phone's browser and the splash of the installed game match it.
+    assert.equal(meta('name', 'theme-color'), '#18203a');
+    const manifest = JSON.parse(readFileSync(join(dist, 'manifest.webmanifest'), 'utf8'));
+    assert.equal(manifest.name, 'Digit Fit');
+    assert.equal(manifest.theme_color, '#18203a');
+    assert.equal(manifest.background_color, '#18203a');
+    for (const icon of [...manifest.icons, { src: meta('property', 'og:image'), sizes: '512x512' }, { src: 'icon-180.png', sizes: '180x180' }]) {
+      const png = readFileSync(join(dist, icon.src));
+      assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes, icon.src);
+    }
+    assert.ok(manifest.icons.some((i) => i.purpose === 'maskable'));
+    assert.match(page, /<link rel="icon" type="image\/svg\+xml" href="icon.svg">/);
   });
 });
 

@@ -56,7 +56,7 @@ bool App::Init() {
   std::string assets;
   std::string prefsPath;
   auto prefsOrigin = platform::FilePrefs::Origin::Named;
-  if (!StartVideo() || !FindData(fonts, assets) || !OpenWindow(fonts)) return false;
+  if (!StartVideo() || !FindData(fonts, assets) || !LoadFonts(fonts) || !OpenWindow()) return false;
   ChooseStore(prefsPath, prefsOrigin);
   StartGame(assets, prefsPath, prefsOrigin);
   return true;
@@ -107,6 +107,15 @@ bool App::FindData(FontFiles& fonts, std::string& assets) {
   return true;
 }
 
+bool App::LoadFonts(const FontFiles& files) {
+  fonts_ = std::make_unique<TtfText>(files);
+  if (std::string why; !fonts_->Load(why)) {
+    log_.Write(engine::LogLevel::Error, why + " (Debian: fonts-dejavu-core)");
+    return false;
+  }
+  return true;
+}
+
 void App::ChooseStore(std::string& path, platform::FilePrefs::Origin& origin) {
   path = options_.prefsPath;
   origin = platform::FilePrefs::Origin::Named;
@@ -124,7 +133,7 @@ void App::ChooseStore(std::string& path, platform::FilePrefs::Origin& origin) {
   path = folder + "store.txt";
 }
 
-bool App::OpenWindow(const FontFiles& fonts) {
+bool App::OpenWindow() {
   ViewSettings window;
   window.title = "Digit Fit";
   window.x = window.y = SDL_WINDOWPOS_CENTERED;
@@ -138,8 +147,7 @@ bool App::OpenWindow(const FontFiles& fonts) {
   }
   window.windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   window.rendererFlags = SDL_RENDERER_ACCELERATED;
-  window.fonts = fonts;
-  window.fontsAdvice = " (Debian: fonts-dejavu-core)";
+  window.labels = fonts_.get();
   // The display's density, in the window's pixels where they are finer than its points.
   window.dotsPerInch = [this](int pixelWidth) {
     SDL_Window* w = view_.window();

@@ -10,6 +10,7 @@
 #include "apps/desktop/Platform.h"
 #include "apps/shared/session/GameSession.h"
 #include "backends/sdl/SdlView.h"
+#include "backends/sdl/TtfText.h"
 #include "engine/MemoryServices.h"
 #include "platform/DirResources.h"
 #include "platform/FilePrefs.h"
@@ -34,17 +35,21 @@ class App {
   bool StartVideo();
   // The fonts and the levels; false, with the reason logged, when the levels are nowhere.
   bool FindData(FontFiles& fonts, std::string& assets);
+  // SDL_ttf and both fonts; false, with the reason logged, when one cannot be used.
+  bool LoadFonts(const FontFiles& files);
   // The store's file: the one given, else the game's own in SDL's preference folder.
   // A file dropped on the window: its text goes to the move dialog's field.
   void Dropped(const char* path);
   // The store file; empty when there is no folder to keep it in.
   void ChooseStore(std::string& path, platform::FilePrefs::Origin& origin);
-  bool OpenWindow(const FontFiles& fonts);
+  bool OpenWindow();
   void StartGame(const std::string& assets, const std::string& prefsPath, platform::FilePrefs::Origin prefsOrigin);
   void RunRedrawBenchmark();
   bool WriteScreenshot();
 
   Options options_;
+  // The view's labels, drawn from the fonts for as long as the view lives.
+  std::unique_ptr<TtfText> fonts_;
   // Before the services and the game, so that SDL stops only after they have gone.
   SdlView view_;
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "data/Common.h"
 #include "scenes/Scenes.h"
@@ -15,13 +16,10 @@ namespace digitfit::web {
 
 namespace {
 
-// The data file that the page loads beside the code holds the levels and the fonts, subset to the
-// characters the game draws.
-constexpr const char* kAssets = "/assets";
-constexpr const char* kFontRegular = "/assets/fonts/DejaVuSans.ttf";
-constexpr const char* kFontBold = "/assets/fonts/DejaVuSans-Bold.ttf";
 // A CSS pixel is the phone's density-independent point, 160 to the inch.
 constexpr float kCssPixelsPerInch = 160.0f;
+// How long a step of the start rasterises the title's labels: a phone's task stays short.
+constexpr double kLabelMillisPerStep = 10.0;
 
 // clang-format off
 // The canvas's size in device pixels, as the page last measured it (ResizeObserver's device-pixel box
@@ -32,6 +30,12 @@ EM_JS(int, page_canvas_height, (), { return Module.digitfitCanvas ? Module.digit
 EM_JS(double, page_canvas_css_width, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.cssWidth : 0; });
 EM_JS(double, page_canvas_css_height, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.cssHeight : 0; });
 EM_JS(void, page_first_frame, (), { Module.digitfitFirstFrame(); });
+// The levels' pack, which the page fetched before the program started; taken once.
+EM_JS(int, page_levels_size, (), { return Module.digitfitLevels ? Module.digitfitLevels.length : 0; });
+EM_JS(void, page_levels_take, (char* out), {
+  HEAPU8.set(Module.digitfitLevels, out);
+  Module.digitfitLevels = null;
+});
 EM_JS(void, page_loop_state, (double frames, double draws, int paused, int waitMillis), {
   var loop = Module.digitfitLoop;
   loop.frames = frames;
@@ -48,9 +52,35 @@ WebApp::~WebApp() {
   SDL_DelEventWatch(OnEvent, this);
 }
 
-bool WebApp::Init() {
-  if (!view_.StartLibraries(log_)) return false;
+void WebApp::Start(std::function<void(StartResult)> done) {
+  started_ = std::move(done);
+  next_ = 0;
+  NextStep(this);
+}
 
+// One step a task: the page paints, takes input and goes on downloading between them.
+void WebApp::NextStep(void* self) {
+  auto* app = static_cast<WebApp*>(self);
+  using Step = bool (WebApp::*)();
+  static constexpr Step kSteps[] = {&WebApp::StartLibraries, &WebApp::OpenCanvas, &WebApp::OpenStore,
+                                    &WebApp::StartGame,      &WebApp::ShowTitle,  &WebApp::PrepareTitle};
+  const size_t step = app->next_++;
+  if (!(app->*kSteps[step])()) {
+    app->started_(app->damaged_ ? StartResult::Damaged : StartResult::CannotRun);
+  } else if (app->again_) {
+    app->again_ = false;
+    app->next_ = step;
+    emscripten_set_timeout(NextStep, 0, app);
+  } else if (step + 1 < std::size(kSteps)) {
+    emscripten_set_timeout(NextStep, 0, app);
+  } else {
+    app->started_(StartResult::Running);
+  }
+}
+
+bool WebApp::StartLibraries() { return view_.StartLibraries(log_); }
+
+bool WebApp::OpenCanvas() {
   // The window is the canvas in device pixels, without SDL_WINDOW_ALLOW_HIGHDPI: the page's CSS sizes
   // the canvas, and every renderer (WebGL, or SDL's software one without it) then fills all of it at
   // full resolution. Made the usual way, the software renderer would draw into a corner.
@@ -66,11 +96,14 @@ bool WebApp::Init() {
     canvas.width = static_cast<int>(std::lround(cssW * ratio));
     canvas.height = static_cast<int>(std::lround(cssH * ratio));
   }
-  // WebGL where the browser has it, else SDL's software renderer by itself.
+  // WebGL where the browser has it, else SDL's software renderer by itself. The window is made for
+  // WebGL at once (the renderer would make it again otherwise), and its picture needs no depth.
+  canvas.windowFlags = SDL_WINDOW_OPENGL;
   canvas.rendererFlags = 0;
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   canvas.cannotOpen = "cannot open the canvas";
   canvas.cannotDraw = "cannot draw on the canvas";
-  canvas.fonts = {kFontRegular, kFontBold};
+  canvas.labels = &labels_;
   canvas.dotsPerInch = [](int) { return kCssPixelsPerInch * static_cast<float>(emscripten_get_device_pixel_ratio()); };
   canvas.shape = [] {
     double w = page_canvas_css_width();
@@ -81,13 +114,25 @@ bool WebApp::Init() {
   if (!view_.Open(canvas, log_)) return false;
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(view_.renderer(), &info) == 0) log_.Write(engine::LogLevel::Info, std::string("renderer: ") + info.name);
+  return true;
+}
 
+bool WebApp::OpenStore() {
   store_ = std::make_unique<BrowserStore>(log_);
   random_ = std::make_unique<engine::Pcg32>(SeedFromAddress(log_).value_or(RandomSeed()));
-  resources_ = std::make_unique<platform::DirResources>(kAssets);
-  game_ = std::make_unique<session::GameSession>(
-      engine::Services{store_.get(), &log_, random_.get(), resources_.get(), &audio_, &urls_, &view_.screen(),
-                       &transfer_});
+  std::string pack(static_cast<size_t>(page_levels_size()), '\0');
+  if (!pack.empty()) page_levels_take(pack.data());
+  if (std::string why; !levels_.Open(std::move(pack), why)) {
+    log_.Write(engine::LogLevel::Error, "the levels (digitfit.levels) cannot be read: " + why);
+    damaged_ = true;
+    return false;
+  }
+  return true;
+}
+
+bool WebApp::StartGame() {
+  game_ = std::make_unique<session::GameSession>(engine::Services{store_.get(), &log_, random_.get(), &levels_, &audio_,
+                                                                  &urls_, &view_.screen(), &transfer_});
   engine::Engine& engine = game_->engine();
   // Escape on a computer's keyboard; a tab is not closed from the title.
   view_.Attach(engine, sdl::LoopClock([] { return static_cast<int64_t>(std::llround(emscripten_get_now() * 1000.0)); }),
@@ -95,6 +140,18 @@ bool WebApp::Init() {
   inspector_ = std::make_unique<inspect::Inspector>(engine, game_->networks());
   // The game told the player at its start if another tab had the store then.
   tellInUseLater_ = store_->access() == engine::PrefsAccess::Saving;
+  return true;
+}
+
+// The title's labels, a few a task, before its first frame: the page's own title stays on screen
+// until then.
+bool WebApp::PrepareTitle() {
+  const double until = emscripten_get_now() + kLabelMillisPerStep;
+  again_ = !view_.PrepareLabels([until] { return emscripten_get_now() < until; });
+  return true;
+}
+
+bool WebApp::ShowTitle() {
   game_->Start(digitfit::kTitleScene);
   SDL_AddEventWatch(OnEvent, this);
   return true;

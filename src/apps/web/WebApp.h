@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,14 +12,15 @@
 #include "apps/shared/inspect/Inspect.h"
 #include "apps/shared/session/GameSession.h"
 #include "apps/web/BrowserServices.h"
+#include "apps/web/CanvasText.h"
 #include "backends/sdl/SdlView.h"
+#include "data/LevelPack.h"
 #include "engine/MemoryServices.h"
-#include "platform/DirResources.h"
 
 namespace digitfit::web {
 
 // The game in a phone's browser: the canvas as the SDL view's window, at the canvas's size in device
-// pixels.
+// pixels, its labels drawn by the page.
 //
 // Input is handled inside the browser's own event handler (SDL calls the event watch from it), at
 // the time it arrived: so a tap that opens the store page does so within the touch, as browsers
@@ -32,8 +34,10 @@ class WebApp {
   WebApp(const WebApp&) = delete;
   WebApp& operator=(const WebApp&) = delete;
 
-  // False, with the reason logged, when the game cannot run here.
-  bool Init();
+  enum class StartResult { Running, CannotRun, Damaged };
+  // Starts the game in steps, each in a task of its own; done hears how it went, the reason logged
+  // when the game cannot run here or a file it needs is damaged.
+  void Start(std::function<void(StartResult)> done);
   // One turn of the browser's frame loop.
   void Frame();
   // The page measured the canvas again (a rotation, a resize, another pixel ratio): its size in
@@ -56,6 +60,13 @@ class WebApp {
   std::string Query(const std::string& line);
 
  private:
+  static void NextStep(void* self);
+  bool StartLibraries();
+  bool OpenCanvas();
+  bool OpenStore();
+  bool StartGame();
+  bool ShowTitle();
+  bool PrepareTitle();
   static int OnEvent(void* self, SDL_Event* event);
   void Handle(const SDL_Event& event);
   void Wake();
@@ -65,13 +76,18 @@ class WebApp {
   // progress to keep.
   void AdviseKeeping();
 
-  // Declared first, so that SDL stops only after everything below has gone.
+  CanvasText labels_;
+  // Declared first after the labels it draws, so that SDL stops only after everything below has gone.
   sdl::SdlView view_;
 
   ConsoleLog log_;
   std::unique_ptr<BrowserStore> store_;
   std::unique_ptr<engine::Pcg32> random_;
-  std::unique_ptr<platform::DirResources> resources_;
+  LevelPack levels_;
+  bool damaged_ = false;
+  std::function<void(StartResult)> started_;
+  size_t next_ = 0;    // the start's next step
+  bool again_ = false;  // the step just run has more to do
   WebAudio audio_;
   TabUrlOpener urls_;
   PageTransfer transfer_;

@@ -11,7 +11,8 @@ namespace {
 digitfit::web::WebApp* app = nullptr;
 
 // clang-format off
-EM_JS(void, page_started, (int ok), { Module.digitfitStarted(ok != 0); });
+// 1: the game runs; 0: it cannot run here; 2: a file it needs is damaged.
+EM_JS(void, page_started, (int state), { Module.digitfitStarted(state); });
 // clang-format on
 
 }  // namespace
@@ -50,14 +51,15 @@ EMSCRIPTEN_KEEPALIVE const char* digitfit_query(const char* line) {
 }  // extern "C"
 
 int main() {
+  using digitfit::web::WebApp;
   // Lives as long as the page: the browser's loop keeps calling it after main returns.
-  auto* instance = new digitfit::web::WebApp();
-  if (!instance->Init()) {
-    page_started(0);
-    return 1;
-  }
-  app = instance;
-  emscripten_set_main_loop([] { app->Frame(); }, 0, 0);
-  page_started(1);
+  auto* instance = new WebApp();
+  instance->Start([instance](WebApp::StartResult result) {
+    if (result == WebApp::StartResult::Running) {
+      app = instance;
+      emscripten_set_main_loop([] { app->Frame(); }, 0, 0);
+    }
+    page_started(result == WebApp::StartResult::Running ? 1 : result == WebApp::StartResult::Damaged ? 2 : 0);
+  });
   return 0;
 }

@@ -28,13 +28,34 @@ void SceneDrawer::SetClip(const CanvasMap::PixelRect& clip) {
 }
 
 
-void SceneDrawer::Draw(engine::Engine& engine) {
+void SceneDrawer::MapCanvas(engine::Engine& engine) {
   int outW = 0;
   int outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   map_.scale = engine.CanvasScale();
   map_.offset = engine.CanvasOffset();
   map_.outputHeight = outH;
+}
+
+bool SceneDrawer::PrepareLabels(engine::Engine& engine, const std::function<bool()>& timeLeft) {
+  MapCanvas(engine);
+  bool stopped = false;
+  engine.VisitDrawOrder([&](engine::Object& object, const engine::Rect& clip) {
+    const auto* text = object.GetComponent<engine::Text>();
+    if (stopped || text == nullptr || text->text().empty() || text->color().a <= 0.0f) return;
+    const engine::Rect rect = engine.WorldRect(&object);
+    CanvasMap::PixelRect visible;
+    if (!Intersect(map_.ToPixels(clip), map_.ToPixels(rect), visible)) return;
+    const uint64_t before = texts_.rasterised();
+    CanvasMap::PixelRect box;
+    Label(*text, rect, box);
+    if (texts_.rasterised() != before && !timeLeft()) stopped = true;
+  });
+  return !stopped;
+}
+
+void SceneDrawer::Draw(engine::Engine& engine) {
+  MapCanvas(engine);
 
   SDL_RenderSetClipRect(renderer_, nullptr);
   clip_ = {0, 0, -1, -1};
@@ -66,7 +87,7 @@ void SceneDrawer::Draw(engine::Engine& engine) {
       if (const engine::ColourMark* mark = engine::MarkFor(image->marks, c)) shapes_.Mark(r, *mark, clipRect);
     }
     if (text != nullptr && !text->text().empty() && text->color().a > 0.0f) {
-      DrawText(engine, *text, rect);
+      DrawText(*text, rect);
       if (const engine::ColourMark* mark = engine::MarkFor(text->marks, text->color())) shapes_.Mark(r, *mark, clipRect);
     }
   });
@@ -74,20 +95,22 @@ void SceneDrawer::Draw(engine::Engine& engine) {
   texts_.EndFrame();
 }
 
-void SceneDrawer::DrawText(engine::Engine&, const engine::Text& text, const engine::Rect& rect) {
-  CanvasMap::PixelRect box = map_.ToPixels(rect);
-  int pixelSize = static_cast<int>(std::lround(LabelCanvasSize(text, rect) * map_.scale));
-  const TextCache::Sprite* sprite = nullptr;
-  if (text.padding > 0.0f) {
-    // A caption stays on one line, smaller where it would reach into its padding.
-    constexpr int kOneLine = 1 << 20;
-    sprite = texts_.Get(text.text(), pixelSize, text.bold, kOneLine, text.align);
-    const int room = box.w - 2 * static_cast<int>(std::lround(text.padding * map_.scale));
-    if (sprite != nullptr && room > 0 && sprite->width > room)
-      sprite = texts_.Get(text.text(), std::max(1, pixelSize * room / sprite->width), text.bold, kOneLine, text.align);
-  } else {
-    sprite = texts_.Get(text.text(), pixelSize, text.bold, std::max(box.w, 1), text.align);
-  }
+const TextCache::Sprite* SceneDrawer::Label(const engine::Text& text, const engine::Rect& rect, CanvasMap::PixelRect& box) {
+  box = map_.ToPixels(rect);
+  const int pixelSize = static_cast<int>(std::lround(LabelCanvasSize(text, rect) * map_.scale));
+  if (text.padding <= 0.0f) return texts_.Get(text.text(), pixelSize, text.bold, std::max(box.w, 1), text.align);
+  // A caption stays on one line, smaller where it would reach into its padding.
+  constexpr int kOneLine = 1 << 20;
+  const TextCache::Sprite* sprite = texts_.Get(text.text(), pixelSize, text.bold, kOneLine, text.align);
+  const int room = box.w - 2 * static_cast<int>(std::lround(text.padding * map_.scale));
+  if (sprite != nullptr && room > 0 && sprite->width > room)
+    sprite = texts_.Get(text.text(), std::max(1, pixelSize * room / sprite->width), text.bold, kOneLine, text.align);
+  return sprite;
+}
+
+void SceneDrawer::DrawText(const engine::Text& text, const engine::Rect& rect) {
+  CanvasMap::PixelRect box;
+  const TextCache::Sprite* sprite = Label(text, rect, box);
   if (sprite == nullptr) return;
   int x = box.x + (box.w - sprite->width) / 2;
   if (text.align == engine::TextAlign::Left)

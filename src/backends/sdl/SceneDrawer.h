@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <functional>
+
 #include "engine/Engine.h"
 #include "backends/sdl/CanvasMap.h"
 #include "backends/sdl/Shapes.h"
@@ -16,6 +18,10 @@ class SceneDrawer {
   SceneDrawer(SDL_Renderer* renderer, TextCache& texts) : renderer_(renderer), texts_(texts), shapes_(renderer) {}
 
   void Draw(engine::Engine& engine);
+  // Rasterises the labels that the next Draw shows and the cache does not hold yet, one after the
+  // other while timeLeft() says so; true once it holds every one of them. A front end spreads a
+  // first frame's labels over a few turns of its loop this way.
+  bool PrepareLabels(engine::Engine& engine, const std::function<bool()>& timeLeft);
   // The canvas placement that the last Draw used.
   const CanvasMap& map() const { return map_; }
   // The renderer lost its textures.
@@ -23,7 +29,10 @@ class SceneDrawer {
 
 
  private:
-  void DrawText(engine::Engine& engine, const engine::Text& text, const engine::Rect& rect);
+  void MapCanvas(engine::Engine& engine);
+  // The label's sprite at the size the canvas shows it, and its box in pixels.
+  const TextCache::Sprite* Label(const engine::Text& text, const engine::Rect& rect, CanvasMap::PixelRect& box);
+  void DrawText(const engine::Text& text, const engine::Rect& rect);
   void SetClip(const CanvasMap::PixelRect& clip);
 
   SDL_Renderer* renderer_;

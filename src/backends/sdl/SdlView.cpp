@@ -4,7 +4,7 @@
 
 namespace digitfit::sdl {
 
-bool SdlView::StartLibraries(engine::ILog& log) { return libraries_.StartVideo(log) && libraries_.StartFonts(log); }
+bool SdlView::StartLibraries(engine::ILog& log) { return libraries_.StartVideo(log); }
 
 bool SdlView::Open(const ViewSettings& settings, engine::ILog& log) {
   window_.reset(SDL_CreateWindow(settings.title.c_str(), settings.x, settings.y, std::max(settings.width, 1),
@@ -19,11 +19,7 @@ bool SdlView::Open(const ViewSettings& settings, engine::ILog& log) {
     log.Write(engine::LogLevel::Error, settings.cannotDraw + ": " + SDL_GetError());
     return false;
   }
-  texts_ = std::make_unique<TextCache>(renderer_.get(), settings.fonts);
-  if (std::string why; !texts_->Load(why)) {
-    log.Write(engine::LogLevel::Error, why + settings.fontsAdvice);
-    return false;
-  }
+  texts_ = std::make_unique<TextCache>(renderer_.get(), *settings.labels);
   drawer_ = std::make_unique<SceneDrawer>(renderer_.get(), *texts_);
   dotsPerInch_ = settings.dotsPerInch;
   shape_ = settings.shape;

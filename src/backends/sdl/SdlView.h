@@ -18,7 +18,7 @@
 
 namespace digitfit::sdl {
 
-// What a front end's window is: its place, size and kind, the fonts it draws with, and how its
+// What a front end's window is: its place, size and kind, what draws its labels, and how its
 // failures and its density read.
 struct ViewSettings {
   std::string title;
@@ -31,8 +31,8 @@ struct ViewSettings {
   Uint32 rendererFlags = 0;
   std::string cannotOpen = "cannot open the window";
   std::string cannotDraw = "cannot draw in the window";
-  FontFiles fonts;
-  std::string fontsAdvice;  // added to the reason when a font cannot be used
+  // The labels' pixels: the front end's, for as long as the view lives.
+  TextRasteriser* labels = nullptr;
   // The screen's dots per inch, given its width in pixels.
   std::function<float(int pixelWidth)> dotsPerInch;
   // The screen's shape where its pixels are not quite in its proportions; nothing: the pixels'.
@@ -49,9 +49,9 @@ class SdlView {
   SdlView(const SdlView&) = delete;
   SdlView& operator=(const SdlView&) = delete;
 
-  // SDL's video, events and fonts; false, with the reason logged, when one cannot start.
+  // SDL's video and events; false, with the reason logged, when they cannot start.
   bool StartLibraries(engine::ILog& log);
-  // The window, its renderer and the fonts, and the screen measured; false, with the reason logged.
+  // The window and its renderer, and the screen measured; false, with the reason logged.
   bool Open(const ViewSettings& settings, engine::ILog& log);
   // The engine whose scene the view shows and takes input for, from now on, on the loop's clock;
   // back: what the back key does. The engine may go before the view, once nothing is handed to it.
@@ -66,6 +66,9 @@ class SdlView {
   void MeasureAgain();
   // Draws and presents the scene when it is out of date; true when it did.
   bool DrawIfNeeded();
+  // Rasterises the next frame's labels while timeLeft() says so; true once all are ready
+  // (SceneDrawer::PrepareLabels).
+  bool PrepareLabels(const std::function<bool()>& timeLeft) { return drawer_->PrepareLabels(*engine_, timeLeft); }
   // The one place a frame is drawn: the engine's scene, whole, into the renderer's next picture.
   void Draw();
   // Puts the drawn picture on screen.

@@ -10,8 +10,6 @@ namespace {
 // A label off screen for this many frames is freed; a dialog that closes and opens again soon
 // finds its labels still there.
 constexpr uint64_t kKeepFrames = 30;
-// Sizes seen while a window is being resized pile up; past this many fonts the unused ones go.
-constexpr size_t kMaxFonts = 24;
 
 }  // namespace
 
@@ -25,40 +23,7 @@ size_t TextCache::KeyHash::operator()(const Key& k) const {
   return h;
 }
 
-TextCache::TextCache(SDL_Renderer* renderer, FontFiles files) : renderer_(renderer), files_(std::move(files)) {}
-
-TextCache::~TextCache() {
-  Clear();
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
-}
-
-bool TextCache::Load(std::string& error) {
-  for (const std::string* file : {&files_.regular, &files_.bold}) {
-    // FreeType reads the file as it needs it, so opening a size costs little.
-    if (TTF_Font* probe = TTF_OpenFont(file->c_str(), 16)) {
-      fonts_[{file == &files_.bold, 16}] = probe;
-    } else {
-      error = *file + ": " + TTF_GetError();
-      return false;
-    }
-  }
-  return true;
-}
-
-TTF_Font* TextCache::Font(bool bold, int pixelSize) {
-  auto key = std::make_pair(bold, pixelSize);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  if (fonts_.size() >= kMaxFonts) {
-    // Only labels hold no font, so every font can go: the ones still needed open again.
-    for (auto& [k, font] : fonts_) TTF_CloseFont(font);
-    fonts_.clear();
-  }
-  TTF_Font* font = TTF_OpenFont((bold ? files_.bold : files_.regular).c_str(), pixelSize);
-  if (font == nullptr) return nullptr;
-  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  fonts_[key] = font;
-  return font;
-}
+TextCache::~TextCache() { Clear(); }
 
 const TextCache::Sprite* TextCache::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
                                         engine::TextAlign align) {
@@ -73,29 +38,11 @@ const TextCache::Sprite* TextCache::Get(const std::string& text, int pixelSize, 
 
   Entry entry;
   entry.lastUsed = frame_;
-  if (TTF_Font* font = Font(bold, pixelSize)) {
-    const SDL_Color white{255, 255, 255, 255};
-    int w = 0;
-    int h = 0;
-    bool fits = TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 && w <= wrapWidth &&
-                text.find('\n') == std::string::npos;
-    SDL_Surface* surface = nullptr;
-    if (fits) {
-      surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
-    } else {
-      TTF_SetFontWrappedAlign(font, align == engine::TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                    : align == engine::TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                        : TTF_WRAPPED_ALIGN_CENTER);
-      surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth));
-    }
-    if (surface != nullptr) {
-      entry.sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-      entry.sprite.width = surface->w;
-      entry.sprite.height = surface->h;
-      SDL_FreeSurface(surface);
-      if (entry.sprite.texture) SDL_SetTextureBlendMode(entry.sprite.texture, SDL_BLENDMODE_BLEND);
-      ++rasterised_;
-    }
+  entry.sprite.texture =
+      rasteriser_.Render(renderer_, text, pixelSize, bold, wrapWidth, align, entry.sprite.width, entry.sprite.height);
+  if (entry.sprite.texture) {
+    SDL_SetTextureBlendMode(entry.sprite.texture, SDL_BLENDMODE_BLEND);
+    ++rasterised_;
   }
   // A label that failed is remembered too, so that it is not tried again on every frame.
   auto [it, inserted] = entries_.emplace(std::move(key), entry);

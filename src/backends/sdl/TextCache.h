@@ -1,22 +1,25 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "engine/Widgets.h"
 
 namespace digitfit::sdl {
 
-struct FontFiles {
-  std::string regular;
-  std::string bold;
+// What draws a label's pixels: SDL_ttf on the desktop (TtfText), the page's own canvas in the browser.
+class TextRasteriser {
+ public:
+  virtual ~TextRasteriser() = default;
+  // The label as a texture of the renderer, width by height pixels: white with its coverage in
+  // alpha, at pixelSize, on one line when it fits in wrapWidth pixels and has no line feed, else
+  // wrapped at that width with its lines aligned by align; nothing when it cannot be drawn. The
+  // caller destroys the texture.
+  virtual SDL_Texture* Render(SDL_Renderer* renderer, const std::string& text, int pixelSize, bool bold,
+                              int wrapWidth, engine::TextAlign align, int& width, int& height) = 0;
 };
 
 // Labels rasterised at the pixel size they are shown at, kept as textures until they go unused.
@@ -30,13 +33,10 @@ class TextCache {
     int height = 0;
   };
 
-  TextCache(SDL_Renderer* renderer, FontFiles files);
+  TextCache(SDL_Renderer* renderer, TextRasteriser& rasteriser) : renderer_(renderer), rasteriser_(rasteriser) {}
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
-
-  // Opens both fonts; false, with the reason, when one cannot be used.
-  bool Load(std::string& error);
 
   // The label at that size, wrapped at wrapWidth pixels when it is wider; nothing for an empty
   // text or when it cannot be rasterised.
@@ -66,11 +66,8 @@ class TextCache {
     uint64_t lastUsed = 0;
   };
 
-  TTF_Font* Font(bool bold, int pixelSize);
-
   SDL_Renderer* renderer_;
-  FontFiles files_;
-  std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+  TextRasteriser& rasteriser_;
   std::unordered_map<Key, Entry, KeyHash> entries_;
   uint64_t frame_ = 1;
   uint64_t rasterised_ = 0;
