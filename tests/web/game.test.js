@@ -640,13 +640,7 @@ describe('offline', () => {
 
       await context.setOffline(true);
       await game.reload();
-      await game.tap('title.play');
-      let state = await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'the board shows offline');
-      const n = state.numbers.find((x) => !x.given);
-      await game.selectSlot(state.numbers.indexOf(n));
-      await game.tap(`number ${n.digits}`);
-      state = await game.state();
-      assert.equal(state.numbers.find((x) => x.digits === n.digits).filled, n.digits, 'a number is placed offline');
+      await game.playOneNumber('offline');
       // Another address of the same page (another seed) also starts offline.
       await game.goto(local.url + '?seed=7');
       await context.setOffline(false);
@@ -753,13 +747,7 @@ describe('on a host', () => {
       const wasm = sent.find((e) => e.name.endsWith('.wasm'));
       assert.ok(wasm && wasm.wire < wasm.size / 2, `the code came compressed: ${JSON.stringify(wasm)}`);
       assert.ok(sent.every((e) => names.includes(e.name)), `only the folder's files: ${sent.map((e) => e.name)}`);
-      await game.tap('title.play');
-      let state = await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'the board shows');
-      const n = state.numbers.find((x) => !x.given);
-      await game.selectSlot(state.numbers.indexOf(n));
-      await game.tap(`number ${n.digits}`);
-      state = await game.state();
-      assert.equal(state.numbers.find((x) => x.digits === n.digits).filled, n.digits, 'a number is placed');
+      await game.playOneNumber('from the host');
       game.noErrors();
       await context.close();
     } finally {
