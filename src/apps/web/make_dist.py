@@ -24,7 +24,8 @@ import tempfile
 
 PROGRAM = ['digitfit.js', 'digitfit.wasm']
 LEVELS = 'digitfit.levels'
-# Named by themselves: the page, which names the rest, and the worker, whose address cannot change.
+# Named by themselves: the page, which names the rest, the worker, whose address cannot change, and
+# version.txt, which names the build.
 UNHASHED = ['index.html', 'sw.js', 'version.txt']
 MANIFEST = 'manifest.webmanifest'
 HASH_DIGITS = 12
