@@ -11,7 +11,7 @@ namespace digitfit::sim {
 namespace {
 
 // The headless game's command line, read into o.
-cli::CommandLine Declared(Options& o) {
+cli::CommandLine Declared(Options& o, bool& version) {
   cli::CommandLine line("digitfit-sim", "Reads one command a line from standard input and answers in JSON.\n");
   line.Value("--assets", "DIR", "the folder of the resources, a level is DIR/Data/NAME.txt\n(default: the game's own)",
              [&o](const std::string& v) {
@@ -31,6 +31,7 @@ cli::CommandLine Declared(Options& o) {
                o.date = engine::ParseIsoDate(v);
                return o.date ? "" : "--date: " + v + " is no date YYYY-MM-DD";
              });
+  line.Version(version);
   return line;
 }
 
@@ -39,7 +40,7 @@ cli::CommandLine Declared(Options& o) {
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   ParsedOptions result;
   result.options.assetsDir = DIGITFIT_ASSETS_DIR;
-  cli::CommandLine line = Declared(result.options);
+  cli::CommandLine line = Declared(result.options, result.version);
   result.error = line.Parse(args);
   result.help = line.HelpAsked();
   return result;
@@ -47,12 +48,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
 
 std::string UsageLine() {
   Options unused;
-  return Declared(unused).Usage();
+  bool version = false;
+  return Declared(unused, version).Usage();
 }
 
 std::string HelpText() {
   Options unused;
-  return Declared(unused).Help();
+  bool version = false;
+  return Declared(unused, version).Help();
 }
 
 }  // namespace digitfit::sim
