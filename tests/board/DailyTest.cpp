@@ -131,7 +131,8 @@ TEST(Daily, TheDailyBoardIsSavedApartFromTheMainLevels) {
   }
   Day next("2027-01-05", store.path);
   next.g.Run("tap title.daily\nwait 0");
-  for (const json& n : next.g.State()["numbers"]) EXPECT_EQ(n["filled"] != "", n["given"].get<bool>()) << "a new day, a new board";
+  const json numbers = next.g.State()["numbers"];
+  for (const json& n : numbers) EXPECT_EQ(n["filled"] != "", n["given"].get<bool>()) << "a new day, a new board";
 }
 
 }  // namespace
