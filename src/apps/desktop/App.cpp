@@ -7,6 +7,7 @@
 #include <random>
 
 #include "apps/desktop/ImageFile.h"
+#include "backends/sdl/RendererPainter.h"
 #include "scenes/Scenes.h"
 
 namespace digitfit::sdl {
@@ -122,7 +123,9 @@ bool App::OpenWindow(const FontFiles& fonts) {
     window.width = window.height * 750 / 1334;
   }
   window.windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  window.rendererFlags = SDL_RENDERER_ACCELERATED;
+  window.painter = [](SDL_Window* w, engine::ILog& log) -> std::unique_ptr<Painter> {
+    return RendererPainter::Open(w, SDL_RENDERER_ACCELERATED, log, "cannot draw in the window");
+  };
   window.fonts = fonts;
   window.fontsAdvice = " (Debian: fonts-dejavu-core)";
   // The display's density, in the window's pixels where they are finer than its points.
@@ -163,10 +166,7 @@ void App::StartGame(const std::string& assets, const std::string& prefsPath, pla
 
 bool App::WriteScreenshot() {
   RgbaImage image;
-  image.width = view_.screen().Width();
-  image.height = view_.screen().Height();
-  image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
-  if (SDL_RenderReadPixels(view_.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4) != 0) {
+  if (!view_.painter().ReadPixels(image.pixels, image.width, image.height)) {
     log_.Write(engine::LogLevel::Error, std::string("cannot read the window: ") + SDL_GetError());
     return false;
   }
@@ -183,6 +183,7 @@ void App::RunRedrawBenchmark() {
     return static_cast<double>(SDL_GetPerformanceCounter() - from) / static_cast<double>(clockFrequency_);
   };
   view_.texts().Clear();
+  view_.Invalidate();
   uint64_t t0 = SDL_GetPerformanceCounter();
   view_.Draw();
   view_.Present();
@@ -190,14 +191,13 @@ void App::RunRedrawBenchmark() {
   const int n = options_.benchRedraws;
   t0 = SDL_GetPerformanceCounter();
   for (int i = 0; i < n; ++i) {
+    view_.Invalidate();
     view_.Draw();
     view_.Present();
   }
   double warm = seconds(t0) / n;
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(view_.renderer(), &info);
   std::printf("redraw %dx%d px, renderer %s: %.3f ms with every label rasterised, %.3f ms per frame over %d frames\n",
-              view_.screen().Width(), view_.screen().Height(), info.name ? info.name : "?", cold * 1e3, warm * 1e3, n);
+              view_.screen().Width(), view_.screen().Height(), view_.painter().Name().c_str(), cold * 1e3, warm * 1e3, n);
   std::fflush(stdout);
 }
 

@@ -7,90 +7,94 @@ namespace digitfit::sdl {
 
 namespace {
 
-bool Intersect(const CanvasMap::PixelRect& a, const CanvasMap::PixelRect& b, CanvasMap::PixelRect& out) {
-  int x0 = std::max(a.x, b.x);
-  int y0 = std::max(a.y, b.y);
-  int x1 = std::min(a.x + a.w, b.x + b.w);
-  int y1 = std::min(a.y + a.h, b.y + b.h);
-  out = {x0, y0, x1 - x0, y1 - y0};
-  return x1 > x0 && y1 > y0;
-}
-
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Rgba Bytes(const engine::Color& c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 
 }  // namespace
 
-void SceneDrawer::SetClip(const CanvasMap::PixelRect& clip) {
-  if (clip.x == clip_.x && clip.y == clip_.y && clip.w == clip_.w && clip.h == clip_.h) return;
-  clip_ = clip;
-  SDL_Rect r{clip.x, clip.y, clip.w, clip.h};
-  SDL_RenderSetClipRect(renderer_, &r);
+void SceneDrawer::List(engine::Engine& engine) {
+  next_.clear();
+  sprites_.clear();
+  engine.VisitDrawOrder([&](engine::Object& object, const engine::Rect& clip) {
+    const auto* image = object.GetComponent<engine::Image>();
+    const auto* text = object.GetComponent<engine::Text>();
+    if (image == nullptr && text == nullptr) return;
+    const engine::Rect rect = engine.WorldRect(&object);
+    const PixelRect clipPx = map_.ToPixels(clip);
+    const PixelRect box = map_.ToPixels(rect);
+    // Panel entries scrolled out of view are skipped before their labels are rasterised.
+    if (!Overlap(clipPx, box)) return;
+    if (image != nullptr && Byte(image->color().a) > 0) {
+      DrawItem& fill = next_.emplace_back();
+      fill.owner = &object;
+      fill.clip = clipPx;
+      fill.rect = box;
+      fill.color = Bytes(image->color());
+      sprites_.push_back(nullptr);
+    }
+    if (text == nullptr || text->text().empty() || Byte(text->color().a) == 0) return;
+    const int pixelSize = static_cast<int>(std::lround(LabelCanvasSize(*text, rect) * map_.scale));
+    const int wrapWidth = std::max(box.w, 1);
+    const TextCache::Sprite* sprite = texts_.Get(text->text(), pixelSize, text->bold, wrapWidth, text->align);
+    if (sprite == nullptr) return;
+    int x = box.x + (box.w - sprite->width) / 2;
+    if (text->align == engine::TextAlign::Left)
+      x = box.x;
+    else if (text->align == engine::TextAlign::Right)
+      x = box.x + box.w - sprite->width;
+    const int y = box.y + (box.h - sprite->height) / 2;
+    DrawItem& label = next_.emplace_back();
+    label.owner = &object;
+    label.kind = DrawItem::Kind::Label;
+    label.clip = clipPx;
+    label.rect = {x, y, sprite->width, sprite->height};
+    label.color = Bytes(text->color());
+    label.text = text->text();
+    label.pixelSize = pixelSize;
+    label.wrapWidth = wrapWidth;
+    label.bold = text->bold;
+    label.align = text->align;
+    sprites_.push_back(sprite);
+  });
 }
 
-void SceneDrawer::SetBlend(SDL_BlendMode mode) {
-  if (mode == blend_) return;
-  blend_ = mode;
-  SDL_SetRenderDrawBlendMode(renderer_, mode);
+void SceneDrawer::Paint(const PixelRect& area) {
+  painter_.SetClip(area);
+  painter_.Fill(area, {background.r, background.g, background.b, 255});
+  for (size_t i = 0; i < next_.size(); ++i) {
+    const DrawItem& item = next_[i];
+    if (!Overlap(item.Bounds(), area)) continue;
+    painter_.SetClip(Intersect(item.clip, area));
+    if (item.kind == DrawItem::Kind::Fill)
+      painter_.Fill(item.rect, item.color);
+    else
+      painter_.Draw(sprites_[i]->image, item.rect, item.color);
+  }
 }
 
 void SceneDrawer::Draw(engine::Engine& engine) {
   int outW = 0;
   int outH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  painter_.OutputSize(outW, outH);
   map_.scale = engine.CanvasScale();
   map_.offset = engine.CanvasOffset();
   map_.outputHeight = outH;
+  List(engine);
 
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  clip_ = {0, 0, -1, -1};
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-  SDL_RenderClear(renderer_);
-  blend_ = SDL_BLENDMODE_NONE;
-
-  engine.VisitDrawOrder([&](engine::Object& object, const engine::Rect& clip) {
-    const auto* image = object.GetComponent<engine::Image>();
-    const auto* text = object.GetComponent<engine::Text>();
-    if (image == nullptr && text == nullptr) return;
-    engine::Rect rect = engine.WorldRect(&object);
-    CanvasMap::PixelRect clipPx = map_.ToPixels(clip);
-    CanvasMap::PixelRect rectPx = map_.ToPixels(rect);
-    CanvasMap::PixelRect visible;
-    // Panel entries scrolled out of view are skipped before their labels are rasterised.
-    if (!Intersect(clipPx, rectPx, visible)) return;
-    // Objects under one clip follow each other, so the renderer's clip changes only a few times a frame.
-    SetClip(clipPx);
-    if (image != nullptr && image->color().a > 0.0f) {
-      const engine::Color& c = image->color();
-      Uint8 alpha = Byte(c.a);
-      // Opaque fills skip blending: the same pixels, and the software renderer fills them far faster.
-      SetBlend(alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), alpha);
-      SDL_Rect r{rectPx.x, rectPx.y, rectPx.w, rectPx.h};
-      SDL_RenderFillRect(renderer_, &r);
-    }
-    if (text != nullptr && !text->text().empty() && text->color().a > 0.0f) DrawText(engine, *text, rect);
-  });
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  const bool kept = painter_.Begin();
+  damage_.Clear();
+  if (!kept || whole_ || everything || outW != width_ || outH != height_) {
+    damage_.Add({0, 0, outW, outH});
+  } else {
+    AddChanges(shown_, next_, damage_);
+    damage_.ClipTo(outW, outH);
+  }
+  for (const PixelRect& area : damage_.rects()) Paint(area);
+  whole_ = false;
+  width_ = outW;
+  height_ = outH;
+  shown_.swap(next_);
   texts_.EndFrame();
-}
-
-void SceneDrawer::DrawText(engine::Engine&, const engine::Text& text, const engine::Rect& rect) {
-  CanvasMap::PixelRect box = map_.ToPixels(rect);
-  int pixelSize = static_cast<int>(std::lround(LabelCanvasSize(text, rect) * map_.scale));
-  const TextCache::Sprite* sprite = texts_.Get(text.text(), pixelSize, text.bold, std::max(box.w, 1), text.align);
-  if (sprite == nullptr) return;
-  int x = box.x + (box.w - sprite->width) / 2;
-  if (text.align == engine::TextAlign::Left)
-    x = box.x;
-  else if (text.align == engine::TextAlign::Right)
-    x = box.x + box.w - sprite->width;
-  int y = box.y + (box.h - sprite->height) / 2;
-  const engine::Color& c = text.color();
-  SDL_SetTextureColorMod(sprite->texture, Byte(c.r), Byte(c.g), Byte(c.b));
-  SDL_SetTextureAlphaMod(sprite->texture, Byte(c.a));
-  SDL_Rect dst{x, y, sprite->width, sprite->height};
-  SDL_RenderCopy(renderer_, sprite->texture, nullptr, &dst);
 }
 
 }  // namespace digitfit::sdl

@@ -13,18 +13,14 @@ bool SdlView::Open(const ViewSettings& settings, engine::ILog& log) {
     log.Write(engine::LogLevel::Error, settings.cannotOpen + ": " + SDL_GetError());
     return false;
   }
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, settings.rendererFlags));
-  if (renderer_ == nullptr && settings.rendererFlags != 0) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-  if (renderer_ == nullptr) {
-    log.Write(engine::LogLevel::Error, settings.cannotDraw + ": " + SDL_GetError());
-    return false;
-  }
-  texts_ = std::make_unique<TextCache>(renderer_.get(), settings.fonts);
+  painter_ = settings.painter(window_.get(), log);
+  if (painter_ == nullptr) return false;
+  texts_ = std::make_unique<TextCache>(*painter_, settings.fonts);
   if (std::string why; !texts_->Load(why)) {
     log.Write(engine::LogLevel::Error, why + settings.fontsAdvice);
     return false;
   }
-  drawer_ = std::make_unique<SceneDrawer>(renderer_.get(), *texts_);
+  drawer_ = std::make_unique<SceneDrawer>(*painter_, *texts_);
   dotsPerInch_ = settings.dotsPerInch;
   MeasureScreen();
   return true;
@@ -39,7 +35,7 @@ void SdlView::Attach(engine::Engine& engine, LoopClock clock, std::function<void
 void SdlView::MeasureScreen() {
   int outW = 0;
   int outH = 0;
-  SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
+  painter_->OutputSize(outW, outH);
   screen_.Set(std::max(outW, 1), std::max(outH, 1), dotsPerInch_ ? dotsPerInch_(outW) : 96.0f);
 }
 
@@ -51,20 +47,21 @@ bool SdlView::Handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
         MeasureScreen();
-        step_->Invalidate();
+        Invalidate();
       } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
                  e.window.event == SDL_WINDOWEVENT_RESTORED) {
         exposed_ = true;
-        step_->Invalidate();
+        Invalidate();
       } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
         input_->MouseLeft();
       }
       return true;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      // A lost device (or WebGL context) takes the labels' textures with it.
+      // A lost device takes the labels' textures and the kept picture with it.
       texts_->Clear();
-      step_->Invalidate();
+      painter_->Lost();
+      Invalidate();
       return true;
     default:
       return false;
@@ -84,10 +81,16 @@ void SdlView::Draw() {
 }
 
 void SdlView::Present() {
-  SDL_RenderPresent(renderer_.get());
+  const std::vector<PixelRect>& damage = drawer_->damage().rects();
+  painter_->Present(damage);
   // Touches that came before a new scene's first frame were aimed at the scene before it.
   input_->Presented(SDL_GetTicks());
-  ++frames_;
+  if (!damage.empty()) ++frames_;
+}
+
+void SdlView::Invalidate() {
+  drawer_->Invalidate();
+  step_->Invalidate();
 }
 
 }  // namespace digitfit::sdl

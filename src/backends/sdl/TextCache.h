@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backends/sdl/Painter.h"
 #include "engine/Widgets.h"
 
 namespace digitfit::sdl {
@@ -19,18 +20,19 @@ struct FontFiles {
   std::string bold;
 };
 
-// Labels rasterised at the pixel size they are shown at, kept as textures until they go unused.
+// Labels rasterised at the pixel size they are shown at, kept as the painter's images until they go
+// unused.
 // They are rasterised in white and take their colour when drawn, so a label that only changes
 // colour (a cell turning red, a number turning grey) is not rasterised again.
 class TextCache {
  public:
   struct Sprite {
-    SDL_Texture* texture = nullptr;
+    Painter::Image image = 0;
     int width = 0;
     int height = 0;
   };
 
-  TextCache(SDL_Renderer* renderer, FontFiles files);
+  TextCache(Painter& painter, FontFiles files);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -43,7 +45,7 @@ class TextCache {
   const Sprite* Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, engine::TextAlign align);
   // Ends a frame: labels unused for the last few frames are freed.
   void EndFrame();
-  // Drops every texture (the renderer lost them, or the fonts changed size).
+  // Drops every image (the painter lost them).
   void Clear();
 
   size_t size() const { return entries_.size(); }
@@ -68,7 +70,7 @@ class TextCache {
 
   TTF_Font* Font(bool bold, int pixelSize);
 
-  SDL_Renderer* renderer_;
+  Painter& painter_;
   FontFiles files_;
   std::map<std::pair<bool, int>, TTF_Font*> fonts_;
   std::unordered_map<Key, Entry, KeyHash> entries_;
