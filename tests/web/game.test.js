@@ -76,9 +76,10 @@ function cellBackground(image, r) {
   return image.pixel(r.x + r.w / 4, r.y + r.h / 4);
 }
 
-for (const { name, flags, renderer } of [
-  { name: 'with WebGL', flags: [], renderer: 'opengles2' },
-  { name: 'without WebGL', flags: ['--disable-webgl'], renderer: 'software' },
+// The game paints with the canvas's 2D drawing, which the browser has with or without WebGL.
+for (const { name, flags } of [
+  { name: 'with WebGL', flags: [] },
+  { name: 'without WebGL', flags: ['--disable-webgl'] },
 ]) {
   describe(`the game ${name}`, () => {
     const holder = withBrowser(flags);
@@ -87,7 +88,7 @@ for (const { name, flags, renderer } of [
       const context = await holder.browser.newContext(phone);
       await guideSeen(context);
       const game = await Game.open(context, server.url);
-      assert.ok((await game.query('log')).log.includes(`renderer: ${renderer}`));
+      assert.ok((await game.query('log')).log.includes('renderer: canvas'));
       let state = await game.state();
       assert.equal(state.scene, 'Title');
 
@@ -163,7 +164,7 @@ for (const { name, flags, renderer } of [
 }
 
 describe('the picture at device pixels', () => {
-  // The software renderer's canvas can be read back, so what the screen shows is compared with what
+  // The canvas can be read back, so what the screen shows is compared with what
   // the game drew: one pixel of the picture to one pixel of the screen, text included.
   const holder = withBrowser(['--disable-webgl']);
   for (const { ratio, viewport } of [

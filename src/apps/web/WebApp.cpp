@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "apps/web/CanvasPainter.h"
 #include "data/Common.h"
 #include "scenes/Scenes.h"
 
@@ -48,8 +49,7 @@ bool WebApp::Init() {
   if (!view_.StartLibraries(log_)) return false;
 
   // The window is the canvas in device pixels, without SDL_WINDOW_ALLOW_HIGHDPI: the page's CSS sizes
-  // the canvas, and every renderer (WebGL, or SDL's software one without it) then fills all of it at
-  // full resolution. Made the usual way, the software renderer would draw into a corner.
+  // the canvas, which is painted at full resolution.
   sdl::ViewSettings canvas;
   canvas.title = "Digit Fit";
   canvas.width = page_canvas_width();
@@ -62,15 +62,14 @@ bool WebApp::Init() {
     canvas.width = static_cast<int>(std::lround(cssW * ratio));
     canvas.height = static_cast<int>(std::lround(cssH * ratio));
   }
-  // WebGL where the browser has it, else SDL's software renderer by itself.
-  canvas.rendererFlags = 0;
   canvas.cannotOpen = "cannot open the canvas";
-  canvas.cannotDraw = "cannot draw on the canvas";
+  canvas.painter = [](SDL_Window* window, engine::ILog&) -> std::unique_ptr<sdl::Painter> {
+    return std::make_unique<CanvasPainter>(window);
+  };
   canvas.fonts = {kFontRegular, kFontBold};
   canvas.dotsPerInch = [](int) { return kCssPixelsPerInch * static_cast<float>(emscripten_get_device_pixel_ratio()); };
   if (!view_.Open(canvas, log_)) return false;
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(view_.renderer(), &info) == 0) log_.Write(engine::LogLevel::Info, std::string("renderer: ") + info.name);
+  log_.Write(engine::LogLevel::Info, "renderer: " + view_.painter().Name());
 
   store_ = std::make_unique<BrowserStore>(log_);
   random_ = std::make_unique<engine::Pcg32>(SeedFromAddress(log_).value_or(RandomSeed()));
@@ -163,6 +162,11 @@ void WebApp::StoreLockSettled() {
   engine::Engine& engine = game_->engine();
   view_.step().CatchUp();
   engine.RunEvent([&] { digitfit::PostNotice(engine, Common::STORE_IN_USE); });
+  Wake();
+}
+
+void WebApp::Redraw() {
+  view_.Invalidate();
   Wake();
 }
 

@@ -41,6 +41,9 @@ class WebApp {
   // The browser's back gesture: false when there is nothing to go back from (the page then lets the
   // browser leave it).
   bool Back();
+  // The canvas lost its pixels (the browser dropped and restored its context): the next frame paints
+  // all of them.
+  void Redraw();
   // The page settled which tab writes the store.
   void StoreLockSettled();
   // window.digitfit.query(LINE): digitfit-sim's read-only commands (state, where WIDGET, log) on the

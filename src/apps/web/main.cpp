@@ -22,6 +22,10 @@ EMSCRIPTEN_KEEPALIVE void digitfit_resize(int width, int height) {
   if (app) app->Resize(width, height);
 }
 
+EMSCRIPTEN_KEEPALIVE void digitfit_redraw() {
+  if (app) app->Redraw();
+}
+
 EMSCRIPTEN_KEEPALIVE int digitfit_back() { return app && app->Back() ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE void digitfit_store_lock_settled() {

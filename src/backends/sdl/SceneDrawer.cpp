@@ -15,12 +15,18 @@ Rgba Bytes(const engine::Color& c) { return {Byte(c.r), Byte(c.g), Byte(c.b), By
 void SceneDrawer::List(engine::Engine& engine) {
   next_.clear();
   sprites_.clear();
+  // Objects under one clip follow each other.
+  engine::Rect lastClip{0.0f, 0.0f, -1.0f, -1.0f};
+  PixelRect clipPx{};
   engine.VisitDrawOrder([&](engine::Object& object, const engine::Rect& clip) {
     const auto* image = object.GetComponent<engine::Image>();
     const auto* text = object.GetComponent<engine::Text>();
     if (image == nullptr && text == nullptr) return;
     const engine::Rect rect = engine.WorldRect(&object);
-    const PixelRect clipPx = map_.ToPixels(clip);
+    if (clip.x != lastClip.x || clip.y != lastClip.y || clip.w != lastClip.w || clip.h != lastClip.h) {
+      lastClip = clip;
+      clipPx = map_.ToPixels(clip);
+    }
     const PixelRect box = map_.ToPixels(rect);
     // Panel entries scrolled out of view are skipped before their labels are rasterised.
     if (!Overlap(clipPx, box)) return;
@@ -61,10 +67,15 @@ void SceneDrawer::List(engine::Engine& engine) {
 void SceneDrawer::Paint(const PixelRect& area) {
   painter_.SetClip(area);
   painter_.Fill(area, {background.r, background.g, background.b, 255});
+  PixelRect clip = area;
   for (size_t i = 0; i < next_.size(); ++i) {
+    const PixelRect& b = bounds_[i];
+    if (b.x >= area.x + area.w || b.x + b.w <= area.x || b.y >= area.y + area.h || b.y + b.h <= area.y) continue;
     const DrawItem& item = next_[i];
-    if (!Overlap(item.Bounds(), area)) continue;
-    painter_.SetClip(Intersect(item.clip, area));
+    if (const PixelRect c = Intersect(item.clip, area); c.x != clip.x || c.y != clip.y || c.w != clip.w || c.h != clip.h) {
+      clip = c;
+      painter_.SetClip(c);
+    }
     if (item.kind == DrawItem::Kind::Fill)
       painter_.Fill(item.rect, item.color);
     else
@@ -80,6 +91,8 @@ void SceneDrawer::Draw(engine::Engine& engine) {
   map_.offset = engine.CanvasOffset();
   map_.outputHeight = outH;
   List(engine);
+  bounds_.clear();
+  for (const DrawItem& item : next_) bounds_.push_back(item.Bounds());
 
   const bool kept = painter_.Begin();
   damage_.Clear();

@@ -48,6 +48,7 @@ class SceneDrawer {
   std::vector<DrawItem> shown_;  // what the picture shows
   std::vector<DrawItem> next_;
   std::vector<const TextCache::Sprite*> sprites_;  // each item's label image, for this frame
+  std::vector<PixelRect> bounds_;
   DamageRegion damage_;
 };
 

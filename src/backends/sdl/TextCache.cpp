@@ -33,16 +33,29 @@ TextCache::~TextCache() {
 }
 
 bool TextCache::Load(std::string& error) {
-  for (const std::string* file : {&files_.regular, &files_.bold}) {
-    // FreeType reads the file as it needs it, so opening a size costs little.
-    if (TTF_Font* probe = TTF_OpenFont(file->c_str(), 16)) {
-      fonts_[{file == &files_.bold, 16}] = probe;
-    } else {
-      error = *file + ": " + TTF_GetError();
+  for (bool bold : {false, true}) {
+    const std::string& file = bold ? files_.bold : files_.regular;
+    std::vector<char>& bytes = bold ? bold_ : regular_;
+    size_t size = 0;
+    void* data = SDL_LoadFile(file.c_str(), &size);
+    if (data != nullptr) {
+      bytes.assign(static_cast<const char*>(data), static_cast<const char*>(data) + size);
+      SDL_free(data);
+    }
+    TTF_Font* probe = data != nullptr ? Open(bold, 16) : nullptr;
+    if (probe == nullptr) {
+      error = file + ": " + (data == nullptr ? SDL_GetError() : TTF_GetError());
       return false;
     }
+    fonts_[{bold, 16}] = probe;
   }
   return true;
+}
+
+TTF_Font* TextCache::Open(bool bold, int pixelSize) {
+  const std::vector<char>& bytes = bold ? bold_ : regular_;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  return rw != nullptr ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
 }
 
 TTF_Font* TextCache::Font(bool bold, int pixelSize) {
@@ -53,7 +66,7 @@ TTF_Font* TextCache::Font(bool bold, int pixelSize) {
     for (auto& [k, font] : fonts_) TTF_CloseFont(font);
     fonts_.clear();
   }
-  TTF_Font* font = TTF_OpenFont((bold ? files_.bold : files_.regular).c_str(), pixelSize);
+  TTF_Font* font = Open(bold, pixelSize);
   if (font == nullptr) return nullptr;
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
   fonts_[key] = font;

@@ -21,8 +21,8 @@ struct FontFiles {
 };
 
 // Labels rasterised at the pixel size they are shown at, kept as the painter's images until they go
-// unused.
-// They are rasterised in white and take their colour when drawn, so a label that only changes
+// unused. The font files are read once, whole: a label is rasterised without a file read. They are
+// rasterised in white and take their colour when drawn, so a label that only changes
 // colour (a cell turning red, a number turning grey) is not rasterised again.
 class TextCache {
  public:
@@ -69,9 +69,12 @@ class TextCache {
   };
 
   TTF_Font* Font(bool bold, int pixelSize);
+  TTF_Font* Open(bool bold, int pixelSize);
 
   Painter& painter_;
   FontFiles files_;
+  std::vector<char> regular_;
+  std::vector<char> bold_;
   std::map<std::pair<bool, int>, TTF_Font*> fonts_;
   std::unordered_map<Key, Entry, KeyHash> entries_;
   uint64_t frame_ = 1;
