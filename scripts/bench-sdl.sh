@@ -6,7 +6,8 @@
 #   idle     CPU time of the game scene left alone for 10 s
 #   redraw   one full redraw of the game scene at 1080 x 1920 with SDL's software renderer
 # Runs in a virtual X server. Usage: scripts/bench-sdl.sh [RUNS]   (BUILD_DIR picks the build folder;
-# BENCH_START_ONLY=1 measures start and memory only, as scripts/bench-web.sh does beside the browser build)
+# BENCH_START_ONLY=1 measures start and memory only, as scripts/bench-web.sh does beside the browser build;
+# JOBS the build's parallelism, default every core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-15}
@@ -17,7 +18,7 @@ if [ -z "${DIGITFIT_BENCH_INSIDE_X:-}" ]; then
     command -v "$tool" >/dev/null || { echo "bench-sdl: $tool is missing (Debian: xvfb, time)" >&2; exit 1; }
   done
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DDIGITFIT_BUILD_TESTS=OFF -DDIGITFIT_BUILD_BENCHMARKS=OFF >/dev/null
-  cmake --build "$build" -j "$(nproc)" --target digitfit digitfit_ref_window >/dev/null
+  cmake --build "$build" -j "${JOBS:-$(nproc)}" --target digitfit digitfit_ref_window >/dev/null
   DIGITFIT_BENCH_INSIDE_X=1 exec xvfb-run -a -s "-screen 0 1200x2000x24" bash "$0" "$@"
 fi
 

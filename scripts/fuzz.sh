@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
-# Fuzzes the level loader, digitfit-sim's command reader and the store's file reader with
-# libFuzzer (clang, with AddressSanitizer and UndefinedBehaviorSanitizer) for a bounded time per
-# target, then replays every kept input in the ordinary build. A finding fails the script; its input is copied into
+# Fuzzes the level loader, digitfit-sim's command reader, the store's file reader and the saved
+# board's decode with libFuzzer (clang, with AddressSanitizer and UndefinedBehaviorSanitizer) for a
+# bounded time per target, then replays every kept input in the ordinary build. A finding fails the script; its input is copied into
 # tests/fuzz/regressions/<target>/ so that it is replayed from then on, and printed, because a CI
 # checkout does not outlive the run.
 #
 #   FUZZ_SECONDS     time per target (default 60)
 #   FUZZ_BUILD_DIR   the clang build (default build-fuzz)
 #   BUILD_DIR        the ordinary build that the replay uses (default build)
+#   JOBS             the builds' parallelism (default: every core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 fuzz_build=${FUZZ_BUILD_DIR:-build-fuzz}
 build=${BUILD_DIR:-build}
-targets=(level_text sim_commands store_file)
+targets=(level_text sim_commands store_file saved_board)
 
 replay() {
   echo "== replay of the seed corpus and the kept regressions (${build})"
@@ -22,7 +23,7 @@ replay() {
   fi
   local binaries=()
   for t in "${targets[@]}"; do binaries+=("fuzz_replay_$t"); done
-  cmake --build "$build" -j "$(nproc)" --target "${binaries[@]}"
+  cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${binaries[@]}"
   ctest --test-dir "$build" --output-on-failure -R '^fuzz_replay\.'
 }
 
@@ -50,7 +51,7 @@ cmake -S . -B "$fuzz_build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang+
   -DDIGITFIT_FUZZ=ON -DDIGITFIT_BUILD_SDL=OFF -DDIGITFIT_BUILD_BENCHMARKS=OFF >/dev/null
 fuzzers=()
 for t in "${targets[@]}"; do fuzzers+=("fuzz_$t"); done
-cmake --build "$fuzz_build" -j "$(nproc)" --target "${fuzzers[@]}"
+cmake --build "$fuzz_build" -j "${JOBS:-$(nproc)}" --target "${fuzzers[@]}"
 
 # A leak is a finding too; the sanitizers stop at the first report.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
@@ -65,9 +66,12 @@ for t in "${targets[@]}"; do
   mkdir -p "$work/corpus" "$artifacts"
   dict=()
   [ -f "tests/fuzz/$t.dict" ] && dict=("-dict=tests/fuzz/$t.dict")
+  # A target with no finding kept yet has no folder of regressions.
+  regressions=()
+  [ -d "tests/fuzz/regressions/$t" ] && regressions=("tests/fuzz/regressions/$t")
   echo "== fuzzing $t for ${seconds} s"
   set +e
-  "$bin" "$work/corpus" "tests/fuzz/corpus/$t" "tests/fuzz/regressions/$t" "${dict[@]}" \
+  "$bin" "$work/corpus" "tests/fuzz/corpus/$t" "${regressions[@]}" "${dict[@]}" \
     -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=8192 \
     -artifact_prefix="$artifacts/" -print_final_stats=1 2>"$work/log"
   status=$?
@@ -80,6 +84,7 @@ for t in "${targets[@]}"; do
     grep -v -E '^#[0-9]+ +(NEW|REDUCE|pulse|INITED)' "$work/log" | tail -n 80
     for f in "${found[@]}"; do
       [ -e "$f" ] || continue
+      mkdir -p "tests/fuzz/regressions/$t"
       kept="tests/fuzz/regressions/$t/$(basename "$f")"
       cp "$f" "$kept"
       echo "!! kept as $kept ($(wc -c <"$f") bytes), base64:"

@@ -1,6 +1,7 @@
-// Figures for the shipped levels: solving and checking them, and generating all 300.
-// Goals: a solution count under 5 ms per level, the whole check under 5 s, generating
-// all 300 under 5 minutes on 2 cores.
+// Figures for the shipped levels: solving, grading and checking them, generating all 300, and
+// generating one level past them, at the top of the curve, on one thread as a device would.
+// Goals: a solution count under 5 ms per level, the whole check under 5 s, generating all 300
+// under 5 minutes on 2 cores, a level at the top of the curve in about a second.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "levelgen/batch.h"
 #include "levelgen/check.h"
 #include "levelgen/generator.h"
 #include "levelgen/solver.h"
@@ -67,7 +69,14 @@ void BM_CountSolutionsAllLevels(benchmark::State& state) {
 }
 BENCHMARK(BM_CountSolutionsAllLevels)->Unit(benchmark::kMillisecond);
 
-// What `levelgen --check` does per level: parse, grid rules, count, grade, aim, lessons.
+// One level's grade, move by move; the argument is the level index.
+void BM_Grade(benchmark::State& state) {
+  const Model& m = ShippedModels()[static_cast<std::size_t>(state.range(0))];
+  for (auto _ : state) benchmark::DoNotOptimize(GradePuzzle(m).effort);
+}
+BENCHMARK(BM_Grade)->Arg(0)->Arg(149)->Arg(299)->Unit(benchmark::kMicrosecond);
+
+// What `levelgen --check` does per level: parse, grid rules, count, grade, its target.
 void BM_CheckAllLevels(benchmark::State& state) {
   for (auto _ : state)
     for (int i = 0; i < kLevelCount; ++i)
@@ -85,6 +94,27 @@ void BM_GenerateAllLevels(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GenerateAllLevels)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// Levels 301 to 320, one at a time on this thread: what the game would make past the shipped ones.
+// The counters give the slowest of them and how many met their target.
+void BM_GenerateTopLevels(benchmark::State& state) {
+  double slowest = 0;
+  int onTarget = 0;
+  for (auto _ : state) {
+    onTarget = 0;
+    for (int i = kLevelCount; i < kLevelCount + 20; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      const Generated g = GenerateLevel(kDefaultSeed, i);
+      slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      onTarget += g.onTarget ? 1 : 0;
+    }
+  }
+  state.counters["per_level_s"] = benchmark::Counter(static_cast<double>(state.iterations()) * 20,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["slowest_s"] = slowest;
+  state.counters["on_target"] = onTarget;
+}
+BENCHMARK(BM_GenerateTopLevels)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "board/BoardFace.h"
 #include "board/BoardRules.h"
+#include "board/SavedBoard.h"
 #include "board/TxtInput.h"
 #include "data/Common.h"
 #include "data/Records.h"
@@ -22,6 +23,20 @@ namespace digitfit {
 using Template = std::function<engine::Object*(engine::Object* parent)>;
 
 // The controller of the game scene: the board, the number panel and every rule of play.
+//
+// The cell labels are the board's state: the digit a cell shows is its label's text, and the rules
+// read it back from there (a slot's text for its crossings, the fit pattern, the hint's hidden cells,
+// the board that is saved), as they read a cell's colour from its background; mapInfo holds the
+// solution and each cell's CellState, numberLst what each slot holds (filledStr).
+//
+// The tap gate, touchAllowed, keeps taps on the cells and on the heads-up display's buttons out. It
+// is closed by a message (RaiseMessage, a rejected crossing in CheckCrossings), an automatic
+// crossing's flash (CheckCrossings), a help or Settings request (GameFace), and for good by the
+// completion (CheckCompletion) and by a level that could not be loaded (Start). Whatever closed it
+// opens it at its end: the close of a plain message (Alert) or of the help and Settings dialogs
+// (Suggestion, Settings), the flash's end (CombinationFlashRoutine), the undo and the clearing
+// (UndoFillRoutine, ClearWrongRoutine), the hint's flash (HintFlashRoutine) or a hint with nothing to
+// reveal (Hint), a granted reward (RewardSuccess).
 class GameScene : public engine::Component {
  public:
   static constexpr engine::Instance<GameScene> Inst{};
@@ -73,14 +88,9 @@ class GameScene : public engine::Component {
   // Set when every slot holds a number: the completion is stored at that moment, the board no longer.
   bool levelCompleted = false;
 
-  // ---- the saved board (SavedBoard.cpp)
+  // ---- the saved board (SavedBoard.h)
   // The store names slots and numbers by their line in the level text (0 for the first number), so a
   // saved board reads the same whatever this session's shuffle of the panel.
-  struct LevelLine {
-    std::vector<Coord> cells;
-    std::string digits;
-    int entry = -1;  // its index in numberLst; -1 for a number the game does not play
-  };
   std::vector<LevelLine> levelLines;
   std::vector<int> lineOfEntry;
   int levelIndex = -1;
@@ -147,6 +157,10 @@ class GameScene : public engine::Component {
   void NoteLevelLines(int level, const std::vector<NumberEntry>& inTextOrder);
   // Puts back the board saved for this level, when one fits it; drops one that does not.
   void RestoreBoard();
+  // Which entry of the shuffled list each line of the level text became.
+  void MatchLevelLines();
+  // The saved board on this board: revealed digits, placed numbers struck in the panel, the selection.
+  void ApplySavedBoard(const SavedProgress& saved);
   // Stores the board at rest: a rejected placement as its undo, a scan's wrong slots as their
   // clearing, will leave it.
   void SaveBoard();

@@ -1,17 +1,5 @@
-// The board kept in the store between runs: which number sits in which slot, what the hints
-// revealed and which slot is selected, put back when the game scene starts the same level again.
-//
-// The store holds integers only. Slots and numbers are named by their line in the level text
-// (0 for the first number), so the keys read the same whatever the panel's shuffle:
-//   BOARD_LEVEL      the level index the board belongs to
-//   BOARD_CHECK      a fingerprint of the level as loaded; another level text makes it stale
-//   BOARD_SLOTS      how many numbers the level text lists
-//   BOARD_SLOT_<i>   the line of the number that the slot of line i holds (absent: the slot is empty;
-//                    the given number's slot is never written)
-//   BOARD_HINTS      how many cells hints revealed
-//   BOARD_HINT_<k>   one of them: row * 1000 + column * 10 + the digit it shows
-//   BOARD_SELECTED   the line of the selected slot, -1 for none
-// A board is written whole in one save and dropped whole.
+// The saved board: written at every step, read back and checked when the level starts again (the
+// keys: SavedBoard.h).
 
 #include <algorithm>
 #include <map>
@@ -40,22 +28,15 @@ constexpr int kMostKeys = 10000;
 constexpr int kRowFactor = 1000;
 constexpr int kColFactor = 10;
 
-struct Hinted {
-  int row;
-  int col;
-  int digit;
-};
+int StoredCount(const engine::IPrefs& prefs, const char* key) {
+  return std::clamp(prefs.GetInt(key, 0), 0, kMostKeys);
+}
 
-struct Progress {
-  std::map<int, int> numberOfSlot;  // slot line -> number line
-  std::vector<Hinted> hints;
-  int selected = -1;  // slot line
-};
+}  // namespace
 
-// FNV-1a over the level as loaded: its size and each number's cells, digits and states in the order
-// of the text. Bytes that do not change what the text says (line ends, fields past the fourth)
-// leave it as it was.
-int32_t Fingerprint(const Grid& grid, const std::vector<NumberEntry>& lines) {
+// FNV-1a. Bytes that do not change what the text says (line ends, fields past the fourth) leave it as
+// it was.
+int32_t LevelFingerprint(const Grid& grid, const std::vector<NumberEntry>& lines) {
   uint32_t h = 2166136261u;
   auto mix = [&h](int32_t v) {
     for (int i = 0; i < 4; ++i) {
@@ -77,17 +58,11 @@ int32_t Fingerprint(const Grid& grid, const std::vector<NumberEntry>& lines) {
   return static_cast<int32_t>(h);
 }
 
-int StoredCount(const engine::IPrefs& prefs, const char* key) {
-  return std::clamp(prefs.GetInt(key, 0), 0, kMostKeys);
-}
-
-}  // namespace
-
 void GameScene::NoteLevelLines(int level, const std::vector<NumberEntry>& inTextOrder) {
   levelIndex = level;
-  levelFingerprint = Fingerprint(mapInfo, inTextOrder);
+  levelFingerprint = LevelFingerprint(mapInfo, inTextOrder);
   levelLines.clear();
-  for (const NumberEntry& e : inTextOrder) levelLines.push_back({e.cells, e.digits, -1});
+  for (const NumberEntry& e : inTextOrder) levelLines.push_back({e.cells, e.digits, -1, false});
 }
 
 void GameScene::DropSavedBoard() {
@@ -163,86 +138,109 @@ void GameScene::SaveBoard() {
   Common::SaveStore();
 }
 
-void GameScene::RestoreBoard() {
+DecodedBoard DecodeSavedBoard(const StoredInt& stored, int levelIndex, int32_t fingerprint, const Grid& grid,
+                              const std::vector<LevelLine>& levelLines) {
+  auto has = [&](const std::string& key) { return stored(key).has_value(); };
+  auto get = [&](const std::string& key, int fallback) { return stored(key).value_or(fallback); };
+  DecodedBoard decoded;
+  if (!has(kLevelKey) && !has(kCheckKey) && !has(kSlotsKey)) return decoded;
+  decoded.saved = true;
+  auto unfit = [&](const std::string& why) {
+    decoded.unfit = why;
+    decoded.progress = {};
+    return decoded;
+  };
+  if (!has(kLevelKey)) return unfit("it names no level");
+  if (const int saved = get(kLevelKey, 0); saved != levelIndex)
+    return unfit("it belongs to level " + std::to_string(static_cast<int64_t>(saved) + 1));
+  if (!has(kCheckKey) || get(kCheckKey, 0) != fingerprint) return unfit("the level's text has changed since it was saved");
+
+  const int lines = static_cast<int>(levelLines.size());
+  if (get(kSlotsKey, -1) != lines)
+    return unfit("it counts " + std::to_string(get(kSlotsKey, -1)) + " numbers, the level " + std::to_string(lines));
+  auto line = [&](int i) -> const LevelLine& { return levelLines[static_cast<size_t>(i)]; };
+  // A line whose slot takes a number, and whose number a slot takes.
+  auto playable = [&](int i) { return line(i).entry >= 0 && !line(i).given; };
+
+  // Every cell's digit as the saved board shows it: the given number's first, then each slot's.
+  std::map<std::pair<int, int>, char> shown;
+  for (int r = 0; r < grid.rows(); ++r)
+    for (int c = 0; c < grid.cols(); ++c)
+      if (grid(r, c).digit >= 0 && grid(r, c).state == EXPOSED_INITIALLY) shown[{r, c}] = static_cast<char>('0' + grid(r, c).digit);
+  SavedProgress& saved = decoded.progress;
+  std::set<int> numbersPlaced;
+  for (int i = 0; i < lines; ++i) {
+    if (!has(SlotKey(i))) continue;
+    const int j = get(SlotKey(i), -1);
+    const std::string slot = "the slot of line " + std::to_string(i);
+    if (!playable(i)) return unfit(slot + " cannot take a number");
+    if (j < 0 || j >= lines || !playable(j)) return unfit(slot + " holds " + std::to_string(j) + ", no number that can be placed");
+    if (line(j).digits.size() != line(i).cells.size()) return unfit(slot + " holds a number of another length");
+    if (!numbersPlaced.insert(j).second) return unfit("the number of line " + std::to_string(j) + " is placed twice");
+    for (size_t p = 0; p < line(i).cells.size(); ++p) {
+      const Coord& cell = line(i).cells[p];
+      auto [at, fresh] = shown.insert({{cell.row, cell.col}, line(j).digits[p]});
+      if (!fresh && at->second != line(j).digits[p]) return unfit(slot + " disagrees with a crossing");
+    }
+    saved.numberOfSlot[i] = j;
+  }
+
+  const int hints = get(kHintsKey, -1);
+  if (hints < 0 || hints > grid.rows() * grid.cols()) return unfit("its count of hints is " + std::to_string(hints));
+  std::set<std::pair<int, int>> hinted;
+  for (int k = 0; k < hints; ++k) {
+    const int v = get(HintKey(k), -1);
+    const SavedProgress::Hint h{v / kRowFactor, (v % kRowFactor) / kColFactor, v % kColFactor};
+    const std::string hint = "hint " + std::to_string(k);
+    if (!has(HintKey(k)) || v < 0 || !grid.Contains(h.row, h.col) || grid(h.row, h.col).digit < 0 ||
+        grid(h.row, h.col).state == EXPOSED_INITIALLY || !hinted.insert({h.row, h.col}).second)
+      return unfit(hint + " names no cell that a hint can reveal");
+    // A placed number writes over a revealed digit, so the slot's digit is the one shown.
+    auto at = shown.find({h.row, h.col});
+    if (at != shown.end() && at->second != '0' + h.digit) return unfit(hint + " disagrees with its slot");
+    saved.hints.push_back(h);
+  }
+
+  saved.selected = get(kSelectedKey, -2);
+  if (saved.selected != -1 && (saved.selected < 0 || saved.selected >= lines || !playable(saved.selected)))
+    return unfit("its selected slot is " + std::to_string(saved.selected));
+  return decoded;
+}
+
+void GameScene::MatchLevelLines() {
   // Each entry of the shuffled list by the line it came from: the first line with its cells.
   lineOfEntry.assign(numberLst.size(), -1);
   for (size_t k = 0; k < numberLst.size(); ++k)
     for (size_t i = 0; i < levelLines.size(); ++i)
       if (levelLines[i].entry < 0 && levelLines[i].cells == numberLst[k].cells) {
         levelLines[i].entry = static_cast<int>(k);
+        levelLines[i].given = numberLst[k].isFilled;
         lineOfEntry[k] = static_cast<int>(i);
         break;
       }
+}
 
-  engine::IPrefs& prefs = engine().prefs();
-  if (!prefs.HasKey(kLevelKey) && !prefs.HasKey(kCheckKey) && !prefs.HasKey(kSlotsKey)) return;
-  const std::string level = "level " + std::to_string(levelIndex + 1);
-  auto drop = [&](const std::string& why) {
-    engine().Log("The saved board of " + level + " is not used: " + why + ". The level starts afresh.",
+void GameScene::RestoreBoard() {
+  MatchLevelLines();
+  const engine::IPrefs& prefs = engine().prefs();
+  const DecodedBoard decoded = DecodeSavedBoard(
+      [&prefs](const std::string& key) { return prefs.HasKey(key) ? std::optional<int>(prefs.GetInt(key, 0)) : std::nullopt; },
+      levelIndex, levelFingerprint, mapInfo, levelLines);
+  if (!decoded.saved) return;
+  if (!decoded.unfit.empty()) {
+    engine().Log("The saved board of level " + std::to_string(levelIndex + 1) + " is not used: " + decoded.unfit +
+                     ". The level starts afresh.",
                  engine::LogLevel::Warning);
     DropSavedBoard();
-  };
-  if (!prefs.HasKey(kLevelKey)) return drop("it names no level");
-  if (const int saved = prefs.GetInt(kLevelKey, 0); saved != levelIndex)
-    return drop("it belongs to level " + std::to_string(static_cast<int64_t>(saved) + 1));
-  if (!prefs.HasKey(kCheckKey) || prefs.GetInt(kCheckKey, 0) != levelFingerprint)
-    return drop("the level's text has changed since it was saved");
+    return;
+  }
+  ApplySavedBoard(decoded.progress);
+}
 
-  const int lines = static_cast<int>(levelLines.size());
-  if (prefs.GetInt(kSlotsKey, -1) != lines)
-    return drop("it counts " + std::to_string(prefs.GetInt(kSlotsKey, -1)) + " numbers, the level " +
-                std::to_string(lines));
+void GameScene::ApplySavedBoard(const SavedProgress& saved) {
   auto line = [this](int i) -> const LevelLine& { return levelLines[static_cast<size_t>(i)]; };
-  auto isGiven = [this, &line](int i) { return line(i).entry >= 0 && numberLst[static_cast<size_t>(line(i).entry)].isFilled; };
-
-  // Every cell's digit as the saved board shows it: the given number's first, then each slot's.
-  std::map<std::pair<int, int>, char> shown;
-  for (int r = 0; r < mapInfo.rows(); ++r)
-    for (int c = 0; c < mapInfo.cols(); ++c)
-      if (mapInfo(r, c).digit >= 0 && mapInfo(r, c).state == EXPOSED_INITIALLY)
-        shown[{r, c}] = static_cast<char>('0' + mapInfo(r, c).digit);
-  Progress saved;
-  std::set<int> numbersPlaced;
-  for (int i = 0; i < lines; ++i) {
-    if (!prefs.HasKey(SlotKey(i))) continue;
-    const int j = prefs.GetInt(SlotKey(i), -1);
-    const std::string slot = "the slot of line " + std::to_string(i);
-    if (line(i).entry < 0 || isGiven(i)) return drop(slot + " cannot take a number");
-    if (j < 0 || j >= lines || line(j).entry < 0 || isGiven(j))
-      return drop(slot + " holds " + std::to_string(j) + ", no number that can be placed");
-    if (line(j).digits.size() != line(i).cells.size()) return drop(slot + " holds a number of another length");
-    if (!numbersPlaced.insert(j).second) return drop("the number of line " + std::to_string(j) + " is placed twice");
-    for (size_t p = 0; p < line(i).cells.size(); ++p) {
-      const Coord& cell = line(i).cells[p];
-      auto [at, fresh] = shown.insert({{cell.row, cell.col}, line(j).digits[p]});
-      if (!fresh && at->second != line(j).digits[p]) return drop(slot + " disagrees with a crossing");
-    }
-    saved.numberOfSlot[i] = j;
-  }
-
-  const int hints = prefs.GetInt(kHintsKey, -1);
-  if (hints < 0 || hints > mapInfo.rows() * mapInfo.cols()) return drop("its count of hints is " + std::to_string(hints));
-  std::set<std::pair<int, int>> hinted;
-  for (int k = 0; k < hints; ++k) {
-    const int v = prefs.GetInt(HintKey(k), -1);
-    const Hinted h{v / kRowFactor, (v % kRowFactor) / kColFactor, v % kColFactor};
-    const std::string hint = "hint " + std::to_string(k);
-    if (!prefs.HasKey(HintKey(k)) || v < 0 || !mapInfo.Contains(h.row, h.col) || mapInfo(h.row, h.col).digit < 0 ||
-        mapInfo(h.row, h.col).state == EXPOSED_INITIALLY || !hinted.insert({h.row, h.col}).second)
-      return drop(hint + " names no cell that a hint can reveal");
-    // A placed number writes over a revealed digit, so the slot's digit is the one shown.
-    auto at = shown.find({h.row, h.col});
-    if (at != shown.end() && at->second != '0' + h.digit) return drop(hint + " disagrees with its slot");
-    saved.hints.push_back(h);
-  }
-
-  saved.selected = prefs.GetInt(kSelectedKey, -2);
-  if (saved.selected != -1 && (saved.selected < 0 || saved.selected >= lines || line(saved.selected).entry < 0 ||
-                               isGiven(saved.selected)))
-    return drop("its selected slot is " + std::to_string(saved.selected));
-
   // The board as it was: revealed digits first, then the slots' numbers written over them.
-  for (const Hinted& h : saved.hints) RevealCell(mapInfo(h.row, h.col), h.digit);
+  for (const SavedProgress::Hint& h : saved.hints) RevealCell(mapInfo(h.row, h.col), h.digit);
   for (const auto& [slotLine, numberLine] : saved.numberOfSlot) {
     NumberEntry& e = numberLst[static_cast<size_t>(line(slotLine).entry)];
     const std::string& digits = line(numberLine).digits;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "data/LevelText.h"
 #include "engine/Engine.h"
 
 #ifndef DIGITFIT_STORE_URL
@@ -102,43 +103,7 @@ void Common::InitMapInfo(Grid& grid, int rows, int cols) {
 
 namespace {
 
-constexpr int kMaxSide = 100;
 constexpr size_t kMaxTextSize = engine::kMaxResourceBytes;
-constexpr size_t kMaxCellsPerNumber = 100;
-
-std::vector<std::string> Split(const std::string& s, char sep) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    size_t at = s.find(sep, start);
-    if (at == std::string::npos) {
-      parts.push_back(s.substr(start));
-      return parts;
-    }
-    parts.push_back(s.substr(start, at - start));
-    start = at + 1;
-  }
-}
-
-// A decimal integer: optional white space around an optional sign and at least one digit.
-std::optional<int> ParseInt(const std::string& field) {
-  size_t i = 0;
-  size_t end = field.size();
-  while (i < end && std::isspace(static_cast<unsigned char>(field[i]))) ++i;
-  while (end > i && std::isspace(static_cast<unsigned char>(field[end - 1]))) --end;
-  bool negative = false;
-  if (i < end && (field[i] == '-' || field[i] == '+')) negative = field[i++] == '-';
-  if (i == end) return std::nullopt;
-  int64_t value = 0;
-  for (; i < end; ++i) {
-    if (field[i] < '0' || field[i] > '9') return std::nullopt;
-    value = value * 10 + (field[i] - '0');
-    if (value > static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1) return std::nullopt;
-  }
-  if (negative) value = -value;
-  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) return std::nullopt;
-  return static_cast<int>(value);
-}
 
 }  // namespace
 
@@ -160,61 +125,30 @@ std::optional<std::vector<NumberEntry>> Common::ParseLevelText(const std::string
   };
   if (text.size() > kMaxTextSize) return fail(1, "the text is too large");
 
-  std::vector<NumberEntry> result;
-  std::vector<std::string> lines = Split(text, '\n');
+  LevelTextError why;
+  std::optional<LevelText> tokens = TokenizeLevelText(text, &why);
+  if (!tokens) return fail(why.line, why.why);
+
   Grid built;
-  int builtRows = 0;
-  int builtCols = 0;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    std::string line = lines[i];
-    std::erase(line, '\r');
-    const size_t lineNo = i + 1;
-    if (line.empty())
-      return fail(lineNo, i + 1 == lines.size() ? "empty line (the text must not end with a line feed)" : "empty line");
-    if (i == 0) {
-      std::vector<std::string> fields = Split(line, ',');
-      if (fields.size() < 2) return fail(lineNo, "the size needs rows and columns separated by a comma");
-      auto r = ParseInt(fields[0]);
-      auto c = ParseInt(fields[1]);
-      if (!r || !c) return fail(lineNo, "the size is not two decimal integers");
-      if (*r <= 0 || *c <= 0) return fail(lineNo, "the size must be positive");
-      if (*r > kMaxSide || *c > kMaxSide)
-        return fail(lineNo, "the size is too large (at most " + std::to_string(kMaxSide) + " rows and columns)");
-      builtRows = *r;
-      builtCols = *c;
-      InitMapInfo(built, builtRows, builtCols);
-      continue;
-    }
-    std::vector<std::string> pieces = Split(line, '|');
-    if (pieces.size() < 2) return fail(lineNo, "a number needs at least two cells");
-    if (pieces.size() > kMaxCellsPerNumber) return fail(lineNo, "a number has too many cells");
+  InitMapInfo(built, tokens->rows, tokens->cols);
+  std::vector<NumberEntry> result;
+  result.reserve(tokens->numbers.size());
+  for (const std::vector<LevelTextCell>& line : tokens->numbers) {
     std::vector<Coord> cells;
     std::string digits;
-    for (size_t p = 0; p < pieces.size(); ++p) {
-      const std::string cellName = "cell " + std::to_string(p + 1);
-      std::vector<std::string> f = Split(pieces[p], ',');
-      if (f.size() < 4) return fail(lineNo, cellName + " needs four fields: row, column, digit, state");
-      auto r = ParseInt(f[0]);
-      auto c = ParseInt(f[1]);
-      auto s = ParseInt(f[3]);
-      if (!r || !c || !s) return fail(lineNo, cellName + " has a field that is not a decimal integer");
-      if (f[2].size() != 1 || f[2][0] < '0' || f[2][0] > '9')
-        return fail(lineNo, cellName + " has a digit that is not one character 0 to 9");
-      if (*s != HIDDEN && *s != EXPOSED_INITIALLY) return fail(lineNo, cellName + " has a state other than 0 or 1");
-      if (!built.Contains(*r, *c))
-        return fail(lineNo, cellName + " lies outside the grid of " + std::to_string(builtRows) + " rows and " +
-                                std::to_string(builtCols) + " columns");
-      digits += f[2];
-      built(*r, *c).digit = f[2][0] - '0';
-      built(*r, *c).state = *s;
-      cells.emplace_back(*r, *c);
+    cells.reserve(line.size());
+    for (const LevelTextCell& cell : line) {
+      digits += cell.digit;
+      built(cell.row, cell.col).digit = cell.digit - '0';
+      built(cell.row, cell.col).state = cell.state;
+      cells.emplace_back(cell.row, cell.col);
     }
     int32_t direction = cells[0].row != cells[1].row ? VER : HOR;
     result.emplace_back(std::move(cells), direction, std::move(digits));
   }
   grid = std::move(built);
-  rows = builtRows;
-  cols = builtCols;
+  rows = tokens->rows;
+  cols = tokens->cols;
   return result;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -45,9 +44,6 @@ namespace Common {
   inline constexpr Color32 strBgNormalColor{195, 195, 195, 70};
   inline constexpr Color32 strBgHLColor{255, 255, 255, 255};
   inline constexpr Color32 strHintColor{0, 0, 255, 255};
-  inline constexpr std::array<uint8_t, 4> combColorArr{255, 69, 0, 255};
-  inline constexpr std::array<uint8_t, 4> strBgRgbaNormal{195, 195, 195, 70};
-  inline constexpr std::array<uint8_t, 4> strBgRgbaHL{255, 255, 255, 255};
 
   // ---- numbers, keys, prices
   inline constexpr int NUM_FRAME_ROW = 4;

@@ -42,7 +42,7 @@ struct NumberEntry {
   std::vector<Coord> cells;  // in reading order; the i-th cell holds the i-th digit
   std::string digits;        // the solution
   std::string filledStr;     // what the player placed; "" while the slot is empty
-  bool isFilled = false;     // only the number given at the start
+  bool isFilled = false;     // the given number's slot only, set at start; a placed slot is one with filledStr
   int32_t direction = HOR;
   NumberEntry(std::vector<Coord> c, int32_t dir, std::string d)
       : cells(std::move(c)), digits(std::move(d)), direction(dir) {}

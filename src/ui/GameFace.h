@@ -17,7 +17,7 @@ class GameFace : public BoardFace {
   engine::Object* canvasAlert = nullptr;
   engine::Object* canvasSettings = nullptr;
   engine::Object* canvasSuggestion = nullptr;
-  engine::Object* canvasSS = nullptr;
+  engine::Object* canvasSS = nullptr;  // the level-completed ("success screen") dialog, a Success
   engine::Object* canvasHowTo = nullptr;  // the first level's guide
   // The question before a reset (ConfirmDialog.h).
   engine::Object* canvasConfirm = nullptr;

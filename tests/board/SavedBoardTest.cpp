@@ -208,3 +208,100 @@ TEST(SavedBoard, ASavedBoardThatDoesNotFitStartsTheLevelAfresh) {
 }
 
 }  // namespace
+
+namespace {
+
+using digitfit::DecodedBoard;
+using digitfit::LevelLine;
+using digitfit::SavedProgress;
+
+// A 3 x 3 level with a blank centre: 123 across the top (given), 147 and 369 down its sides, 789
+// across the bottom, a line the game does not play and a one-digit one.
+struct LittleLevel {
+  digitfit::Grid grid{3, 3};
+  std::vector<LevelLine> lines = {
+      {{{0, 0}, {0, 1}, {0, 2}}, "123", 0, true},
+      {{{0, 0}, {1, 0}, {2, 0}}, "147", 1, false},
+      {{{0, 2}, {1, 2}, {2, 2}}, "369", 2, false},
+      {{{2, 0}, {2, 1}, {2, 2}}, "789", 3, false},
+      {{{1, 0}}, "4", -1, false},
+      {{{2, 1}}, "8", 4, false},
+  };
+  LittleLevel() {
+    const char* digits = "123" "4#6" "789";
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) {
+        const char d = digits[r * 3 + c];
+        grid(r, c).digit = d == '#' ? -1 : d - '0';
+        grid(r, c).state = r == 0 ? digitfit::EXPOSED_INITIALLY : digitfit::HIDDEN;
+      }
+  }
+  DecodedBoard Decode(const std::map<std::string, int>& store) const {
+    return digitfit::DecodeSavedBoard(
+        [&store](const std::string& key) {
+          auto at = store.find(key);
+          return at == store.end() ? std::nullopt : std::optional<int>(at->second);
+        },
+        0, 77, grid, lines);
+  }
+};
+
+// 147 in its slot, the 8 of the bottom row revealed by a hint, 369's slot selected.
+const std::map<std::string, int> kFits = {{"BOARD_LEVEL", 0}, {"BOARD_CHECK", 77},  {"BOARD_SLOTS", 6},
+                                          {"BOARD_SLOT_1", 1}, {"BOARD_HINTS", 1},   {"BOARD_HINT_0", 2018},
+                                          {"BOARD_SELECTED", 2}};
+
+TEST(SavedBoardDecode, ReadsWhatFitsAndSaysWhyTheRestDoesNot) {
+  const LittleLevel level;
+  struct Case {
+    const char* what;
+    std::map<std::string, int> changes;  // over kFits; -9999 removes the key
+    const char* unfit;                   // "" when it fits
+  } cases[] = {
+      {"the board as saved", {}, ""},
+      {"nothing selected", {{"BOARD_SELECTED", -1}}, ""},
+      {"a crossing that agrees", {{"BOARD_SLOT_3", 3}}, ""},
+      {"a hint under a slot that shows its digit", {{"BOARD_HINT_0", 2007}}, ""},
+      {"no level named", {{"BOARD_LEVEL", -9999}}, "it names no level"},
+      {"another level", {{"BOARD_LEVEL", 4}}, "it belongs to level 5"},
+      {"another level text", {{"BOARD_CHECK", 78}}, "the level's text has changed since it was saved"},
+      {"another count of numbers", {{"BOARD_SLOTS", 5}}, "it counts 5 numbers, the level 6"},
+      {"the given number's slot", {{"BOARD_SLOT_0", 1}}, "the slot of line 0 cannot take a number"},
+      {"a slot the game does not play", {{"BOARD_SLOT_4", 1}}, "the slot of line 4 cannot take a number"},
+      {"the given number", {{"BOARD_SLOT_2", 0}}, "the slot of line 2 holds 0, no number that can be placed"},
+      {"a number the game does not play", {{"BOARD_SLOT_2", 4}}, "the slot of line 2 holds 4, no number that can be placed"},
+      {"no such number", {{"BOARD_SLOT_2", 6}}, "the slot of line 2 holds 6, no number that can be placed"},
+      {"another length", {{"BOARD_SLOT_2", 5}}, "the slot of line 2 holds a number of another length"},
+      {"a number twice", {{"BOARD_SLOT_2", 1}}, "the number of line 1 is placed twice"},
+      {"a crossing that disagrees", {{"BOARD_SLOT_1", 2}}, "the slot of line 1 disagrees with a crossing"},
+      {"a negative count of hints", {{"BOARD_HINTS", -1}}, "its count of hints is -1"},
+      {"more hints than cells", {{"BOARD_HINTS", 10}}, "its count of hints is 10"},
+      {"a missing hint", {{"BOARD_HINTS", 2}}, "hint 1 names no cell that a hint can reveal"},
+      {"a hint on the blank cell", {{"BOARD_HINT_0", 1010}}, "hint 0 names no cell that a hint can reveal"},
+      {"a hint on a given cell", {{"BOARD_HINT_0", 12}}, "hint 0 names no cell that a hint can reveal"},
+      {"a hint outside", {{"BOARD_HINT_0", 3008}}, "hint 0 names no cell that a hint can reveal"},
+      {"a hint that disagrees with its slot", {{"BOARD_HINT_0", 2005}}, "hint 0 disagrees with its slot"},
+      {"no selection stored", {{"BOARD_SELECTED", -9999}}, "its selected slot is -2"},
+      {"the given slot selected", {{"BOARD_SELECTED", 0}}, "its selected slot is 0"},
+  };
+  for (const Case& c : cases) {
+    std::map<std::string, int> store = kFits;
+    for (const auto& [key, value] : c.changes) {
+      if (value == -9999)
+        store.erase(key);
+      else
+        store[key] = value;
+    }
+    const DecodedBoard decoded = level.Decode(store);
+    EXPECT_TRUE(decoded.saved) << c.what;
+    EXPECT_EQ(decoded.unfit, c.unfit) << c.what;
+  }
+
+  const DecodedBoard board = level.Decode(kFits);
+  ASSERT_TRUE(board.Fits());
+  EXPECT_EQ(board.progress, (SavedProgress{{{1, 1}}, {{2, 1, 8}}, 2}));
+  EXPECT_FALSE(level.Decode({}).saved) << "an empty store holds no board";
+  EXPECT_FALSE(level.Decode({{"TOTAL_COIN", 5}, {"BOARD_HINTS", 1}}).saved) << "a board is named by its level, check or count";
+}
+
+}  // namespace

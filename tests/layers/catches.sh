@@ -24,6 +24,12 @@ board/Selection.cpp|ui/GameFace.h
 board/GameScene.h|scenes/Scenes.h
 ui/Keyboard.cpp|scenes/SceneData.h
 engine/Engine.cpp|data/Common.h
+engine/Keys.cpp|backends/sdl/SdlView.h
+backends/sdl/SdlView.cpp|board/GameScene.h
+backends/sdl/FrameStep.h|apps/shared/session/GameSession.h
+ui/GameFace.cpp|apps/shared/inspect/Inspect.h
+apps/shared/inspect/Inspect.cpp|apps/sim/SimSession.h
+apps/web/WebApp.cpp|apps/desktop/App.h
 CASES
 [ $failed -eq 0 ] && echo "every planted include was caught"
 exit $failed

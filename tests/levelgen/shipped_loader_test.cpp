@@ -7,6 +7,7 @@
 
 #include "data/Common.h"
 #include "levelgen/generator.h"
+#include "levelgen/level.h"
 
 namespace digitfit {
 namespace {
@@ -49,6 +50,38 @@ TEST(ShippedLevels, LoadThroughTheGameAndShowExactlyTheGivenNumber) {
       EXPECT_EQ(static_cast<int>(e.cells.size()), shownCells);
     }
     EXPECT_EQ(given, 1);
+  }
+}
+
+// The generator reads the format through the game's tokenizer: a text the loader refuses, it
+// refuses at the same line for the same reason; what it refuses on top, the loader accepts.
+TEST(LevelFormat, TheGeneratorBreaksWhereTheLoaderDoesAndIsStricterOnTop) {
+  struct Case {
+    const char* text;
+    bool loaderAccepts;
+  } cases[] = {
+      {"12,12\n2,4,5,1|2,5,1,1|2,6,9,1\n", false},
+      {"12\n2,4,5,1|2,5,1,1|2,6,9,1", false},
+      {"12, 12,junk\n2,4,5,1|2,5,1,1|2,6,x,1", false},
+      {"12,12\n2,4,5,1|2,5,1,1|2,6,9,1\n1,6,7,0|2,6,9,1|3,6,3", false},
+      {"12,12\n2,4,5,1|2,5,1,1|12,6,9,1", false},
+      {"12,12\n2,4,5,2|2,5,1,1|2,6,9,1", false},
+      {"12,12\n2,4,5,1|2,6,1,1|2,7,9,1", true},                                // not one run
+      {"12,12\n2,4,5,1|2,5,1,1|2,6,9,1\n1,6,7,0|2,6,8,1|3,6,3,0", true},      // crossing disagrees
+      {"12,12\n2,4,5,0|2,5,1,0|2,6,9,0", true},                                // nothing given
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Grid grid;
+    int rows = 0, cols = 0;
+    std::string error;
+    const bool loaded = Common::ParseLevelText(c.text, "lst_0", grid, rows, cols, &error).has_value();
+    const levelgen::ParseResult parsed = levelgen::ParseLevel(c.text);
+    EXPECT_FALSE(parsed.ok);
+    EXPECT_EQ(loaded, c.loaderAccepts);
+    if (!loaded) {
+      EXPECT_EQ(error, "lst_0, " + parsed.error);
+    }
   }
 }
 

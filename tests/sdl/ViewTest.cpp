@@ -1,4 +1,4 @@
-// The SDL view that the desktop window and the browser's canvas share, on SDL's offscreen driver: it
+// The SDL view that the desktop window and the browser's canvas share, on SDL's dummy driver: it
 // draws only when the picture is out of date, answers the window's events, and hands every event over
 // at the time it arrived.
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ class ViewTest : public ::testing::Test {
   void SetUp() override {
     const std::string dir = DIGITFIT_TEST_FONT_DIR;
     if (!std::filesystem::exists(dir + "/DejaVuSans.ttf")) GTEST_SKIP() << "no DejaVu font in " << dir;
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     ASSERT_TRUE(view.StartLibraries(services.log));
     digitfit::sdl::ViewSettings settings;

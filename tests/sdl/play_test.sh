@@ -218,7 +218,10 @@ wait "$pid" || fail "the game exited with $? on SIGTERM"
 pid=""
 
 # 6. Timed effects after a quiet spell: an event is handled at the time it arrived, not at the time
-# the engine's clock last moved, so eight idle seconds do not cut a 2 s or 2.5 s effect short.
+# the engine's clock last moved, so idle seconds do not cut a 2 s or 2.5 s effect short. The clock
+# moves whenever the loop wakes (for a routine, such as the board's banner check 4 s in); an event
+# handled at its last move would start its effect as old as the spell since, and a spell longer than
+# the longest effect (2.5 s) would have it over before the first picture.
 small="$fixtures/two_numbers"
 # Plans a widget on the small level: the sim plays the lines, the last one a `where`.
 plan() { # NAME LINE...
@@ -257,9 +260,23 @@ open_small() { # STORE_LINES
   tap q.cell
   wait_colour q.cell 0.1 0.1 "$selected" "the small level's cell did not turn green"
 }
-# Eight idle seconds, then one move-and-click on the widget; 0.6 s later the checks begin.
+# How often the game's main thread has slept and woken: its count of voluntary context switches.
+wakes() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$pid/task/$pid/status"; }
+# Three seconds in which the game's loop does not wake, then one move-and-click on the widget; 0.6 s
+# later the checks begin.
 click_after_quiet_spell() { # WIDGET
-  sleep 8
+  local began=$EPOCHREALTIME seen quiet_since now
+  seen=$(wakes)
+  quiet_since=$began
+  while before "$(since "$quiet_since")" 3; do
+    sleep 0.1
+    now=$(wakes)
+    if [ "$now" != "$seen" ]; then
+      seen=$now
+      quiet_since=$EPOCHREALTIME
+    fi
+    before "$(since "$began")" 20 || fail "the game's loop did not stay asleep for 3 s"
+  done
   xdotool mousemove --window "$wid" $(point "$1" 0.5 0.5) click 1
   clicked=$EPOCHREALTIME
   sleep 0.6

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "levelgen/batch.h"
 #include "levelgen/check.h"
 #include "levelgen/generator.h"
 
@@ -22,12 +23,12 @@ constexpr const char* kUsage =
     "  levelgen [--out DIR] [--seed N] [--threads N] [--first I] [--count N]\n"
     "      generate levels lst_I.txt .. into DIR (default: " DIGITFIT_DEFAULT_DATA_DIR ")\n"
     "  levelgen --check DIR\n"
-    "      re-verify lst_0.txt .. lst_299.txt in DIR: format, grid rules, one solution, grade,\n"
-    "      each level's score within 5% of its aim, the lessons of levels 1 to 10\n"
+    "      re-verify lst_0.txt .. lst_299.txt in DIR: format, grid rules, one solution reached\n"
+    "      by reasoning alone, each level's effort within 5% of the curve and its techniques as\n"
+    "      planned, and the curve's shape over all of them\n"
     "  levelgen --report DIR [--svg FILE]\n"
-    "      table of size, numbers, tier and score per level, the teaching levels' lessons\n"
-    "      and the curve per 30 levels; difficulty curve as SVG\n"
-    "      (default FILE: difficulty.svg)\n"
+    "      table of effort, moves per tier and hardest technique per level, the teaching plan\n"
+    "      and the curve's figures; the curve as SVG (default FILE: difficulty.svg)\n"
     "  levelgen --help\n";
 
 int Usage(const std::string& error) {
@@ -75,78 +76,105 @@ std::vector<LevelCheck> CheckDir(const fs::path& dir, int& failures) {
 int Check(const fs::path& dir) {
   const auto start = std::chrono::steady_clock::now();
   int failures = 0;
-  CheckDir(dir, failures);
+  const auto levels = CheckDir(dir, failures);
+  const auto curve = CurveFaults(levels);
+  for (const auto& f : curve) std::cout << "the curve: " << f << "\n";
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  if (failures > 0) {
-    std::cout << "levelgen --check: " << failures << " of " << kLevelCount << " levels are faulty\n";
+  if (failures > 0 || !curve.empty()) {
+    std::cout << "levelgen --check: " << failures << " of " << kLevelCount << " levels are faulty, " << curve.size()
+              << " faults of the curve\n";
     return 1;
   }
-  std::printf("levelgen --check: all %d levels good (%.0f ms)\n", kLevelCount, ms);
+  std::printf("levelgen --check: all %d levels and their curve good (%.0f ms)\n", kLevelCount, ms);
   return 0;
+}
+
+std::string Techniques(unsigned used) {
+  std::string out;
+  for (int k = 0; k < kTechniqueCount; ++k)
+    if (used & Flag(static_cast<Technique>(k))) out += (out.empty() ? "" : ", ") + TechniqueName(static_cast<Technique>(k));
+  return out;
 }
 
 int Report(const fs::path& dir, const fs::path& svgFile) {
   int failures = 0;
   const auto levels = CheckDir(dir, failures);
-  // The aim columns are the generator's curve for that level, to show how close it came.
-  std::printf("%5s %7s %7s %4s %5s %5s %-9s %-7s %4s %4s %4s %4s %4s %5s %4s  %s\n", "level", "size", "numbers", "tier",
-              "score", "aim", "band", "aim", "T0", "T1", "T2", "T3", "auto", "T3pts", "deep", "status");
+  std::printf("Levels in %s, graded move by move (tiers: T0 the game fills a slot, T1 one slot of a length left,\n"
+              "T2 the crossing digits leave one number, T3 a number fits only one slot, T4 look-ahead, chains and subsets).\n"
+              "effort: the grader's, against the curve and the 5%% band each level must land in.\n\n",
+              dir.filename().string().c_str());
+  std::printf("%5s %6s %5s %4s %6s %6s %-9s %4s %4s %4s %4s %4s %5s %5s  %-36s %s\n", "level", "size", "cells", "nums",
+              "effort", "curve", "band", "T0", "T1", "T2", "T3", "T4", "chain", "first", "hardest technique", "status");
   for (int i = 0; i < static_cast<int>(levels.size()); ++i) {
     const auto& l = levels[static_cast<std::size_t>(i)];
     const Grade& g = l.grade;
     const std::string size = std::to_string(l.level.rows) + "x" + std::to_string(l.level.cols);
     const Target t = TargetFor(i);
-    const std::string aimTier = t.tierLo == t.tierHi ? TierName(t.tierLo) : TierName(t.tierLo) + "-" + TierName(t.tierHi);
-    const std::string band = std::to_string(t.scoreLo) + "-" + std::to_string(t.scoreHi);
-    std::printf("%5d %7s %7zu %4s %5d %5d %-9s %-7s %4d %4d %4d %4d %4d %5d %4d  %s%s\n", i + 1, size.c_str(),
-                l.level.slots.size(), TierName(g.tier).c_str(), g.score, t.score, band.c_str(), aimTier.c_str(),
-                g.steps[0], g.steps[1], g.steps[2], g.steps[3], g.autoFilled, g.trialPoints, g.deepestTrial,
-                l.ok ? "ok" : "FAULTY", t.rest ? " (rest)" : "");
+    const std::string band = std::to_string(t.effortLo) + "-" + std::to_string(t.effortHi);
+    const std::string hardest = g.hardest >= 0 ? TechniqueName(static_cast<Technique>(g.hardest)) : "-";
+    std::printf("%5d %6s %5d %4zu %6d %6d %-9s %4d %4d %4d %4d %4d %5d %5s  %-36s %s%s\n", i + 1, size.c_str(), l.cells,
+                l.level.slots.size(), g.effort, t.effort, band.c_str(), g.tierMoves[0], g.tierMoves[1], g.tierMoves[2],
+                g.tierMoves[3], g.tierMoves[4], g.longestChain, g.firstTier >= 0 ? TierName(g.firstTier).c_str() : "-",
+                hardest.c_str(), l.ok ? "ok" : "FAULTY", t.rest ? " (rest)" : "");
   }
 
-  std::printf("\nteaching levels: the lesson each brings in, and the step of the grader's way where it first happens\n");
-  std::printf("%5s  %-52s %4s  %s\n", "level", "teaches", "step", "what happens there");
+  const CurveStats st = MeasureCurve(levels);
+  std::printf("\nteaching levels: the one new idea of each, and its first move\n");
+  std::printf("%5s  %-40s %-6s %s\n", "level", "new idea", "opens", "needs");
   for (int i = 0; i < kTeachingLevels && i < static_cast<int>(levels.size()); ++i) {
-    const LessonPlan plan = LessonPlanFor(i);
-    const LessonSeen& seen = levels[static_cast<std::size_t>(i)].lessons[static_cast<std::size_t>(plan.teaches)];
-    std::string also;
-    for (int k = 0; k < kLessonCount; ++k) {
-      const LessonSeen& s = levels[static_cast<std::size_t>(i)].lessons[static_cast<std::size_t>(k)];
-      if (k != static_cast<int>(plan.teaches) && s.step != 0 && k != static_cast<int>(Lesson::Placing))
-        also += (also.empty() ? "" : ", ") + LessonName(static_cast<Lesson>(k)) + " at " + std::to_string(s.step);
-    }
-    std::printf("%5d  %-52s %4s  %s%s\n", i + 1, LessonName(plan.teaches).c_str(),
-                seen.step ? std::to_string(seen.step).c_str() : "-", seen.step ? seen.detail.c_str() : "never",
-                also.empty() ? "" : ("; also " + also).c_str());
+    std::string idea = "(practice)";
+    for (int k = 0; k < kTechniqueCount; ++k)
+      if (IntroIndex(static_cast<Technique>(k)) == i) idea = TechniqueName(static_cast<Technique>(k));
+    const Grade& g = levels[static_cast<std::size_t>(i)].grade;
+    std::printf("%5d  %-40s %-6s %s\n", i + 1, idea.c_str(), g.firstTier >= 0 ? TierName(g.firstTier).c_str() : "-",
+                Techniques(g.used).c_str());
+  }
+  std::printf("\ntechniques: the level that brings each in, and the first level that needs it\n");
+  for (int k = 0; k < kTechniqueCount; ++k) {
+    const auto tech = static_cast<Technique>(k);
+    std::printf("  %-40s %s  brought in at level %3d, first needed at level %3d\n", TechniqueName(tech).c_str(),
+                TierName(TierOf(tech)).c_str(), IntroIndex(tech) + 1, st.firstLevel[static_cast<std::size_t>(k)]);
   }
 
-  // The curve in spans of 30 levels, rest levels apart, to show it climbs to the end.
-  std::printf("\ncurve (rest levels apart): score min/mean/max against the aim, per 30 levels\n");
-  std::printf("%9s %6s %16s %16s %6s\n", "levels", "tiers", "score", "aim", "rests");
-  for (int from = 0; from < static_cast<int>(levels.size()); from += 30) {
-    const int to = std::min(static_cast<int>(levels.size()), from + 30);
-    int lo = 1 << 30, hi = 0, sum = 0, n = 0, aimLo = 1 << 30, aimHi = 0, tierLo = kTierCount, tierHi = 0, rests = 0;
+  std::printf("\nthe curve\n");
+  std::printf("  rank correlation of effort with the level's number, rest levels apart: %.3f\n", st.rank);
+  std::printf("  per %d levels:", kBand);
+  for (double r : st.bandRank) std::printf(" %.2f", r);
+  std::printf("\n  rest levels (every %dth) at %.2f to %.2f of their neighbours' mean\n", kRestEvery, st.restLow, st.restHigh);
+  std::printf("  least effort over that of the level before (rest levels apart): %.3f, at level %d\n", st.worstStep,
+              st.worstStepLevel);
+  std::printf("  largest growth in cells from one level to the next: x%.2f, at level %d\n", st.sizeStep, st.sizeStepLevel);
+  std::printf("  levels harder than the last: %d\n", st.lastRank);
+  std::printf("  digits over all cells:");
+  for (int d = 0; d < 10; ++d) std::printf(" %d:%.1f%%", d, 100 * st.digitShare[static_cast<std::size_t>(d)]);
+  std::printf("\n\n%9s %6s %16s %16s %10s\n", "levels", "tiers", "effort", "curve", "rest mean");
+  for (int from = 0; from < static_cast<int>(levels.size()); from += kBand) {
+    const int to = std::min(static_cast<int>(levels.size()), from + kBand);
+    int lo = 1 << 30, hi = 0, sum = 0, count = 0, aimLo = 1 << 30, aimHi = 0, tierLo = kTierCount, tierHi = 0;
+    int restSum = 0, rests = 0;
     for (int i = from; i < to; ++i) {
       const Target t = TargetFor(i);
+      const Grade& g = levels[static_cast<std::size_t>(i)].grade;
       if (t.rest) {
+        restSum += g.effort;
         ++rests;
         continue;
       }
-      const Grade& g = levels[static_cast<std::size_t>(i)].grade;
-      lo = std::min(lo, g.score);
-      hi = std::max(hi, g.score);
-      sum += g.score;
-      ++n;
-      aimLo = std::min(aimLo, t.score);
-      aimHi = std::max(aimHi, t.score);
-      tierLo = std::min(tierLo, g.tier);
-      tierHi = std::max(tierHi, g.tier);
+      lo = std::min(lo, g.effort);
+      hi = std::max(hi, g.effort);
+      sum += g.effort;
+      ++count;
+      aimLo = std::min(aimLo, t.effort);
+      aimHi = std::max(aimHi, t.effort);
+      tierLo = std::min(tierLo, g.tier());
+      tierHi = std::max(tierHi, g.tier());
     }
     const std::string span = std::to_string(from + 1) + "-" + std::to_string(to);
     const std::string tiers = tierLo == tierHi ? TierName(tierLo) : TierName(tierLo) + "-" + TierName(tierHi);
-    const std::string score = std::to_string(lo) + "/" + std::to_string(n ? sum / n : 0) + "/" + std::to_string(hi);
+    const std::string effort = std::to_string(lo) + "/" + std::to_string(count ? sum / count : 0) + "/" + std::to_string(hi);
     const std::string aim = std::to_string(aimLo) + "-" + std::to_string(aimHi);
-    std::printf("%9s %6s %16s %16s %6d\n", span.c_str(), tiers.c_str(), score.c_str(), aim.c_str(), rests);
+    std::printf("%9s %6s %16s %16s %10d\n", span.c_str(), tiers.c_str(), effort.c_str(), aim.c_str(),
+                rests ? restSum / rests : 0);
   }
 
   std::ofstream svg(svgFile, std::ios::binary);
@@ -154,8 +182,9 @@ int Report(const fs::path& dir, const fs::path& svgFile) {
     std::cerr << "levelgen: cannot write " << svgFile.string() << "\n";
     return 1;
   }
-  std::cout << "difficulty curve written to " << svgFile.string() << "\n";
-  return failures > 0 ? 1 : 0;
+  const auto curve = CurveFaults(levels);
+  for (const auto& f : curve) std::printf("the curve: %s\n", f.c_str());
+  return failures > 0 || !curve.empty() ? 1 : 0;
 }
 
 int Generate(const fs::path& dir, std::uint64_t seed, int threads, int first, int count) {

@@ -2,15 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
-#include <atomic>
-#include <cmath>
-#include <mutex>
-#include <set>
-#include <thread>
+#include <bit>
+#include <cstdlib>
+#include <limits>
 
 #include "levelgen/grid.h"
-#include "levelgen/lessons.h"
 #include "levelgen/prng.h"
 #include "levelgen/puzzle.h"
 #include "levelgen/solver.h"
@@ -21,94 +17,17 @@ namespace {
 
 std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
-// Integer-only curve pieces: floating point could round differently across compilers
-// and the levels must not.
-int Lerp(int a, int b, int index, int last) { return a + (b - a) * index / last; }
-
-}  // namespace
-
-Target TargetFor(int index) {
-  Target t;
-  const int last = kLevelCount - 1;
-  // Every seventh level after the teaching ones rests: fewer numbers, an easier tier, a
-  // lower score.
-  t.rest = index >= kTeachingLevels && index % 7 == 6;
-  t.rows = std::min(kMaxRows, Lerp(12, 17, index, last));
-  t.cols = std::min(kMaxCols, Lerp(12, 16, index, last));
-  if (index < kTeachingLevels) {
-    // One new thing per level (LessonPlanFor), on boards small enough to see it. A score
-    // is the placements (one less per automatic fill) plus the weight of each deduction.
-    struct Teach {
-      int numbers, tier, score;
-    };
-    static constexpr Teach teach[kTeachingLevels] = {
-        {7, 0, 6},   {9, 0, 7},   {14, 0, 11}, {12, 1, 12}, {14, 1, 15},
-        {19, 2, 25}, {19, 2, 26}, {14, 3, 26}, {15, 3, 27}, {15, 3, 28},
-    };
-    const Teach& l = teach[index];
-    t.numbers = l.numbers;
-    t.tierLo = t.tierHi = l.tier;
-    t.score = l.score;
-  } else {
-    struct Band {
-      int from, tier, scoreFrom, scoreTo, numbersFrom, numbersTo;
-    };
-    // The bands join up, so the curve climbs without steps; within the top tier the score
-    // keeps rising with longer, wider and more numerous trials.
-    static constexpr Band bands[] = {
-        {kTeachingLevels, 1, 28, 38, 20, 27},
-        {90, 2, 40, 56, 24, 30},
-        {160, 3, 58, 220, 26, 36},
-    };
-    constexpr int kBands = static_cast<int>(std::size(bands));
-    int b = 0;
-    while (b + 1 < kBands && index >= bands[b + 1].from) ++b;
-    const int bandEnd = b + 1 < kBands ? bands[b + 1].from - 1 : last;
-    const Band& band = bands[b];
-    const int span = std::max(1, bandEnd - band.from);
-    t.tierLo = t.tierHi = band.tier;
-    t.score = Lerp(band.scoreFrom, band.scoreTo, index - band.from, span);
-    t.numbers = Lerp(band.numbersFrom, band.numbersTo, index - band.from, span);
-    if (t.rest) {
-      t.numbers -= 3;
-      t.tierLo = std::max(0, t.tierLo - 1);
-      t.score = t.score * 4 / 5;
-    }
-  }
-  t.scoreLo = t.score - t.score / 20;
-  t.scoreHi = t.score + t.score / 20;
-  // Look-alike numbers make subsets and trials; the teaching levels that bring those in
-  // need them too.
-  t.familyPermille = index < 5                 ? 0
-                     : index < kTeachingLevels ? 500
-                     : index < 20              ? 0
-                                               : std::min(850, Lerp(200, 1000, index, last));
-  return t;
-}
-
-std::vector<std::string> TargetFaults(int index, const Grade& grade) {
-  std::vector<std::string> faults;
-  const Target t = TargetFor(index);
-  if (grade.tier < t.tierLo || grade.tier > t.tierHi)
-    faults.push_back("needs " + TierName(grade.tier) + ", its aim is " + TierName(t.tierLo) +
-                     (t.tierLo == t.tierHi ? "" : " to " + TierName(t.tierHi)));
-  if (grade.score < t.scoreLo || grade.score > t.scoreHi)
-    faults.push_back("scores " + std::to_string(grade.score) + ", outside " + std::to_string(t.scoreLo) + " to " +
-                     std::to_string(t.scoreHi) + " (5% about its aim of " + std::to_string(t.score) + ")");
-  return faults;
-}
-
-namespace {
-
 struct Board {
   int rows = 0;
   int cols = 0;
   std::vector<Slot> slots;
   std::vector<int> digit;  // per cell, -1 for black
+  std::vector<std::uint8_t> leads;  // per cell, 1 where a slot starts: never a 0 there
   int given = 0;
 
   int& At(Cell c) { return digit[U(c.row * cols + c.col)]; }
   int At(Cell c) const { return digit[U(c.row * cols + c.col)]; }
+  bool Leads(Cell c) const { return leads[U(c.row * cols + c.col)] != 0; }
 
   std::vector<std::string> Numbers() const {
     std::vector<std::string> out;
@@ -126,6 +45,18 @@ bool RunsOk(const std::vector<Slot>& runs) {
   for (const Slot& s : runs)
     if (s.length < kMinSlot || s.length > kMaxSlot) return false;
   return true;
+}
+
+// At most one length twice (the given number's), every other once.
+bool LengthsOnce(const std::vector<Slot>& runs) {
+  std::array<int, kMaxSlot + 1> count{};
+  int twice = 0;
+  for (const Slot& s : runs) {
+    const int n = ++count[U(s.length)];
+    if (n > 2) return false;
+    if (n == 2) ++twice;
+  }
+  return twice <= 1;
 }
 
 // Slots that other slots cross at every cell: the game fills such a slot by itself once
@@ -159,48 +90,43 @@ void SeedStaircase(Pcg32& rng, Mask& mask) {
   }
 }
 
-int PickLength(Pcg32& rng, int index) {
-  // Late levels lean on 4 to 6 so that each length holds many numbers; so do the teaching
-  // levels past the first three, where a length needs several candidates to show anything.
-  static constexpr int early[5] = {3, 3, 3, 2, 1};
-  static constexpr int late[5] = {1, 4, 5, 4, 1};
-  // Subsets need four slots of one length.
-  static constexpr int teaching[5] = {3, 5, 4, 1, 0};
-  static constexpr int subsets[5] = {2, 7, 3, 0, 0};
-  int w[5];
-  int total = 0;
-  for (int i = 0; i < 5; ++i) {
-    w[i] = index >= 5 && index < kTeachingLevels ? subsets[i]
-           : index >= 2 && index < kTeachingLevels ? teaching[i]
-                                                   : early[i] * (kLevelCount - index) + late[i] * index;
-    total += w[i];
+int PickLength(Pcg32& rng, const Target& t, const std::vector<Slot>& runs) {
+  if (t.oneSlotPerLength) {
+    std::vector<int> missing;
+    for (int len = kMinSlot; len <= kMaxSlot; ++len)
+      if (t.lengthWeights[U(len - kMinSlot)] > 0 &&
+          std::none_of(runs.begin(), runs.end(), [&](const Slot& s) { return s.length == len; }))
+        missing.push_back(len);
+    if (!missing.empty()) return missing[U(rng.Below(static_cast<int>(missing.size())))];
   }
+  int total = 0;
+  for (int w : t.lengthWeights) total += w;
   int r = rng.Below(total);
-  for (int i = 0; i < 5; ++i) {
-    if (r < w[i]) return kMinSlot + i;
-    r -= w[i];
+  for (int k = 0; k < 5; ++k) {
+    if (r < t.lengthWeights[U(k)]) return kMinSlot + k;
+    r -= t.lengthWeights[U(k)];
   }
   return kMaxSlot;
 }
 
 // Grows a grid slot by slot, each new slot crossing a cell that so far lies in one slot
 // only, and keeps only steps after which every run is still a legal slot.
-Mask GrowShape(Pcg32& rng, const Target& t, int index) {
+Mask GrowShape(Pcg32& rng, const Target& t, int numbers) {
   Mask mask(t.rows, t.cols);
-  // Level 1 shows placing alone, so no slot of it may fill itself; the other teaching
-  // levels start from one that does.
-  const bool noClosed = index == 0;
-  if (index > 0 && index < kTeachingLevels) {
+  // Until the automatic fill has come in, no slot may fill itself; the levels that bring it in
+  // start from one that does.
+  const bool noClosed = !(t.allowed & Flag(Technique::AutoFill));
+  if (t.required & Flag(Technique::AutoFill)) {
     SeedStaircase(rng, mask);
   } else {
-    const int len = std::max(4, PickLength(rng, index));
+    const int len = t.oneSlotPerLength ? PickLength(rng, t, {}) : std::max(4, PickLength(rng, t, {}));
     const int r = rng.Range(t.rows / 3, t.rows - 1 - t.rows / 3);
     const int c = rng.Range(0, t.cols - len);
     for (int i = 0; i < len; ++i) mask.Set(r, c + i, true);
   }
-  int slots = static_cast<int>(ExtractRuns(mask).size());
+  std::vector<Slot> runs = ExtractRuns(mask);
   // Small levels spread out; large ones fill the board anyway.
-  const int spreadWeight = std::max(0, 3 - index / 60);
+  const int spreadWeight = std::max(0, 3 - std::min(t.index, kLevelCount) / 60);
   std::vector<std::uint8_t> usedRow(U(t.rows)), usedCol(U(t.cols));
   auto markUsed = [&] {
     for (int r = 0; r < t.rows; ++r)
@@ -208,7 +134,7 @@ Mask GrowShape(Pcg32& rng, const Target& t, int index) {
         if (mask.At(r, c)) usedRow[U(r)] = usedCol[U(c)] = 1;
   };
   markUsed();
-  for (int stall = 0; slots < t.numbers && stall < 60;) {
+  for (int stall = 0; static_cast<int>(runs.size()) < numbers && stall < 60;) {
     std::vector<Cell> open;
     for (int r = 0; r < t.rows; ++r)
       for (int c = 0; c < t.cols; ++c) {
@@ -220,10 +146,11 @@ Mask GrowShape(Pcg32& rng, const Target& t, int index) {
     if (open.empty()) break;
     int bestScore = -1;
     Mask best;
+    std::vector<Slot> bestRuns;
     for (int k = 0; k < 12; ++k) {
       const Cell at = open[U(rng.Below(static_cast<int>(open.size())))];
       const bool across = mask.At(at.row - 1, at.col) || mask.At(at.row + 1, at.col);
-      const int len = PickLength(rng, index);
+      const int len = PickLength(rng, t, runs);
       const int off = rng.Below(len);
       Slot s{across ? at.row : at.row - off, across ? at.col - off : at.col, across ? Dir::Across : Dir::Down, len};
       const Cell end = s.At(len - 1);
@@ -241,8 +168,10 @@ Mask GrowShape(Pcg32& rng, const Target& t, int index) {
       if (merges) continue;
       Mask next = mask;
       for (int i = 0; i < len; ++i) next.Set(s.At(i).row, s.At(i).col, true);
-      const std::vector<Slot> runs = ExtractRuns(next);
-      if (!RunsOk(runs) || (noClosed && ClosedSlots(next, runs) > 0)) continue;
+      std::vector<Slot> nextRuns = ExtractRuns(next);
+      if (!RunsOk(nextRuns) || (noClosed && ClosedSlots(next, nextRuns) > 0) ||
+          (t.oneSlotPerLength && !LengthsOnce(nextRuns)))
+        continue;
       // Crossings knit the grid; reaching into empty rows and columns spreads a small
       // level over the board instead of leaving a clump in its middle.
       int reach = 0;
@@ -255,6 +184,7 @@ Mask GrowShape(Pcg32& rng, const Target& t, int index) {
       if (score > bestScore) {
         bestScore = score;
         best = std::move(next);
+        bestRuns = std::move(nextRuns);
       }
     }
     if (bestScore < 0) {
@@ -262,8 +192,8 @@ Mask GrowShape(Pcg32& rng, const Target& t, int index) {
       continue;
     }
     mask = std::move(best);
+    runs = std::move(bestRuns);
     markUsed();
-    slots = static_cast<int>(ExtractRuns(mask).size());
   }
   return mask;
 }
@@ -288,10 +218,28 @@ Mask Centre(const Mask& in) {
   return out;
 }
 
+// A digit for a cell, with 0 drawn more often where it may stand, so that over the board it is as
+// common as any other digit although no number starts with it.
+int DrawDigit(Pcg32& rng, bool leads, int zeroPermille) {
+  if (!leads && rng.Chance(zeroPermille)) return 0;
+  return rng.Range(1, 9);
+}
+
+int ZeroPermille(const Board& b) {
+  int cells = 0, free = 0;
+  for (std::size_t i = 0; i < b.digit.size(); ++i)
+    if (b.digit[i] >= 0) {
+      ++cells;
+      free += b.leads[i] ? 0 : 1;
+    }
+  return free > 0 ? std::min(1000, 100 * cells / free) : 0;
+}
+
 // Digits with built-in look-alikes: slots of one length form families that share a
-// template, and each cell takes its digit from one of its two slots, so members agree
-// where they own the cell and differ mostly at crossings.
+// template, and each cell takes its digit from one of its two slots, so family members differ
+// mostly where they cross other numbers.
 void Fill(Pcg32& rng, Board& b, const Target& t) {
+  const int zero = ZeroPermille(b);
   std::vector<std::string> tmpl(b.slots.size());
   for (int len = kMinSlot; len <= kMaxSlot; ++len) {
     std::vector<int> group;
@@ -303,13 +251,13 @@ void Fill(Pcg32& rng, Board& b, const Target& t) {
     for (int s : group) {
       if (familySize == 0 || familySize >= 4 || !rng.Chance(t.familyPermille)) {
         base.clear();
-        for (int i = 0; i < len; ++i) base += static_cast<char>('0' + (i == 0 ? rng.Range(1, 9) : rng.Below(10)));
+        for (int i = 0; i < len; ++i) base += static_cast<char>('0' + DrawDigit(rng, i == 0, zero));
         familySize = 0;
       }
       ++familySize;
       std::string mine = base;
       for (int i = 0; i < len; ++i)
-        if (familySize > 1 && rng.Chance(150)) mine[U(i)] = static_cast<char>('0' + (i == 0 ? rng.Range(1, 9) : rng.Below(10)));
+        if (familySize > 1 && rng.Chance(150)) mine[U(i)] = static_cast<char>('0' + DrawDigit(rng, i == 0, zero));
       tmpl[U(s)] = mine;
     }
   }
@@ -323,37 +271,71 @@ void Fill(Pcg32& rng, Board& b, const Target& t) {
     if (owners[cell].empty()) continue;
     const auto [s, i] = owners[cell][U(rng.Below(static_cast<int>(owners[cell].size())))];
     b.digit[cell] = tmpl[U(s)][U(i)] - '0';
+    if (b.leads[cell] && b.digit[cell] == 0) b.digit[cell] = rng.Range(1, 9);
   }
-  for (const Slot& s : b.slots)
-    if (b.At(s.At(0)) == 0) b.At(s.At(0)) = rng.Range(1, 9);
 }
 
 struct Eval {
   bool valid = false;
   Grade grade;
   long cost = 0;
+  bool harder = false;  // what the next change should aim at
 };
 
-Eval Evaluate(const Board& b, Model& model, const Target& t, int index) {
+// How far a board is from its target, 0 when on it: an unsound board costs most, then each broken
+// promise of the plan (a fault of TargetFaults: 1000 each, so that a cost under 1000 keeps them
+// all), then the effort's distance from the aim and digits spread unevenly.
+// A board whose effort passes effortLimit is rejected before its grade is finished.
+Eval Evaluate(const Board& b, Model& model, const Target& t, int effortLimit = std::numeric_limits<int>::max()) {
   Eval e;
   const std::vector<std::string> numbers = b.Numbers();
-  std::set<std::string> distinct(numbers.begin(), numbers.end());
-  long dups = static_cast<long>(numbers.size() - distinct.size());
-  for (const std::string& n : numbers) dups += n[0] == '0' ? 1 : 0;
   model.SetNumbers(numbers);
+  long dups = 0;
+  for (std::size_t i = 1; i < model.numbers.size(); ++i) dups += model.numbers[i] == model.numbers[i - 1] ? 1 : 0;
   model.SetGiven(b.slots[U(b.given)], numbers[U(b.given)]);
-  const bool teaching = index < kTeachingLevels;
-  std::vector<GradeStep> path;
-  e.grade = GradePuzzle(model, teaching ? &path : nullptr);
+  e.grade = GradePuzzle(model, nullptr, effortLimit);
   e.valid = dups == 0 && e.grade.solved;
+  if (e.grade.overLimit) {
+    e.cost = std::numeric_limits<long>::max();
+    return e;
+  }
   if (!e.valid) {
     e.cost = 1'000'000 + dups * 50'000 + 1000L * (model.slotCount - e.grade.filled);
     return e;
   }
-  const int score = e.grade.score;
-  long off = score < t.scoreLo ? t.scoreLo - score : score > t.scoreHi ? score - t.scoreHi : 0;
-  // Copying digits between look-alikes drifts toward a board of one digit; keep every
-  // digit under a fifth of the cells.
+  const Grade& g = e.grade;
+  long faults = 0, off = 0;
+  bool tooHard = false, tooEasy = false;
+  // Toward a technique of tier T4 not yet needed, more of the look-ahead that comes before it is nearer.
+  const long lookAheadShort = 900 - std::min(900, 20 * g.lookAheadWork);
+  for (int k = 0; k < kTechniqueCount; ++k) {
+    const unsigned f = Flag(static_cast<Technique>(k));
+    if ((g.used & f) && !(t.allowed & f)) {
+      ++faults;
+      tooHard = true;
+    }
+    if (!(g.used & f) && (t.required & f)) {
+      ++faults;
+      if (TierOf(static_cast<Technique>(k)) == 4) off += lookAheadShort;
+      tooEasy = true;
+    }
+  }
+  if (t.visibleStart && g.firstTier > 2) {
+    ++faults;
+    tooHard = true;
+  }
+  if (t.minHardest >= 0 && (g.hardest < 0 || HarderThan(static_cast<Technique>(t.minHardest), static_cast<Technique>(g.hardest)))) {
+    ++faults;
+    off += lookAheadShort;
+    tooEasy = true;
+  }
+  if (g.tierMoves[4] < t.minLookAhead) {
+    ++faults;
+    off += 50L * (t.minLookAhead - g.tierMoves[4]);
+    tooEasy = true;
+  }
+  off += g.effort < t.aimLo ? t.aimLo - g.effort : g.effort > t.aimHi ? g.effort - t.aimHi : 0;
+  // Every digit about a tenth of the cells.
   std::array<int, 10> seen{};
   int cells = 0;
   for (int d : b.digit)
@@ -361,50 +343,67 @@ Eval Evaluate(const Board& b, Model& model, const Target& t, int index) {
       ++seen[U(d)];
       ++cells;
     }
-  const int most = *std::max_element(seen.begin(), seen.end());
-  off += 3L * std::max(0, most - cells / 5);
-  const int tier = e.grade.tier;
-  long broken = tier < t.tierLo ? t.tierLo - tier : tier > t.tierHi ? tier - t.tierHi : 0;
-  // Too hard by fewer steps of the tier above is nearer the aim.
-  if (tier > t.tierHi) off += 20L * e.grade.steps[U(tier)];
-  // The lessons are looked at once the tier is right; until then every one counts as missed.
-  if (teaching)
-    broken += broken > 0 ? kLessonCount : static_cast<long>(LessonFaults(index, FindLessons(model, path)).size());
-  e.cost = 1000L * broken + off;
+  const int slack = std::max(1, cells / 40);
+  for (int n : seen) off += std::max(0, std::abs(n * 10 - cells) / 10 - slack);
+  e.cost = 1000L * faults + off;
+  e.harder = tooEasy || (!tooHard && g.effort < t.aimLo);
   return e;
 }
 
-bool LeadsASlot(const Board& b, Cell c) {
-  for (const Slot& s : b.slots)
-    if (s.At(0) == c) return true;
-  return false;
-}
+// What a change replaced, to take it back.
+struct Change {
+  int given = -1;
+  Cell cell{-1, -1};
+  int digit = -1;
 
-void Mutate(Pcg32& rng, Board& b, bool harder) {
+  void Undo(Board& b) const {
+    if (given >= 0) b.given = given;
+    if (digit >= 0) b.At(cell) = digit;
+  }
+};
+
+// One change to a board: a digit copied between two same-length numbers to make them alike (harder;
+// mostly where a slot was filled by the crossing digits or as a number's only slot, to take that
+// easy move away), a digit drawn afresh, or another given number.
+Change Mutate(Pcg32& rng, Board& b, bool harder, std::uint64_t easy, int zero) {
+  Change change;
   const int kind = rng.Below(100);
   if (kind < 8) {
+    change.given = b.given;
     b.given = rng.Below(static_cast<int>(b.slots.size()));
-    return;
+    return change;
   }
-  const int s = rng.Below(static_cast<int>(b.slots.size()));
+  int s = rng.Below(static_cast<int>(b.slots.size()));
+  if (harder && easy && kind < 60) {
+    int pick = rng.Below(Count(easy));
+    for (std::uint64_t e = easy;; e &= e - 1)
+      if (pick-- == 0) {
+        s = std::countr_zero(e);
+        break;
+      }
+  }
   const Slot& slot = b.slots[U(s)];
   const int pos = rng.Below(slot.length);
-  const Cell cell = slot.At(pos);
-  if (harder && kind < 80) {
-    // Copy a digit from a same-length slot: the two numbers grow alike.
+  if (harder && kind < 85) {
     std::vector<int> mates;
     for (int o = 0; o < static_cast<int>(b.slots.size()); ++o)
       if (o != s && b.slots[U(o)].length == slot.length) mates.push_back(o);
     if (!mates.empty()) {
-      const int o = mates[U(rng.Below(static_cast<int>(mates.size())))];
-      const int d = b.At(b.slots[U(o)].At(pos));
-      if (d != 0 || !LeadsASlot(b, cell)) {
-        b.At(cell) = d;
-        return;
+      const Slot& mate = b.slots[U(mates[U(rng.Below(static_cast<int>(mates.size())))])];
+      Cell from = slot.At(pos), to = mate.At(pos);
+      if (rng.Chance(500)) std::swap(from, to);
+      if (b.At(from) != 0 || !b.Leads(to)) {
+        change.cell = to;
+        change.digit = b.At(to);
+        b.At(to) = b.At(from);
+        return change;
       }
     }
   }
-  b.At(cell) = LeadsASlot(b, cell) ? rng.Range(1, 9) : rng.Below(10);
+  change.cell = slot.At(pos);
+  change.digit = b.At(change.cell);
+  b.At(change.cell) = DrawDigit(rng, b.Leads(change.cell), zero);
+  return change;
 }
 
 Level ToLevel(Pcg32& rng, const Board& b) {
@@ -427,106 +426,91 @@ Level ToLevel(Pcg32& rng, const Board& b) {
 
 }  // namespace
 
-Generated GenerateLevel(std::uint64_t seed, int index) {
-  const Target t = TargetFor(index);
+Generated Generate(std::uint64_t seed, const Target& t) {
   Generated out;
   long bestCost = -1;
   Board best;
   // Fixed budgets, never time limits: a clock would make the output machine-dependent.
-  // Teaching levels are small and must show their lessons, which some grids cannot: they
-  // try more of them.
-  const int kAttempts = index < kTeachingLevels ? 100 : 16;
-  const int kIterations = index < kTeachingLevels ? 4000 : 8000 + 80 * index;
-  // Grids are grown to a size around `base`, which follows the scores the climbs reach:
-  // each placement is worth a point. Until a grid shows the tier and the lessons, the
-  // sizes next to it are tried in turn; a teaching level stays small enough to see its
-  // lesson in, and no level drifts far from the size of its neighbours.
-  const int most = t.numbers + (index < kTeachingLevels ? 4 : 6);
-  const int fewest = std::max(6, t.numbers - (index < kTeachingLevels ? 3 : 6));
-  int base = t.numbers;
-  int explore = 0;
-  Target grow = t;
+  const int index = std::max(0, t.index);
+  const int kAttempts = t.attempts;
+  const int kIterations = t.iterations;
+  // Grids grow to the planned size and the sizes next to it in turn. A grid that keeps every
+  // promise but the effort moves the sizes tried next toward the effort (the moves, and so the
+  // effort, grow with the numbers), within a few numbers of the plan, so that neighbours stay
+  // alike in size.
+  const int spread = index < kTeachingLevels ? 1 : 2;
+  const int fewest = std::max(kMinSlot, t.numbers - 2 * spread), most = t.numbers + 2 * spread;
+  int base = t.numbers, explore = 0;
+  const std::uint64_t levelSeed = MixSeed(seed, static_cast<std::uint64_t>(index));
   for (int attempt = 0; attempt < kAttempts && bestCost != 0; ++attempt) {
-    const int offset = (explore + 1) / 2 * (explore % 2 == 1 ? 1 : -1);
-    grow.numbers = std::clamp(base + offset, fewest, most);
-    ++explore;
-    Pcg32 rng(MixSeed(MixSeed(seed, static_cast<std::uint64_t>(index)), static_cast<std::uint64_t>(attempt)));
-    const Mask mask = Centre(GrowShape(rng, grow, index));
+    const int step = explore++ % (2 * spread + 1);
+    const int numbers = std::clamp(base + (step + 1) / 2 * (step % 2 == 1 ? 1 : -1), fewest, most);
+    Pcg32 rng(MixSeed(levelSeed, static_cast<std::uint64_t>(attempt)));
+    Mask mask;
+    for (int grow = 0; grow < 16; ++grow) {
+      mask = Centre(GrowShape(rng, t, numbers));
+      int cells = 0;
+      for (std::uint8_t w : mask.white) cells += w;
+      if (cells * 10 >= t.cells * 9 && cells * 10 <= t.cells * 11) break;
+    }
     Board b;
     b.rows = mask.rows;
     b.cols = mask.cols;
     b.slots = ExtractRuns(mask);
     const int slotCount = static_cast<int>(b.slots.size());
-    if (slotCount < std::max(6, grow.numbers - 3) || slotCount > kMaxNumbers || !CheckGrid(mask).empty() ||
-        mask.rows > kMaxRows || mask.cols > kMaxCols)
+    if (slotCount < numbers - 1 || slotCount > kMaxNumbers || !CheckGrid(mask).empty() || mask.rows > kMaxRows ||
+        mask.cols > kMaxCols)
       continue;
     b.digit.assign(mask.white.size(), -1);
+    b.leads.assign(mask.white.size(), 0);
+    for (const Slot& s : b.slots) b.leads[U(s.row * b.cols + s.col)] = 1;
+    for (const Slot& s : b.slots)
+      for (int i = 0; i < s.length; ++i) b.At(s.At(i)) = 0;
     Fill(rng, b, t);
+    const int zero = ZeroPermille(b);
     b.given = rng.Below(slotCount);
     Puzzle shape;
     shape.slots = b.slots;
     shape.numbers = b.Numbers();
     Model model = Model::Build(shape);
-    Eval cur = Evaluate(b, model, t, index);
+    Eval cur = Evaluate(b, model, t);
     for (int it = 0; it < kIterations && cur.cost != 0; ++it) {
-      Board next = b;
-      const bool harder = !cur.valid ? false
-                          : cur.grade.tier < t.tierLo ? true
-                          : cur.grade.tier > t.tierHi ? false
-                                                      : cur.grade.score < t.scoreLo;
-      Mutate(rng, next, harder);
-      const Eval e = Evaluate(next, model, t, index);
-      if (e.cost <= cur.cost) {
-        b = std::move(next);
-        cur = e;
+      const Change change = Mutate(rng, b, cur.valid && cur.harder, cur.grade.easySlots, zero);
+      // Past the aim by more than the current board's whole cost, a board can only cost more.
+      const bool settled = cur.valid && cur.cost < 1000;
+      const long limit = settled ? t.aimHi + cur.cost : std::numeric_limits<int>::max();
+      Eval e = Evaluate(b, model, t, static_cast<int>(std::min<long>(limit, std::numeric_limits<int>::max())));
+      if (e.cost <= cur.cost) cur = std::move(e);
+      else change.Undo(b);
+    }
+    out.attempts = attempt + 1;
+    if (!cur.valid) continue;
+    if (cur.cost < 1000 && cur.cost > 0) {
+      const int e = cur.grade.effort;
+      const int shift = e > t.aimHi ? -std::max(1, (e - t.effort) * slotCount / std::max(1, e))
+                        : e < t.aimLo ? std::max(1, (t.effort - e) * slotCount / std::max(1, e))
+                                      : 0;
+      if (shift != 0) {
+        base = std::clamp(slotCount + shift, fewest, most);
+        explore = 0;
       }
     }
-    if (!cur.valid) continue;
     if (bestCost < 0 || cur.cost < bestCost) {
       bestCost = cur.cost;
       best = b;
       out.grade = cur.grade;
     }
-    out.attempts = attempt + 1;
-    if (cur.cost >= 1000) continue;
-    const int score = cur.grade.score;
-    int shift = score < t.scoreLo || score > t.scoreHi ? t.score - score : 0;
-    // Past T1 the deductions grow with the board as well.
-    if (t.tierLo >= 2) shift /= 2;
-    base = std::clamp(slotCount + shift, fewest, most);
-    explore = 0;
   }
   if (bestCost < 0) return out;  // text stays empty: nothing valid came out
   Pcg32 order(MixSeed(seed ^ 0x5bd1e995u, static_cast<std::uint64_t>(index)));
   out.level = ToLevel(order, best);
   out.text = FormatLevel(out.level);
-  out.onTarget = bestCost == 0;
+  out.onTarget = TargetFaults(t, out.grade).empty();
   // The grader proved uniqueness on the way; the exact count guards the grader itself.
   if (CountSolutions(PuzzleOf(out.level), 2) != 1 || !ValidateLevel(out.level).empty()) out.text.clear();
   return out;
 }
 
-std::vector<Generated> GenerateLevels(std::uint64_t seed, int first, int count, int threads,
-                                      const std::function<void(int, int)>& progress) {
-  std::vector<Generated> out(U(count));
-  std::atomic<int> next{0};
-  std::atomic<int> done{0};
-  std::mutex report;
-  auto work = [&] {
-    for (int i = next++; i < count; i = next++) {
-      out[U(i)] = GenerateLevel(seed, first + i);
-      const int d = ++done;
-      if (progress) {
-        std::lock_guard<std::mutex> lock(report);
-        progress(d, count);
-      }
-    }
-  };
-  std::vector<std::thread> pool;
-  for (int k = 1; k < std::max(1, threads); ++k) pool.emplace_back(work);
-  work();
-  for (auto& th : pool) th.join();
-  return out;
-}
+Generated GenerateLevel(std::uint64_t seed, int index) { return Generate(seed, TargetFor(index)); }
 
 }  // namespace levelgen

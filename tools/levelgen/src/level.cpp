@@ -1,11 +1,12 @@
 #include "levelgen/level.h"
 
 #include <algorithm>
-#include <charconv>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
+#include "data/LevelText.h"
 #include "levelgen/grid.h"
 
 namespace levelgen {
@@ -47,87 +48,48 @@ std::string FormatLevel(const Level& level) {
 
 namespace {
 
-std::vector<std::string_view> Split(std::string_view text, char sep) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t at = text.find(sep, start);
-    if (at == std::string_view::npos) {
-      parts.push_back(text.substr(start));
-      return parts;
-    }
-    parts.push_back(text.substr(start, at - start));
-    start = at + 1;
-  }
-}
-
-bool ToInt(std::string_view s, int& out) {
-  if (s.empty()) return false;
-  const char* end = s.data() + s.size();
-  auto [ptr, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && ptr == end;
-}
-
 ParseResult Fail(std::size_t line, const std::string& what) {
   ParseResult r;
-  r.error = "line " + std::to_string(line + 1) + ": " + what;
+  r.error = "line " + std::to_string(line) + ": " + what;
   return r;
 }
 
 }  // namespace
 
 ParseResult ParseLevel(std::string_view text) {
-  std::vector<std::string> lines;
-  for (std::string_view piece : Split(text, '\n')) {
-    std::string line(piece);
-    line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
-    lines.push_back(std::move(line));
-  }
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (lines[i].empty())
-      return Fail(i, i + 1 == lines.size() ? "empty line (a line feed ends the text)" : "empty line");
+  // The game's own reading of the format first; what follows holds a level to more than the
+  // loader asks of it.
+  digitfit::LevelTextError why;
+  const std::optional<digitfit::LevelText> tokens = digitfit::TokenizeLevelText(text, &why);
+  if (!tokens) return Fail(why.line, why.why);
+  if (tokens->numbers.empty()) return Fail(1, "no numbers follow the size line");
 
   ParseResult result;
   Level& level = result.level;
-  const auto size = Split(lines[0], ',');
-  if (size.size() < 2 || !ToInt(size[0], level.rows) || !ToInt(size[1], level.cols) || level.rows <= 0 ||
-      level.cols <= 0)
-    return Fail(0, "size line must be \"rows,cols\"");
-  if (lines.size() < 2) return Fail(0, "no numbers follow the size line");
-
+  level.rows = tokens->rows;
+  level.cols = tokens->cols;
   // (row, col) -> digit and state, to hold crossings to one value.
   std::map<std::pair<int, int>, std::pair<char, int>> cells;
   std::vector<int> shownCount;
-  for (std::size_t li = 1; li < lines.size(); ++li) {
-    const auto pieces = Split(lines[li], '|');
-    if (pieces.size() < 2) return Fail(li, "a number needs at least two cells");
-    std::vector<Cell> coords;
+  for (std::size_t n = 0; n < tokens->numbers.size(); ++n) {
+    const std::size_t lineNo = n + 2;
+    const std::vector<digitfit::LevelTextCell>& line = tokens->numbers[n];
     std::string digits;
     int shown = 0;
-    for (std::string_view piece : pieces) {
-      const auto f = Split(piece, ',');
-      int r = 0, c = 0, st = 0;
-      if (f.size() < 4) return Fail(li, "cell \"" + std::string(piece) + "\" needs row,col,digit,state");
-      if (!ToInt(f[0], r) || !ToInt(f[1], c)) return Fail(li, "cell \"" + std::string(piece) + "\" has a bad row or column");
-      if (r < 0 || c < 0 || r >= level.rows || c >= level.cols)
-        return Fail(li, "cell " + std::to_string(r) + "," + std::to_string(c) + " lies outside the grid");
-      if (f[2].size() != 1 || f[2][0] < '0' || f[2][0] > '9')
-        return Fail(li, "cell " + std::to_string(r) + "," + std::to_string(c) + " digit must be one character 0-9");
-      if (!ToInt(f[3], st) || (st != 0 && st != 1))
-        return Fail(li, "cell " + std::to_string(r) + "," + std::to_string(c) + " state must be 0 or 1");
-      const auto [it, fresh] = cells.try_emplace({r, c}, f[2][0], st);
-      if (!fresh && (it->second.first != f[2][0] || it->second.second != st))
-        return Fail(li, "crossing cell " + std::to_string(r) + "," + std::to_string(c) +
-                            " disagrees with an earlier line on digit or state");
-      coords.push_back({r, c});
-      digits += f[2][0];
-      shown += st;
+    for (const digitfit::LevelTextCell& cell : line) {
+      const auto [it, fresh] = cells.try_emplace({cell.row, cell.col}, cell.digit, cell.state);
+      if (!fresh && (it->second.first != cell.digit || it->second.second != cell.state))
+        return Fail(lineNo, "crossing cell " + std::to_string(cell.row) + "," + std::to_string(cell.col) +
+                                " disagrees with an earlier line on digit or state");
+      digits += cell.digit;
+      shown += cell.state;
     }
-    Slot slot{coords[0].row, coords[0].col, coords[1].row != coords[0].row ? Dir::Down : Dir::Across,
-              static_cast<int>(coords.size())};
-    for (int i = 0; i < slot.length; ++i)
-      if (!(slot.At(i) == coords[static_cast<std::size_t>(i)]))
-        return Fail(li, "cells are not one straight run in reading order");
+    Slot slot{line[0].row, line[0].col, line[1].row != line[0].row ? Dir::Down : Dir::Across,
+              static_cast<int>(line.size())};
+    for (int i = 0; i < slot.length; ++i) {
+      const digitfit::LevelTextCell& cell = line[static_cast<std::size_t>(i)];
+      if (!(slot.At(i) == Cell{cell.row, cell.col})) return Fail(lineNo, "cells are not one straight run in reading order");
+    }
     level.slots.push_back(slot);
     level.digits.push_back(digits);
     shownCount.push_back(shown);
@@ -139,12 +101,12 @@ ParseResult ParseLevel(std::string_view text) {
   for (const auto& [pos, value] : cells) shownCells += value.second == 1 ? 1 : 0;
   for (std::size_t s = 0; s < level.slots.size(); ++s) {
     if (shownCount[s] != level.slots[s].length) continue;
-    if (level.given >= 0) return Fail(s + 1, "a second number is shown from the start");
+    if (level.given >= 0) return Fail(s + 2, "a second number is shown from the start");
     level.given = static_cast<int>(s);
   }
-  if (level.given < 0) return Fail(0, "no number has all its cells shown from the start");
+  if (level.given < 0) return Fail(1, "no number has all its cells shown from the start");
   if (shownCells != static_cast<std::size_t>(level.slots[static_cast<std::size_t>(level.given)].length))
-    return Fail(0, "state 1 on cells outside the given number");
+    return Fail(1, "state 1 on cells outside the given number");
   result.ok = true;
   return result;
 }

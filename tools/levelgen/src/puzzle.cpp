@@ -1,6 +1,7 @@
 #include "levelgen/puzzle.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <tuple>
 #include <stdexcept>
@@ -17,21 +18,35 @@ Puzzle PuzzleOf(const Level& level) {
 }
 
 void Model::SetNumbers(const std::vector<std::string>& digits) {
-  // Sorted, so that the grader's choices (which single, subset or trial comes first)
-  // depend on the level and not on the order of its lines.
-  numbers = digits;
-  std::sort(numbers.begin(), numbers.end());
-  numberCount = static_cast<int>(numbers.size());
+  // Sorted, so that the grader's choices (which move comes first) depend on the level and not on
+  // the order of its lines. The generator swaps in thousands of panels a second, so the sort runs
+  // on keys that order as the strings do: a digit to four bits, from the top, 0 past the end.
+  numberCount = static_cast<int>(digits.size());
   if (numberCount > kMaxNumbers) throw std::invalid_argument("more than 64 numbers");
+  std::array<std::pair<std::uint64_t, int>, kMaxNumbers> keys{};
+  for (int n = 0; n < numberCount; ++n) {
+    const std::string& s = digits[static_cast<std::size_t>(n)];
+    if (s.size() < static_cast<std::size_t>(kMinSlot) || s.size() > static_cast<std::size_t>(kMaxSlot))
+      throw std::invalid_argument("number " + s + " is not 3 to 7 digits");
+    std::uint64_t key = 0;
+    for (std::size_t p = 0; p < s.size(); ++p) {
+      if (s[p] < '0' || s[p] > '9') throw std::invalid_argument("number " + s + " has a non-digit");
+      key |= static_cast<std::uint64_t>(s[p] - '0' + 1) << (60 - 4 * p);
+    }
+    keys[static_cast<std::size_t>(n)] = {key, n};
+  }
+  // Equal keys are equal numbers, so their order changes nothing.
+  std::sort(keys.begin(), keys.begin() + numberCount,
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  numbers.resize(digits.size());
   byDigit = {};
   byLength = {};
   for (int n = 0; n < numberCount; ++n) {
-    const std::string& s = numbers[static_cast<std::size_t>(n)];
-    if (s.size() < static_cast<std::size_t>(kMinSlot) || s.size() > static_cast<std::size_t>(kMaxSlot))
-      throw std::invalid_argument("number " + s + " is not 3 to 7 digits");
+    const std::string& s = digits[static_cast<std::size_t>(keys[static_cast<std::size_t>(n)].second)];
+    numbers[static_cast<std::size_t>(n)] = s;
     for (std::size_t p = 0; p < s.size(); ++p) {
-      if (s[p] < '0' || s[p] > '9') throw std::invalid_argument("number " + s + " has a non-digit");
       byDigit[p][static_cast<std::size_t>(s[p] - '0')] |= std::uint64_t{1} << n;
+      digitOf[static_cast<std::size_t>(n)][p] = static_cast<std::uint8_t>(s[p] - '0');
     }
     byLength[s.size()] |= std::uint64_t{1} << n;
   }
@@ -56,6 +71,7 @@ Model Model::Build(const Puzzle& puzzle) {
   m.slots = puzzle.slots;
   std::sort(m.slots.begin(), m.slots.end(), SlotBefore);
   m.slotCount = static_cast<int>(m.slots.size());
+  if (m.slotCount > kMaxNumbers) throw std::invalid_argument("more than 64 slots");
   m.SetNumbers(puzzle.numbers);
   std::map<std::pair<int, int>, std::vector<std::pair<int, int>>> at;
   for (int s = 0; s < m.slotCount; ++s) {
@@ -63,6 +79,7 @@ Model Model::Build(const Puzzle& puzzle) {
     if (slot.length < kMinSlot || slot.length > kMaxSlot) throw std::invalid_argument("slot is not 3 to 7 cells");
     m.slotLength.push_back(slot.length);
     m.slotsOfLength[static_cast<std::size_t>(slot.length)].push_back(s);
+    m.slotMaskOfLength[static_cast<std::size_t>(slot.length)] |= std::uint64_t{1} << s;
     for (int i = 0; i < slot.length; ++i) {
       const Cell c = slot.At(i);
       at[{c.row, c.col}].push_back({s, i});

@@ -36,14 +36,14 @@ class Counter {
         std::uint64_t fixed = 0;
         for (int s : group) {
           const std::uint64_t d = dom[static_cast<std::size_t>(s)];
-          if (std::popcount(d) != 1) continue;
+          if (Count(d) != 1) continue;
           if (fixed & d) return false;  // two slots claim one number
           fixed |= d;
         }
         std::uint64_t once = 0, twice = 0;
         for (int s : group) {
           std::uint64_t& d = dom[static_cast<std::size_t>(s)];
-          if (std::popcount(d) != 1 && (d & fixed)) {
+          if (Count(d) != 1 && (d & fixed)) {
             d &= ~fixed;
             if (d == 0) return false;
             changed = true;
@@ -85,7 +85,7 @@ class Counter {
     if (found_ >= limit_ || !Propagate(dom)) return;
     int best = -1, bestCount = 65;
     for (int s = 0; s < m_.slotCount; ++s) {
-      const int n = std::popcount(dom[static_cast<std::size_t>(s)]);
+      const int n = Count(dom[static_cast<std::size_t>(s)]);
       if (n > 1 && n < bestCount) {
         best = s;
         bestCount = n;

@@ -155,6 +155,103 @@ std::optional<Reply> Inspector::AnswerReadOnly(const ProtocolLine& line, const O
   return answer ? Reply{true, Line(*answer)} : Reply{false, ErrorLine(error, line.number)};
 }
 
+namespace {
+
+// [row][col]: each cell's digit and state, and its label and background as drawn.
+json BoardState(const GameScene& scene) {
+  json cells = json::array();
+  for (int r = 0; r < scene.mapInfo.rows(); ++r) {
+    json row = json::array();
+    for (int c = 0; c < scene.mapInfo.cols(); ++c) {
+      const CellInfo& cell = scene.mapInfo(r, c);
+      engine::Image* bg = GameScene::CellBackground(cell);
+      engine::Text* label = GameScene::CellLabel(cell);
+      row.push_back({{"digit", cell.digit},
+                     {"state", cell.state},
+                     {"label", label ? label->text() : ""},
+                     {"bg", bg ? Rgba(bg->color()) : json::array()},
+                     {"fg", label ? Rgba(label->color()) : json::array()}});
+    }
+    cells.push_back(row);
+  }
+  return {{"rows", scene.mapInfo.rows()}, {"cols", scene.mapInfo.cols()}, {"cells", cells}};
+}
+
+// numberLst in its order.
+json NumbersState(const GameScene& scene) {
+  json numbers = json::array();
+  for (const auto& e : scene.numberLst) {
+    json coords = json::array();
+    for (const auto& c : e.cells) coords.push_back({c.row, c.col});
+    numbers.push_back({{"digits", e.digits},
+                       {"dir", e.direction == HOR ? "HOR" : "VER"},
+                       {"filled", e.filledStr},
+                       {"given", e.isFilled},
+                       {"cells", coords}});
+  }
+  return numbers;
+}
+
+// The panel's rows in panel order, each with its four widgets, inactive ones included.
+json PanelState(const GameScene& scene) {
+  json panel = json::array();
+  for (int r = 0; r < scene.PanelRowCount(); ++r) {
+    json row = json::array();
+    for (TxtInput* t : scene.PanelRow(r)->rowLst)
+      row.push_back({{"text", t->GetTxt()},
+                     {"active", t->object()->activeSelf()},
+                     {"chosen", t->isChosen},
+                     {"mark", t->lineMark->activeSelf()},
+                     {"bg", Rgba(t->Background()->color())},
+                     {"fg", Rgba(t->txt->color())}});
+    panel.push_back(row);
+  }
+  return panel;
+}
+
+// Each dialog of the table: whether it is shown, and its texts.
+json DialogsState(const GameFace& face) {
+  json dialogs = json::object();
+  for (const DialogRow& row : GameDialogs()) {
+    json& d = dialogs[std::string(row.name)];
+    d["visible"] = row.Shown(face);
+    for (const DialogRow::NamedText& t : row.texts) {
+      engine::Text* text = t.get(row.Root(face));
+      d[std::string(t.name)] = text ? text->text() : "";
+    }
+  }
+  return dialogs;
+}
+
+json VideoState(const adsim::SimAdNetworks& networks) {
+  const auto playing = networks.VideoNetwork();
+  return {{"playing", playing != adsim::SimAdNetworks::Network::None},
+          {"network", playing == adsim::SimAdNetworks::Network::First    ? "first"
+                      : playing == adsim::SimAdNetworks::Network::Second ? "second"
+                                                                         : ""}};
+}
+
+}  // namespace
+
+void Inspector::AddGameScene(json& s, const GameScene& scene, const GameFace& face) {
+  s["touch_allowed"] = scene.touchAllowed;
+  s["level_title"] = face.txtLevel->text();
+  s["selected_idx"] = scene.selectedIdx;
+  s["last_filled_idx"] = scene.lastFilledIdx;
+  s["wrong_idx"] = scene.wrongIdxLst;
+  s["banner_ready"] = scene.bannerReady;
+  s["board"] = BoardState(scene);
+  s["numbers"] = NumbersState(scene);
+  s["panel"] = PanelState(scene);
+  s["scroll"] = scene.scrView->GetComponent<engine::ScrollRect>()->horizontalScrollbar->value();
+  s["dialogs"] = DialogsState(face);
+  s["hud_coins"] = face.coinCounter ? face.coinCounter->txtCoins->text() : "";
+  engine::ZoomView* zoom = scene.BoardZoom();
+  s["zoom"] = zoom ? zoom->zoom() : 1.0f;
+  engine::Object* keys = engine_.FindRoot("Keyboard");
+  s["typed"] = keys && keys->GetComponent<Keyboard>() ? keys->GetComponent<Keyboard>()->typed() : "";
+}
+
 json Inspector::State(const Outside& outside) {
   engine::Engine::Scope scope(engine_);
   json s;
@@ -166,83 +263,9 @@ json Inspector::State(const Outside& outside) {
                 {Common::KEY_SUGGESTION, Common::GetInt(Common::KEY_SUGGESTION)}};
   GameScene* scene = GameScene::Inst.Get();
   GameFace* face = GameFace::Inst.Get();
-  const bool inGame = engine_.sceneName() == kGameScene && scene && face;
-  if (inGame) {
-    s["touch_allowed"] = scene->touchAllowed;
-    s["level_title"] = face->txtLevel->text();
-    s["selected_idx"] = scene->selectedIdx;
-    s["last_filled_idx"] = scene->lastFilledIdx;
-    s["wrong_idx"] = scene->wrongIdxLst;
-    s["banner_ready"] = scene->bannerReady;
-
-    json cells = json::array();
-    for (int r = 0; r < scene->mapInfo.rows(); ++r) {
-      json row = json::array();
-      for (int c = 0; c < scene->mapInfo.cols(); ++c) {
-        const CellInfo& cell = scene->mapInfo(r, c);
-        engine::Image* bg = GameScene::CellBackground(cell);
-        engine::Text* label = GameScene::CellLabel(cell);
-        row.push_back({{"digit", cell.digit},
-                       {"state", cell.state},
-                       {"label", label ? label->text() : ""},
-                       {"bg", bg ? Rgba(bg->color()) : json::array()},
-                       {"fg", label ? Rgba(label->color()) : json::array()}});
-      }
-      cells.push_back(row);
-    }
-    s["board"] = {{"rows", scene->mapInfo.rows()}, {"cols", scene->mapInfo.cols()}, {"cells", cells}};
-
-    json numbers = json::array();
-    for (const auto& e : scene->numberLst) {
-      json coords = json::array();
-      for (const auto& c : e.cells) coords.push_back({c.row, c.col});
-      numbers.push_back({{"digits", e.digits},
-                         {"dir", e.direction == HOR ? "HOR" : "VER"},
-                         {"filled", e.filledStr},
-                         {"given", e.isFilled},
-                         {"cells", coords}});
-    }
-    s["numbers"] = numbers;
-
-    json panel = json::array();
-    for (int r = 0; r < scene->PanelRowCount(); ++r) {
-      json row = json::array();
-      for (TxtInput* t : scene->PanelRow(r)->rowLst)
-        row.push_back({{"text", t->GetTxt()},
-                       {"active", t->object()->activeSelf()},
-                       {"chosen", t->isChosen},
-                       {"mark", t->lineMark->activeSelf()},
-                       {"bg", Rgba(t->Background()->color())},
-                       {"fg", Rgba(t->txt->color())}});
-      panel.push_back(row);
-    }
-    s["panel"] = panel;
-    s["scroll"] = scene->scrView->GetComponent<engine::ScrollRect>()->horizontalScrollbar->value();
-
-    json dialogs = json::object();
-    for (const DialogRow& row : GameDialogs()) {
-      json& d = dialogs[std::string(row.name)];
-      d["visible"] = row.Shown(*face);
-      for (const DialogRow::NamedText& t : row.texts) {
-        engine::Text* text = t.get(row.Root(*face));
-        d[std::string(t.name)] = text ? text->text() : "";
-      }
-    }
-    s["dialogs"] = dialogs;
-    s["hud_coins"] = face->coinCounter ? face->coinCounter->txtCoins->text() : "";
-    engine::ZoomView* zoom = scene->BoardZoom();
-    s["zoom"] = zoom ? zoom->zoom() : 1.0f;
-    engine::Object* keys = engine_.FindRoot("Keyboard");
-    s["typed"] = keys && keys->GetComponent<Keyboard>() ? keys->GetComponent<Keyboard>()->typed() : "";
-  }
+  if (engine_.sceneName() == kGameScene && scene && face) AddGameScene(s, *scene, *face);
   s["banner_visible"] = IsBannerVisible();
-  {
-    const auto playing = networks_.VideoNetwork();
-    s["video"] = {{"playing", playing != adsim::SimAdNetworks::Network::None},
-                  {"network", playing == adsim::SimAdNetworks::Network::First    ? "first"
-                              : playing == adsim::SimAdNetworks::Network::Second ? "second"
-                                                                                 : ""}};
-  }
+  s["video"] = VideoState(networks_);
   s["sound"] = Common::SoundOn();
   s["opened_urls"] = outside.openedUrls;
   s["clicks"] = outside.clicks;

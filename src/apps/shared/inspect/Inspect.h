@@ -15,6 +15,11 @@
 // The live game as digitfit-sim's protocol names it: its widgets and areas by name, the state object,
 // and the answers of the read-only commands (state, where WIDGET, log). The headless game and the
 // browser build answer them with this same code, so with the same JSON text.
+namespace digitfit {
+class GameFace;
+class GameScene;
+}  // namespace digitfit
+
 namespace digitfit::inspect {
 
 using Words = std::vector<std::string>;
@@ -72,6 +77,9 @@ class Inspector {
   std::optional<Reply> AnswerReadOnly(const ProtocolLine& line, const Outside& outside);
 
  private:
+  // The game scene's part of the state: the board, the numbers, the panel, the dialogs.
+  void AddGameScene(nlohmann::json& state, const GameScene& scene, const GameFace& face);
+
   engine::Engine& engine_;
   adsim::SimAdNetworks& networks_;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -8,63 +10,81 @@
 
 namespace levelgen {
 
-// How a person gets through a level, weakest tool first:
-//   T0  a slot with one fitting number, or a number with one slot left
-//   T1  digits an unfilled crossing slot could still hold filter this slot's numbers
-//   T2  k slots sharing exactly k numbers (or k numbers fitting only k slots)
-//   T3  assume one number, follow T0/T1 to a contradiction, strike it
-// Anything that needs more is guessing, and such a level is not shipped.
-// A placement that completes every cell of an empty crossing slot places that slot's
-// number too, as the game does, at no extra step.
-inline constexpr int kTierCount = 4;
-// A step is one placement (T0), one pass over the crossings (T1), one subset (T2) or one
-// refuted assumption (T3). T3 weighs at least kTierWeight[3]; see TrialPoints.
-inline constexpr std::array<int, kTierCount> kTierWeight{1, 3, 8, 12};
+// How a person gets through a level: at every move, the easiest tier that offers a placement.
+//   T0  the game fills a slot itself: a placement wrote its every cell (AutoFill)
+//   T1  one slot of a length is left, and one number of it (LastSlot)
+//   T2  the crossing digits already on the board leave one number for a slot (CrossingDigits)
+//   T3  a number fits only one slot of its length (OnlySlot)
+//   T4  look-ahead: the numbers an empty crossing slot could still take limit this slot, over one
+//       crossing (LookAhead) or a chain of them (Chain); and, once the crossings say nothing more,
+//       pairs and triples within one length: k slots that share k numbers, or k numbers that fit
+//       only k slots (Pair, Triple)
+// Trying a number to watch it fail is guessing: a level that needs it is not solved.
+// Nothing is written down between moves (the game has no pencil marks): every move is found from
+// what the board shows.
+enum class Technique { LastSlot, CrossingDigits, AutoFill, OnlySlot, LookAhead, Chain, Pair, Triple };
+inline constexpr int kTechniqueCount = 8;
+inline constexpr int kTierCount = 5;
 
-// What one refuted assumption cost: how many assumptions were followed before one broke
-// (it included), how many rounds of T0/T1 it took to break, and how many numbers its slot
-// still had.
-struct TrialCost {
-  int tried = 1;
-  int depth = 0;
-  int candidates = 2;
-};
-int TrialPoints(const TrialCost& cost);
+int TierOf(Technique t);
+// By tier, and within one tier in the order the levels bring them in.
+bool HarderThan(Technique a, Technique b);
+std::string TechniqueName(Technique t);
+std::string TierName(int tier);
+inline constexpr unsigned Flag(Technique t) { return 1u << static_cast<unsigned>(t); }
+
+// The effort of one move: its weight, times how hard it is to find. A move that many places offer is
+// seen at once; one that a single slot among many offers is searched for.
+inline constexpr std::array<int, kTechniqueCount> kWeight{1, 2, 0, 3, 8, 8, 8, 8};
+inline constexpr int kLinkWeight = 4;     // each crossing of a chain past the first
+inline constexpr int kPairWeight = 12;
+inline constexpr int kTripleWeight = 20;
+int MoveEffort(int weight, int emptySlots, int offers);
 
 struct SlotNumber {
   int slot = -1;
   int number = -1;
 };
 
-// One step of the grader's way through a level, in model indices (Model's canonical order).
+// One move of the grader's way through a level, in model indices (Model's canonical order).
 struct GradeStep {
-  int tier = 0;
-  int points = 0;
-  int slot = -1;    // T0: the slot filled; T3: the slot of the struck assumption
-  int number = -1;  // T0: the number placed; T3: the number struck
-  std::vector<SlotNumber> autoFilled;  // T0: crossing slots the placement completed, in the order the game fills them
-  int narrowed = 0;  // T1: slots that lost numbers
-  int length = 0;    // T2: the length whose slots and numbers made the subset
-  int subset = 0;    // T2: its size
-  bool hidden = false;  // T2: k numbers that fit only k slots, rather than k slots sharing k numbers
-  TrialCost trial;   // T3 only
+  Technique technique = Technique::LastSlot;
+  int effort = 0;
+  int slot = -1;
+  int number = -1;
+  std::vector<SlotNumber> autoFilled;  // crossing slots the placement completed, in the order the game fills them
+  int empty = 0;    // empty slots before the move
+  int offers = 0;   // placements the same reasoning offered at that point
+  int links = 0;    // T4: crossings of the longest chain followed
+  int pairs = 0;    // T4: pairs used
+  int triples = 0;  // T4: triples used
 };
 
 struct Grade {
-  bool solved = false;       // reached the full solution by the tiers alone
-  int tier = 0;              // hardest tier that was needed
-  int score = 0;             // sum of weighted steps
-  std::array<int, kTierCount> steps{};
-  int filled = 0;            // slots filled when the tiers ran out (all of them when solved)
-  int autoFilled = 0;        // slots the game filled by itself (no step of their own)
-  int trialPoints = 0;       // the share of the score that T3 steps earned
-  int deepestTrial = 0;      // most rounds one refuted assumption took to break
+  bool solved = false;  // the whole solution, by reasoning alone
+  bool overLimit = false;  // stopped once the effort passed the limit it was given
+  int effort = 0;
+  std::array<int, kTierCount> tierMoves{};  // placements per tier (T0: slots the game filled)
+  std::array<int, kTechniqueCount> techniqueMoves{};
+  int hardest = -1;       // the hardest technique needed (HarderThan), -1 when none
+  int longestChain = 0;   // most crossings one look-ahead followed
+  int lookAheadWork = 0;  // crossings followed and subsets used, over all T4 moves
+  int firstTier = -1;     // tier of the first move
+  int filled = 0;         // slots filled when reasoning ran out (all of them when solved)
+  unsigned used = 0;      // Flag(technique) of every technique needed
+  std::uint64_t easySlots = 0;  // bit per slot filled by a move of tier T2 or T3
+
+  int tier() const {
+    for (int t = kTierCount - 1; t >= 0; --t)
+      if (tierMoves[static_cast<std::size_t>(t)] > 0) return t;
+    return 0;
+  }
 };
 
-// With `path`, every step is also written there in order.
+// With `path`, every move is also written there in order. Grading stops, unsolved, once the effort
+// passes effortLimit.
 Grade GradePuzzle(const Puzzle& puzzle, std::vector<GradeStep>* path = nullptr);
-Grade GradePuzzle(const Model& model, std::vector<GradeStep>* path = nullptr);
-
-std::string TierName(int tier);
+Grade GradePuzzle(const Model& model, std::vector<GradeStep>* path = nullptr,
+                  int effortLimit = std::numeric_limits<int>::max());
 
 }  // namespace levelgen

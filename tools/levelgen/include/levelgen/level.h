@@ -42,8 +42,9 @@ struct ParseResult {
   std::string error;  // with the 1-based line number where it applies
 };
 
-// Reads the level text strictly enough to catch what would break the game's loader or
-// confuse the board (cells out of order, crossings that disagree, state 1 off the given).
+// Reads the level text as the game's loader does (the same tokenizer, the same errors), then
+// holds it to what would confuse the board: cells out of order, crossings that disagree,
+// state 1 off the given number.
 ParseResult ParseLevel(std::string_view text);
 
 // Size limits for a phone held upright; the board's banner test reads cell (11, 11).
