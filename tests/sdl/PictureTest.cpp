@@ -28,10 +28,27 @@ namespace {
 constexpr int kWidth = 585;
 constexpr int kHeight = 1266;
 
-// One way of drawing the game: its own painter on the renderer, its own labels.
+// SDL's software renderer on a surface of its own, which is its picture.
+struct SoftwareSurface {
+  SoftwareSurface()
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888)),
+        renderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr) {}
+  ~SoftwareSurface() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+  SDL_Surface* surface;
+  SDL_Renderer* renderer;
+};
+
+// One way of drawing the game: its own painter on the renderer (or on a software surface of its
+// own), its own labels.
 struct Way {
-  Way(SDL_Renderer* renderer, const digitfit::sdl::FontFiles& fonts, bool everything)
-      : painter(renderer), texts(painter, fonts), drawer(painter, texts) {
+  Way(SDL_Renderer* shared, const digitfit::sdl::FontFiles& fonts, bool everything)
+      : own(shared ? nullptr : std::make_unique<SoftwareSurface>()),
+        painter(shared ? shared : own->renderer),
+        texts(painter, fonts),
+        drawer(painter, texts) {
     std::string why;
     EXPECT_TRUE(texts.Load(why)) << why;
     drawer.everything = everything;
@@ -47,6 +64,7 @@ struct Way {
     painter.Present(drawer.damage().rects());
     return pixels;
   }
+  std::unique_ptr<SoftwareSurface> own;
   RendererPainter painter;
   TextCache texts;
   SceneDrawer drawer;
@@ -58,10 +76,7 @@ class PictureTest : public ::testing::TestWithParam<std::string> {
     const std::string dir = DIGITFIT_TEST_FONT_DIR;
     if (!std::filesystem::exists(dir + "/DejaVuSans.ttf")) GTEST_SKIP() << "no DejaVu font in " << dir;
     ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-    if (GetParam() == "software") {
-      surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-      renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    } else {
+    if (GetParam() != "software") {
       if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display for an OpenGL window";
       ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
       window_ = SDL_CreateWindow("picture test", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
@@ -72,7 +87,6 @@ class PictureTest : public ::testing::TestWithParam<std::string> {
       if (renderer_ == nullptr || SDL_GetRendererInfo(renderer_, &info) != 0 || GetParam() != info.name)
         GTEST_SKIP() << "no " << GetParam() << " renderer here: " << SDL_GetError();
     }
-    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
     const digitfit::sdl::FontFiles fonts{dir + "/DejaVuSans.ttf", dir + "/DejaVuSans-Bold.ttf"};
     fast_ = std::make_unique<Way>(renderer_, fonts, false);
     whole_ = std::make_unique<Way>(renderer_, fonts, true);
@@ -81,7 +95,6 @@ class PictureTest : public ::testing::TestWithParam<std::string> {
     fast_.reset();
     whole_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
     TTF_Quit();
     SDL_Quit();
@@ -104,9 +117,8 @@ class PictureTest : public ::testing::TestWithParam<std::string> {
     return static_cast<double>(fast_->drawer.damage().Area()) / (kWidth * kHeight);
   }
 
-  SDL_Surface* surface_ = nullptr;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;  // shared by both ways, each with a picture of its own; none in software
   std::unique_ptr<Way> fast_;
   std::unique_ptr<Way> whole_;
 };

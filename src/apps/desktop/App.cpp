@@ -123,8 +123,13 @@ bool App::OpenWindow(const FontFiles& fonts) {
     window.width = window.height * 750 / 1334;
   }
   window.windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // SDL's software renderer, straight into the window's own pixels (X11's shared memory, not a
+  // texture that SDL would copy whole through OpenGL): a frame paints only what changed and sends
+  // only that, and no OpenGL driver has to start before the first frame. SDL_RENDER_DRIVER and
+  // SDL_FRAMEBUFFER_ACCELERATION still choose otherwise.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   window.painter = [](SDL_Window* w, engine::ILog& log) -> std::unique_ptr<Painter> {
-    return RendererPainter::Open(w, SDL_RENDERER_ACCELERATED, log, "cannot draw in the window");
+    return RendererPainter::Open(w, SDL_RENDERER_SOFTWARE, log, "cannot draw in the window");
   };
   window.fonts = fonts;
   window.fontsAdvice = " (Debian: fonts-dejavu-core)";
@@ -149,7 +154,7 @@ void App::StartGame(const std::string& assets, const std::string& prefsPath, pla
   prefs_ = std::make_unique<platform::FilePrefs>(prefsPath, &log_, prefsOrigin);
   random_ = std::make_unique<engine::Pcg32>(options_.seed.value_or(SeedFromTime()));
   resources_ = std::make_unique<engine::DirResources>(assets);
-  audio_ = std::make_unique<MixerAudio>(log_);
+  audio_ = std::make_unique<DeviceAudio>(log_);
   urls_ = std::make_unique<BrowserUrlOpener>(log_);
   game_ = std::make_unique<session::GameSession>(engine::Services{prefs_.get(), &log_, random_.get(), resources_.get(),
                                                                   audio_.get(), urls_.get(), &view_.screen()});
@@ -222,8 +227,6 @@ int App::Run() {
         RunRedrawBenchmark();
         break;
       }
-      // Opening the sound device can take a while; the first frame is already on screen.
-      audio_->Open();
       continue;
     }
 
@@ -240,7 +243,10 @@ int App::Run() {
       if (!view_.Handle(event) && event.type == SDL_QUIT) running_ = false;
     }
   }
-  engine_->prefs().Save();
+  // Every step of play saved what it wrote; only a save that failed is tried once more.
+  if (prefs_->lastSaveFailed()) prefs_->Save();
+  // Gone from the screen at once: closing the sound device waits for its thread.
+  SDL_HideWindow(view_.window());
   return status;
 }
 

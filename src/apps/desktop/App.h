@@ -48,7 +48,7 @@ class App {
   std::unique_ptr<platform::FilePrefs> prefs_;
   std::unique_ptr<engine::Pcg32> random_;
   std::unique_ptr<engine::DirResources> resources_;
-  std::unique_ptr<MixerAudio> audio_;
+  std::unique_ptr<DeviceAudio> audio_;
   std::unique_ptr<BrowserUrlOpener> urls_;
   std::unique_ptr<session::GameSession> game_;
   engine::Engine* engine_ = nullptr;

@@ -5,6 +5,18 @@ namespace digitfit::sdl {
 std::unique_ptr<RendererPainter> RendererPainter::Open(SDL_Window* window, Uint32 flags, engine::ILog& log,
                                                        const std::string& cannotDraw) {
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+  // A window surface with fewer pixels than the window has (a desktop that scales windows up) would
+  // show blurred: another renderer draws at the window's own density.
+  int surfaceW = 0;
+  int pixelW = 0;
+  SDL_GetWindowSizeInPixels(window, &pixelW, nullptr);
+  if (renderer != nullptr && (flags & SDL_RENDERER_SOFTWARE) != 0 && SDL_GetRendererOutputSize(renderer, &surfaceW, nullptr) == 0 &&
+      surfaceW < pixelW) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
+#endif
   if (renderer == nullptr && flags != 0) renderer = SDL_CreateRenderer(window, -1, 0);
   if (renderer == nullptr) {
     log.Write(engine::LogLevel::Error, cannotDraw + ": " + SDL_GetError());
@@ -13,6 +25,12 @@ std::unique_ptr<RendererPainter> RendererPainter::Open(SDL_Window* window, Uint3
   auto painter = std::make_unique<RendererPainter>(renderer);
   painter->owned_ = true;
   return painter;
+}
+
+RendererPainter::RendererPainter(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (software_) window_ = SDL_RenderGetWindow(renderer_);
 }
 
 RendererPainter::~RendererPainter() {
@@ -35,12 +53,25 @@ void RendererPainter::DropPicture() {
   picture_ = nullptr;
 }
 
-void RendererPainter::Lost() { DropPicture(); }
+void RendererPainter::Lost() {
+  DropPicture();
+  kept_ = false;
+}
 
 bool RendererPainter::Begin() {
   int w = 0;
   int h = 0;
   OutputSize(w, h);
+  if (software_) {
+    const bool kept = kept_ && w == keptW_ && h == keptH_;
+    kept_ = true;
+    keptW_ = w;
+    keptH_ = h;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clip_ = {0, 0, -1, -1};
+    blend_ = SDL_BLENDMODE_INVALID;
+    return kept;
+  }
   bool kept = picture_ != nullptr && w == pictureW_ && h == pictureH_;
   if (!kept && targets_) {
     DropPicture();
@@ -93,6 +124,15 @@ void RendererPainter::Draw(Image image, const PixelRect& rect, Rgba c) {
 
 void RendererPainter::Present(const std::vector<PixelRect>& damage) {
   if (damage.empty()) return;
+  if (software_) {
+    SDL_RenderFlush(renderer_);
+    if (window_ == nullptr) return;
+    std::vector<SDL_Rect> rects;
+    for (const PixelRect& r : damage) rects.push_back({r.x, r.y, r.w, r.h});
+    // The window's surface is in its pixels: what changed goes to the screen, nothing else.
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    return;
+  }
   if (picture_ != nullptr) {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);

@@ -10,17 +10,18 @@
 
 namespace digitfit::sdl {
 
-// Paints through an SDL renderer (the desktop's OpenGL or software one). The picture is kept in a
-// target texture and copied whole to the renderer's output at each present: after a present, SDL
-// leaves the output's contents undefined. A renderer without target textures paints every pixel of
-// every frame.
+// Paints through an SDL renderer. SDL's software renderer paints straight into its surface, which
+// keeps the picture: for a window, only the damage is sent to the screen. Any other renderer keeps
+// the picture in a target texture and copies it whole to its output at each present (after a
+// present, SDL leaves the output's contents undefined); one without target textures paints every
+// pixel of every frame.
 class RendererPainter final : public Painter {
  public:
-  // Paints on a renderer it owns.
+  // Paints on a renderer it owns, of the kind the flags ask for, else any.
   static std::unique_ptr<RendererPainter> Open(SDL_Window* window, Uint32 flags, engine::ILog& log,
                                                const std::string& cannotDraw);
   // Paints on the renderer, which outlives it.
-  explicit RendererPainter(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit RendererPainter(SDL_Renderer* renderer);
   ~RendererPainter() override;
   RendererPainter(const RendererPainter&) = delete;
   RendererPainter& operator=(const RendererPainter&) = delete;
@@ -47,7 +48,12 @@ class RendererPainter final : public Painter {
   SDL_Texture* picture_ = nullptr;
   int pictureW_ = 0;
   int pictureH_ = 0;
-  bool targets_ = true;  // the renderer keeps a picture in a target texture
+  bool software_ = false;  // the renderer's own surface keeps the picture
+  SDL_Window* window_ = nullptr;  // the window that a software renderer's surface is
+  bool kept_ = false;  // that surface holds the last frame
+  int keptW_ = 0;
+  int keptH_ = 0;
+  bool targets_ = true;  // any other renderer keeps the picture in a target texture
   PixelRect clip_{0, 0, -1, -1};
   SDL_BlendMode blend_ = SDL_BLENDMODE_INVALID;
 };

@@ -10,8 +10,6 @@ namespace {
 // A label off screen for this many frames is freed; a dialog that closes and opens again soon
 // finds its labels still there.
 constexpr uint64_t kKeepFrames = 30;
-// Sizes seen while a window is being resized pile up; past this many fonts the unused ones go.
-constexpr size_t kMaxFonts = 24;
 
 }  // namespace
 
@@ -29,48 +27,51 @@ TextCache::TextCache(Painter& painter, FontFiles files) : painter_(painter), fil
 
 TextCache::~TextCache() {
   Clear();
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  for (const Face& face : faces_) {
+    if (face.font) TTF_CloseFont(face.font);
+    SDL_free(face.bytes);
+  }
 }
 
 bool TextCache::Load(std::string& error) {
   for (bool bold : {false, true}) {
     const std::string& file = bold ? files_.bold : files_.regular;
-    std::vector<char>& bytes = bold ? bold_ : regular_;
-    size_t size = 0;
-    void* data = SDL_LoadFile(file.c_str(), &size);
-    if (data != nullptr) {
-      bytes.assign(static_cast<const char*>(data), static_cast<const char*>(data) + size);
-      SDL_free(data);
+    Face& face = faces_[bold ? 1 : 0];
+    // In one read of its known size (SDL_LoadFile reads on past the end, growing its buffer).
+    SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+    const Sint64 size = in != nullptr ? SDL_RWsize(in) : -1;
+    if (size > 0 && size < (Sint64{1} << 30)) {
+      face.bytes = SDL_malloc(static_cast<size_t>(size));
+      if (face.bytes != nullptr && SDL_RWread(in, face.bytes, static_cast<size_t>(size), 1) != 1) {
+        SDL_free(face.bytes);
+        face.bytes = nullptr;
+      }
     }
-    TTF_Font* probe = data != nullptr ? Open(bold, 16) : nullptr;
-    if (probe == nullptr) {
-      error = file + ": " + (data == nullptr ? SDL_GetError() : TTF_GetError());
+    if (in != nullptr) SDL_RWclose(in);
+    if (face.bytes != nullptr) {
+      SDL_RWops* rw = SDL_RWFromConstMem(face.bytes, static_cast<int>(size));
+      face.font = rw != nullptr ? TTF_OpenFontRW(rw, 1, kFirstSize) : nullptr;
+    }
+    if (face.font == nullptr) {
+      error = file + ": " + (face.bytes == nullptr ? SDL_GetError() : TTF_GetError());
       return false;
     }
-    fonts_[{bold, 16}] = probe;
+    TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+    face.size = kFirstSize;
   }
   return true;
 }
 
-TTF_Font* TextCache::Open(bool bold, int pixelSize) {
-  const std::vector<char>& bytes = bold ? bold_ : regular_;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  return rw != nullptr ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
-}
-
 TTF_Font* TextCache::Font(bool bold, int pixelSize) {
-  auto key = std::make_pair(bold, pixelSize);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  if (fonts_.size() >= kMaxFonts) {
-    // Only labels hold no font, so every font can go: the ones still needed open again.
-    for (auto& [k, font] : fonts_) TTF_CloseFont(font);
-    fonts_.clear();
+  Face& face = faces_[bold ? 1 : 0];
+  if (face.font == nullptr) return nullptr;
+  // One font a weight, set to each size in turn: the face and what FreeType's hinter learnt of it
+  // stay, where a font opened for each size would load and study the face again.
+  if (face.size != pixelSize) {
+    if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;
+    face.size = pixelSize;
   }
-  TTF_Font* font = Open(bold, pixelSize);
-  if (font == nullptr) return nullptr;
-  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  fonts_[key] = font;
-  return font;
+  return face.font;
 }
 
 const TextCache::Sprite* TextCache::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
@@ -88,14 +89,15 @@ const TextCache::Sprite* TextCache::Get(const std::string& text, int pixelSize, 
   entry.lastUsed = frame_;
   if (TTF_Font* font = Font(bold, pixelSize)) {
     const SDL_Color white{255, 255, 255, 255};
-    int w = 0;
-    int h = 0;
-    bool fits = TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 && w <= wrapWidth &&
-                text.find('\n') == std::string::npos;
+    // A label that fits its width, as most do, is rasterised in one pass; one that turns out wider is
+    // rasterised again, wrapped.
     SDL_Surface* surface = nullptr;
-    if (fits) {
-      surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
-    } else {
+    if (text.find('\n') == std::string::npos) surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    if (surface != nullptr && surface->w > wrapWidth) {
+      SDL_FreeSurface(surface);
+      surface = nullptr;
+    }
+    if (surface == nullptr) {
       TTF_SetFontWrappedAlign(font, align == engine::TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                     : align == engine::TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                         : TTF_WRAPPED_ALIGN_CENTER);

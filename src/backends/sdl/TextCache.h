@@ -21,8 +21,8 @@ struct FontFiles {
 };
 
 // Labels rasterised at the pixel size they are shown at, kept as the painter's images until they go
-// unused. The font files are read once, whole: a label is rasterised without a file read. They are
-// rasterised in white and take their colour when drawn, so a label that only changes
+// unused. Each font file is read once, whole, and opened once: a label is rasterised without a file
+// read. They are rasterised in white and take their colour when drawn, so a label that only changes
 // colour (a cell turning red, a number turning grey) is not rasterised again.
 class TextCache {
  public:
@@ -69,13 +69,16 @@ class TextCache {
   };
 
   TTF_Font* Font(bool bold, int pixelSize);
-  TTF_Font* Open(bool bold, int pixelSize);
 
   Painter& painter_;
   FontFiles files_;
-  std::vector<char> regular_;
-  std::vector<char> bold_;
-  std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+  struct Face {
+    void* bytes = nullptr;  // the file, which the font reads from
+    TTF_Font* font = nullptr;
+    int size = 0;
+  };
+  static constexpr int kFirstSize = 16;
+  Face faces_[2];  // regular, bold
   std::unordered_map<Key, Entry, KeyHash> entries_;
   uint64_t frame_ = 1;
   uint64_t rasterised_ = 0;
