@@ -80,8 +80,8 @@ EM_JS(void, canvas_painter_tint, (int id, int rgb, const unsigned char* rgba, in
     tinted.height = h;
   }
   tinted.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + w * h * 4)), w, h), 0, 0);
-  // A label is seen in a colour or two (a cell's digit turning grey): older ones go.
-  if (image.size >= 2) image.delete(image.keys().next().value);
+  // A label is seen in a few colours (a chip picked out, then used): older ones go.
+  if (image.size >= 4) image.delete(image.keys().next().value);
   image.set(rgb, tinted);
 });
 EM_JS(void, canvas_painter_end, (), { Module.digitfitPainter.ctx.restore(); });
