@@ -66,27 +66,48 @@ EM_JS(int, canvas_painter_draw, (int id, int rgb, int x, int y, int a), {
   if (a !== 255) c.globalAlpha = 1;
   return 1;
 });
-// The label's picture in a colour: RGBA bytes, row after row.
+// The label's picture in a colour: RGBA bytes, row after row. Where the browser can, the picture is
+// an ImageBitmap taken off one scratch canvas, which costs a small part of a canvas of its own.
 EM_JS(void, canvas_painter_tint, (int id, int rgb, const unsigned char* rgba, int w, int h), {
   var p = Module.digitfitPainter;
   var image = p.images.get(id);
   if (!image) p.images.set(id, (image = new Map()));
+  var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + w * h * 4)), w, h);
   var tinted;
-  if (typeof OffscreenCanvas === 'function') {
-    tinted = new OffscreenCanvas(w, h);
+  if (typeof OffscreenCanvas === 'function' && OffscreenCanvas.prototype.transferToImageBitmap) {
+    if (!p.scratch) p.scratch = new OffscreenCanvas(w, h);
+    var scratch = p.scratch;
+    if (scratch.width !== w || scratch.height !== h) {
+      scratch.width = w;
+      scratch.height = h;
+    }
+    scratch.getContext('2d').putImageData(pixels, 0, 0);
+    tinted = scratch.transferToImageBitmap();
   } else {
     tinted = document.createElement('canvas');
     tinted.width = w;
     tinted.height = h;
+    tinted.getContext('2d').putImageData(pixels, 0, 0);
   }
-  tinted.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + w * h * 4)), w, h), 0, 0);
   // A label is seen in a few colours (a chip picked out, then used): older ones go.
-  if (image.size >= 4) image.delete(image.keys().next().value);
+  if (image.size >= 4) {
+    var oldest = image.keys().next().value;
+    if (image.get(oldest).close) image.get(oldest).close();
+    image.delete(oldest);
+  }
   image.set(rgb, tinted);
 });
 EM_JS(void, canvas_painter_end, (), { Module.digitfitPainter.ctx.restore(); });
 EM_JS(void, canvas_painter_lost, (), { Module.digitfitPainter.cleared = true; });
-EM_JS(void, canvas_painter_free_image, (int id), { Module.digitfitPainter.images.delete(id); });
+EM_JS(void, canvas_painter_free_image, (int id), {
+  var images = Module.digitfitPainter.images;
+  var image = images.get(id);
+  if (!image) return;
+  image.forEach(function (tinted) {
+    if (tinted.close) tinted.close();
+  });
+  images.delete(id);
+});
 // clang-format on
 
 }  // namespace

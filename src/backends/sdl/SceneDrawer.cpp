@@ -65,10 +65,24 @@ void SceneDrawer::List(engine::Engine& engine) {
 }
 
 void SceneDrawer::Paint(const PixelRect& area) {
+  // What lies under the last opaque fill that covers the whole area is hidden: painting starts there.
+  size_t first = next_.size();
+  while (first > 0) {
+    const size_t i = first - 1;
+    const PixelRect& b = bounds_[i];
+    if (next_[i].kind == DrawItem::Kind::Fill && next_[i].color.a == 255 && b.x <= area.x && b.y <= area.y &&
+        b.x + b.w >= area.x + area.w && b.y + b.h >= area.y + area.h)
+      break;
+    --first;
+  }
   painter_.SetClip(area);
-  painter_.Fill(area, {background.r, background.g, background.b, 255});
+  if (first == 0) {
+    painter_.Fill(area, {background.r, background.g, background.b, 255});
+  } else {
+    --first;
+  }
   PixelRect clip = area;
-  for (size_t i = 0; i < next_.size(); ++i) {
+  for (size_t i = first; i < next_.size(); ++i) {
     const PixelRect& b = bounds_[i];
     if (b.x >= area.x + area.w || b.x + b.w <= area.x || b.y >= area.y + area.h || b.y + b.h <= area.y) continue;
     const DrawItem& item = next_[i];

@@ -10,6 +10,9 @@ namespace {
 // A label off screen for this many frames is freed; a dialog that closes and opens again soon
 // finds its labels still there.
 constexpr uint64_t kKeepFrames = 30;
+// Fonts kept open for each weight, at the sizes used last: a font set to another size forgets the
+// glyphs it had rasterised, and one opened anew studies the face again (FreeType's hinter).
+constexpr size_t kSizesKept = 4;
 
 }  // namespace
 
@@ -28,7 +31,7 @@ TextCache::TextCache(Painter& painter, FontFiles files) : painter_(painter), fil
 TextCache::~TextCache() {
   Clear();
   for (const Face& face : faces_) {
-    if (face.font) TTF_CloseFont(face.font);
+    for (const Face::Sized& sized : face.fonts) TTF_CloseFont(sized.font);
     SDL_free(face.bytes);
   }
 }
@@ -48,30 +51,38 @@ bool TextCache::Load(std::string& error) {
       }
     }
     if (in != nullptr) SDL_RWclose(in);
-    if (face.bytes != nullptr) {
-      SDL_RWops* rw = SDL_RWFromConstMem(face.bytes, static_cast<int>(size));
-      face.font = rw != nullptr ? TTF_OpenFontRW(rw, 1, kFirstSize) : nullptr;
-    }
-    if (face.font == nullptr) {
+    face.length = static_cast<int>(size);
+    if (face.bytes == nullptr || Open(face, kFirstSize) == nullptr) {
       error = file + ": " + (face.bytes == nullptr ? SDL_GetError() : TTF_GetError());
       return false;
     }
-    TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
-    face.size = kFirstSize;
   }
   return true;
 }
 
+TTF_Font* TextCache::Open(Face& face, int pixelSize) {
+  SDL_RWops* rw = SDL_RWFromConstMem(face.bytes, face.length);
+  TTF_Font* font = rw != nullptr ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+  if (font == nullptr) return nullptr;
+  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+  if (face.fonts.size() >= kSizesKept) {
+    TTF_CloseFont(face.fonts.front().font);
+    face.fonts.erase(face.fonts.begin());
+  }
+  face.fonts.push_back({font, pixelSize});
+  return font;
+}
+
 TTF_Font* TextCache::Font(bool bold, int pixelSize) {
   Face& face = faces_[bold ? 1 : 0];
-  if (face.font == nullptr) return nullptr;
-  // One font a weight, set to each size in turn: the face and what FreeType's hinter learnt of it
-  // stay, where a font opened for each size would load and study the face again.
-  if (face.size != pixelSize) {
-    if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;
-    face.size = pixelSize;
+  for (auto it = face.fonts.begin(); it != face.fonts.end(); ++it) {
+    if (it->pixelSize != pixelSize) continue;
+    const Face::Sized found = *it;
+    face.fonts.erase(it);
+    face.fonts.push_back(found);
+    return found.font;
   }
-  return face.font;
+  return face.bytes != nullptr ? Open(face, pixelSize) : nullptr;
 }
 
 const TextCache::Sprite* TextCache::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth,

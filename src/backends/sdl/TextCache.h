@@ -21,8 +21,8 @@ struct FontFiles {
 };
 
 // Labels rasterised at the pixel size they are shown at, kept as the painter's images until they go
-// unused. Each font file is read once, whole, and opened once: a label is rasterised without a file
-// read. They are rasterised in white and take their colour when drawn, so a label that only changes
+// unused. Each font file is read once, whole: a label is rasterised without a file read. They are
+// rasterised in white and take their colour when drawn, so a label that only changes
 // colour (a cell turning red, a number turning grey) is not rasterised again.
 class TextCache {
  public:
@@ -72,12 +72,18 @@ class TextCache {
 
   Painter& painter_;
   FontFiles files_;
+  // A font file, read once, and the fonts open on it at the sizes last used.
   struct Face {
-    void* bytes = nullptr;  // the file, which the font reads from
-    TTF_Font* font = nullptr;
-    int size = 0;
+    void* bytes = nullptr;  // the file, which the fonts read from
+    int length = 0;
+    struct Sized {
+      TTF_Font* font;
+      int pixelSize;
+    };
+    std::vector<Sized> fonts;  // the most recently used last
   };
   static constexpr int kFirstSize = 16;
+  TTF_Font* Open(Face& face, int pixelSize);
   Face faces_[2];  // regular, bold
   std::unordered_map<Key, Entry, KeyHash> entries_;
   uint64_t frame_ = 1;
