@@ -29,12 +29,13 @@ constexpr float kCssPixelsPerInch = 160.0f;
 EM_JS(int, page_canvas_width, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.width : 0; });
 EM_JS(int, page_canvas_height, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.height : 0; });
 EM_JS(void, page_first_frame, (), { Module.digitfitFirstFrame(); });
-EM_JS(void, page_loop_state, (double frames, double draws, int paused, int waitMillis), {
+EM_JS(void, page_loop_state, (double frames, double draws, int paused, int waitMillis, double painted), {
   var loop = Module.digitfitLoop;
   loop.frames = frames;
   loop.draws = draws;
   loop.paused = paused != 0;
   loop.waitMillis = waitMillis;
+  loop.painted = painted;
 });
 // clang-format on
 
@@ -111,7 +112,11 @@ void WebApp::Frame() {
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   sdl::FrameStep& step = view_.step();
   step.CatchUp();
-  if (view_.DrawIfNeeded() && view_.frames() == 1) page_first_frame();
+  if (view_.DrawIfNeeded()) {
+    if (view_.frames() == 1) page_first_frame();
+    const engine::IScreen& screen = view_.screen();
+    painted_ = static_cast<double>(view_.drawer().damage().Area()) / (static_cast<double>(screen.Width()) * screen.Height());
+  }
   inFrame_ = false;
   std::vector<SDL_Event> deferred;
   deferred.swap(deferred_);
@@ -178,7 +183,7 @@ bool WebApp::Back() {
 }
 
 void WebApp::Publish() {
-  page_loop_state(static_cast<double>(frames_), static_cast<double>(view_.frames()), paused_ ? 1 : 0, waitMillis_);
+  page_loop_state(static_cast<double>(frames_), static_cast<double>(view_.frames()), paused_ ? 1 : 0, waitMillis_, painted_);
 }
 
 }  // namespace digitfit::web

@@ -78,6 +78,7 @@ class WebApp {
   std::optional<int64_t> deadline_;  // the routine's deadline that the paused loop sleeps until
   long timer_ = 0;  // the page's timer that wakes the loop at the next routine's deadline
   uint64_t frames_ = 0;
+  double painted_ = 0.0;  // the share of the canvas that the last drawing painted
 };
 
 }  // namespace digitfit::web
