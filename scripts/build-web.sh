@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds the game for the browser into build-web/dist/: index.html,
-# the program (digitfit.js, .wasm, .data), manifest.webmanifest, icons and the service worker, a
-# static folder that any web server can serve. The first run builds SDL2, FreeType and SDL2_ttf for
-# emscripten (a few minutes, see scripts/web-toolchain.sh); later runs rebuild only what changed.
+# the program (digitfit.js, .wasm), the levels (digitfit.levels), manifest.webmanifest, icons and the
+# service worker, each file also precompressed (.gz, .br): a static folder that any web server can serve. The first run builds SDL2 for emscripten (a few
+# minutes, see scripts/web-toolchain.sh); later runs rebuild only what changed.
 #   WEB_BUILD_DIR   the build folder (default build-web/game); the folder is always build-web/dist
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# The toolchain's script installs emscripten, cmake, make, python3 and the fonts with fonttools.
-bash scripts/install-deps.sh librsvg2-bin nlohmann-json3-dev
-bash scripts/web-toolchain.sh
-# shellcheck source=/dev/null
-source "${WEB_DEPS_DIR:-build-web/deps}/env.sh"
-
+# The toolchain's script installs emscripten, cmake, make and python3; the icons are drawn by
+# librsvg, the program's JavaScript minified by terser, the files compressed by zopfli and brotli.
+bash scripts/install-deps.sh librsvg2-bin terser zopfli brotli nlohmann-json3-dev
 build="${WEB_BUILD_DIR:-build-web/game}"
+# The toolchain's settings for this build alone: other checkouts may share its folder (WEB_DEPS_DIR).
+env_file="${build%/}.env"
+bash scripts/web-toolchain.sh "$env_file"
+# shellcheck source=/dev/null
+source "$env_file"
+
 dist="$PWD/build-web/dist"
 # A build configured for another key of the libraries starts again.
 if [ -f "$build/CMakeCache.txt" ] &&
@@ -23,7 +26,8 @@ fi
 emcmake cmake -S . -B "$build" $DIGITFIT_WEB_CMAKE_ARGS -DCMAKE_BUILD_TYPE=MinSizeRel -DDIGITFIT_BUILD_WEB=ON \
   -DDIGITFIT_BUILD_TESTS=OFF -DDIGITFIT_BUILD_BENCHMARKS=OFF "-DDIGITFIT_WEB_DIST=$dist" >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}"
-for file in digitfit.wasm digitfit.js digitfit.data; do
-  printf 'build-web: %-14s %8d bytes, %7d gzipped\n' "$file" "$(stat -c %s "$dist/$file")" "$(gzip -9c "$dist/$file" | wc -c)"
+for file in digitfit.wasm digitfit.js digitfit.levels index.html; do
+  printf 'build-web: %-16s %8d bytes, %7d gzip, %7d brotli\n' "$file" "$(stat -c %s "$dist/$file")" \
+    "$(stat -c %s "$dist/$file.gz")" "$(stat -c %s "$dist/$file.br")"
 done
 echo "build-web: ${dist#"$PWD/"} (build $(cat "$dist/version.txt"))"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when a source includes a header of a layer above its own. The layers, bottom up:
-#   engine  <  data, platform  <  ads  <  adsim  <  game (board < ui < scenes)  <  apps
+#   engine  <  data  <  platform, ads  <  adsim  <  game (board < ui < scenes)  <  apps
 #   engine  <  backends/sdl  <  apps
 # The SDL view (backends/sdl), shared by the desktop and the browser, includes only the engine; the
 # apps (desktop, web, sim) include anything below them and nothing of each other but what they share
@@ -13,7 +13,7 @@ allowed() { # FOLDER -> the folders its sources may include from
   case $1 in
     engine) echo "engine" ;;
     data) echo "data engine" ;;
-    platform) echo "platform engine" ;;
+    platform) echo "platform data engine" ;;
     ads) echo "ads data engine" ;;
     adsim) echo "adsim ads engine" ;;
     board) echo "board ads data engine" ;;
@@ -66,6 +66,12 @@ done < <(find "$src" -name '*.h' -o -name '*.cpp' | sort)
 if grep -nE '\b(ClickSound|CellTouchSound|Rate|CallReward|CheckRewards|RewardSuccess|RewardFail|ShowBanner|HideBanner|CreateAds|ShowAds)\(' \
   "$src/data/Common.h"; then
   echo "data/Common.h declares operations that other layers define"
+  bad=1
+fi
+# The engine is headless and portable: the platform's own calls live in src/platform.
+if grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(unistd|fcntl|dirent|poll|pthread|termios|dlfcn|sys/[a-z_]+)\.h>' \
+  -r "$src/engine"; then
+  echo "src/engine includes a POSIX header: the platform's calls belong in src/platform"
   bad=1
 fi
 [ $bad -eq 0 ] && echo "layers: $checked sources, every include points down"

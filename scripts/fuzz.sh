@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the level loader, digitfit-sim's command reader, the store's file reader and the saved
-# board's decode with libFuzzer (clang, with AddressSanitizer and UndefinedBehaviorSanitizer) for a
+# Fuzzes the level loader, digitfit-sim's command reader, the store's file reader, the saved
+# board's decode and the browser's level pack with libFuzzer (clang, with AddressSanitizer and UndefinedBehaviorSanitizer) for a
 # bounded time per target, then replays every kept input in the ordinary build. A finding fails the script; its input is copied into
 # tests/fuzz/regressions/<target>/ so that it is replayed from then on, and printed, because a CI
 # checkout does not outlive the run.
@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 fuzz_build=${FUZZ_BUILD_DIR:-build-fuzz}
 build=${BUILD_DIR:-build}
-targets=(level_text sim_commands store_file saved_board)
+targets=(level_text sim_commands store_file saved_board level_pack)
 
 replay() {
   echo "== replay of the seed corpus and the kept regressions (${build})"

@@ -4,7 +4,8 @@
 # again. Arguments name further Debian packages to install with them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-packages=(chromium "$@")
+# The page's labels are in DejaVu Sans where a system has it, as on the desktop.
+packages=(chromium fonts-dejavu-core "$@")
 command -v npm >/dev/null || packages+=(npm)
 bash scripts/install-deps.sh "${packages[@]}"
 cd tests/web

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Sets up the web toolchain: Debian's emscripten, and SDL2, FreeType and SDL2_ttf built with it
-# from Debian's source packages into build-web/deps/KEY/, where KEY names the emscripten
-# package's version, the three source packages' versions and this script's recipe. Safe to run
-# again: a finished KEY is reused in seconds. Then, for a web build:
-#   source build-web/deps/env.sh
+# Sets up the web toolchain: Debian's emscripten, and SDL2 built with it from Debian's source
+# package into build-web/deps/KEY/, where KEY names the emscripten package's version, the source
+# package's version and this script's recipe. Safe to run again: a finished KEY is reused in
+# seconds. Then, for a web build:
+#   source build-web/deps/env.sh      (or the file named as the first argument)
 #   emcmake cmake -S SRC -B BUILD $DIGITFIT_WEB_CMAKE_ARGS
-# WEB_DEPS_DIR overrides build-web/deps; JOBS the build's parallelism (default: every core).
+# WEB_DEPS_DIR overrides build-web/deps, which several checkouts may share: each writes its settings
+# where its first argument says, and a KEY is removed only once no run has used it for a week. JOBS
+# is the build's parallelism (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 script="$PWD/scripts/web-toolchain.sh"
 deps="${WEB_DEPS_DIR:-build-web/deps}"
 mkdir -p "$deps"
 deps="$(cd "$deps" && pwd)"
+env_file="${1:-$deps/env.sh}"
 jobs="${JOBS:-$(nproc)}"
 
 say() { echo "web-toolchain: $*"; }
@@ -22,8 +25,8 @@ sudo=""
 
 # --- Debian packages -------------------------------------------------------------------------
 # emscripten brings clang, lld, binaryen, nodejs and Debian's acorn for it; dpkg-dev unpacks source
-# packages; fonttools subsets fonts at build time.
-bash scripts/install-deps.sh emscripten dpkg-dev cmake make python3 fonttools fonts-dejavu-core
+# packages.
+bash scripts/install-deps.sh emscripten dpkg-dev cmake make python3
 
 # --- Versions and key ------------------------------------------------------------------------
 # The versions of the source packages that apt would install their -dev packages from, read from
@@ -35,21 +38,21 @@ read_versions() {
   while IFS=$'\t' read -r name source version; do
     [[ "$source" =~ ^([^ ]+)\ \((.+)\)$ ]] && version="${BASH_REMATCH[2]}" source="${BASH_REMATCH[1]}"
     version_of[${source:-$name}]="$version"
-  done < <(apt-cache show --no-all-versions libsdl2-dev libfreetype-dev libsdl2-ttf-dev 2>/dev/null |
+  done < <(apt-cache show --no-all-versions libsdl2-dev 2>/dev/null |
     awk -F': ' '/^Package: /{p=$2} /^Source: /{s=$2} /^Version: /{v=$2} /^$/{if (p) print p "\t" s "\t" v; p=s=v=""}
       END{if (p) print p "\t" s "\t" v}')
 }
-versions_known() { [ -n "${version_of[libsdl2]:-}" ] && [ -n "${version_of[freetype]:-}" ] && [ -n "${version_of[libsdl2-ttf]:-}" ]; }
+versions_known() { [ -n "${version_of[libsdl2]:-}" ]; }
 read_versions
 if ! versions_known; then
   say "apt knows no version of the source packages yet: updating its lists"
   $sudo apt-get update -qq
   read_versions
-  versions_known || die "apt knows no version of libsdl2, freetype or libsdl2-ttf (from libsdl2-dev, libfreetype-dev, libsdl2-ttf-dev)"
+  versions_known || die "apt knows no version of libsdl2 (from libsdl2-dev)"
 fi
 em_version="$(dpkg-query -W -f='${Version}' emscripten)"
 recipe="$(sha256sum "$script" | cut -c1-8)"
-key="em${em_version}-sdl${version_of[libsdl2]}-ft${version_of[freetype]}-ttf${version_of[libsdl2-ttf]}-r${recipe}"
+key="em${em_version}-sdl${version_of[libsdl2]}-r${recipe}"
 key="${key//[^A-Za-z0-9.+~_-]/_}"
 dir="$deps/$key"
 prefix="$dir/prefix"
@@ -63,7 +66,9 @@ acorn="$(dpkg -L node-acorn | grep '/acorn/package.json$' | sed -n 1p)"
 node_path="$(dirname "$(dirname "$acorn")")"
 
 write_env() {
-  cat >"$deps/env.sh" <<EOF
+  mkdir -p "$(dirname "$env_file")"
+  # Written whole, then renamed: a build of another checkout never reads half of it.
+  cat >"$env_file.tmp.$$" <<EOF
 # Written by scripts/web-toolchain.sh for $key.
 # Source it, then configure a web build with: emcmake cmake -S SRC -B BUILD \$DIGITFIT_WEB_CMAKE_ARGS
 export EM_CACHE='$dir/emcache'
@@ -74,12 +79,14 @@ export DIGITFIT_WEB_PREFIX='$prefix'
 export DIGITFIT_WEB_TOOLCHAIN='$dir/toolchain.cmake'
 export DIGITFIT_WEB_CMAKE_ARGS='-DCMAKE_TOOLCHAIN_FILE=$dir/toolchain.cmake'
 EOF
+  mv "$env_file.tmp.$$" "$env_file"
+  touch "$dir/last-used"
 }
 
 if [ -f "$dir/complete" ]; then
   write_env
   say "ready: $dir (nothing to build)"
-  say "settings: source $deps/env.sh"
+  say "settings: source $env_file"
   exit 0
 fi
 
@@ -149,7 +156,7 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-sUSE_SDL=0")
 list(PREPEND CMAKE_FIND_ROOT_PATH "$prefix")
 EOF
 
-step "source packages from Debian: libsdl2 ${version_of[libsdl2]}, freetype ${version_of[freetype]}, libsdl2-ttf ${version_of[libsdl2-ttf]}" sources
+step "the source package from Debian: libsdl2 ${version_of[libsdl2]}" sources
 # A temporary deb-src entry for each of the system's Debian entries, in an apt state of our own:
 # neither /etc/apt nor the system's package lists change, nothing needs root, and nothing is left
 # behind if this stops half-way.
@@ -201,7 +208,7 @@ apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourcePa
   apt-get "${apt_opts[@]}" -q update
   cd "$dir/src"
   apt-get "${apt_opts[@]}" -q source --only-source \
-    "libsdl2=${version_of[libsdl2]}" "freetype=${version_of[freetype]}" "libsdl2-ttf=${version_of[libsdl2-ttf]}"
+    "libsdl2=${version_of[libsdl2]}"
 ) >"$step_log" 2>&1
 rm -rf "$apt_dir"
 # The unpacked tree of source package $1, by the name its changelog gives.
@@ -216,39 +223,21 @@ source_dir() {
   die "no unpacked $1 source in $dir/src"
 }
 sdl_src="$(source_dir libsdl2)"
-ft_src="$(source_dir freetype)"
-ttf_src="$(source_dir libsdl2-ttf)"
 
 common=(-DCMAKE_BUILD_TYPE=MinSizeRel "-DCMAKE_INSTALL_PREFIX=$prefix" -DCMAKE_POSITION_INDEPENDENT_CODE=OFF
   "-DCMAKE_TOOLCHAIN_FILE=$dir/toolchain.cmake")
 
-# FreeType is quick: it builds in the background while SDL configures. The game draws TrueType
-# fonts only, so only the modules for them are registered and the linker drops the rest (PostScript,
-# CFF, bitmap and SDF formats: a fifth of the .wasm).
-build_freetype() {
-  cat >"$ft_src/include/freetype/config/ftmodule.h" <<'MODULES'
-FT_USE_MODULE( FT_Module_Class, autofit_module_class )
-FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
-FT_USE_MODULE( FT_Module_Class, psnames_module_class )
-FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
-FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
-MODULES
-  emcmake cmake -S "$ft_src" -B "$dir/build/freetype" "${common[@]}" -DBUILD_SHARED_LIBS=OFF \
-    -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-  cmake --build "$dir/build/freetype" -j "$jobs"
-  cmake --install "$dir/build/freetype"
-}
-build_freetype >"$dir/logs/freetype.log" 2>&1 &
-freetype_pid=$!
-
 step "configuring SDL2 (the slow part, about 3 to 5 minutes: each of its ~300 checks runs emcc)" sdl2-configure
 # Only what the game uses: video with touch and events, the WebGL (GLES2) and software renderers,
-# timers, audio, files.
+# timers, files; the page plays the sounds. Of the software blitters, only the ones for 32-bit
+# surfaces (the canvas, the labels): none for palettes, RLE, 16-bit lookups or YUV. Every byte of
+# it is downloaded: the smallest code, optimised again with the game's at link time.
 emcmake cmake -S "$sdl_src" -B "$dir/build/sdl2" "${common[@]}" \
   -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON -DSDL2_DISABLE_UNINSTALL=ON \
   -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOADSO=OFF \
   -DSDL_LOCALE=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF \
-  -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=ON -DSDL_CCACHE=OFF \
+  -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=ON -DSDL_CCACHE=OFF -DSDL_AUDIO=OFF \
+  "-DCMAKE_C_FLAGS_MINSIZEREL=-Oz -DNDEBUG -flto -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0 -DSDL_HAVE_BLIT_N=0 -DSDL_HAVE_BLIT_N_RGB565=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_YUV=0" \
   >"$step_log" 2>&1
 
 step "building SDL2" sdl2-build
@@ -257,32 +246,26 @@ step "building SDL2" sdl2-build
   cmake --install "$dir/build/sdl2"
 } >"$step_log" 2>&1
 
-step "waiting for FreeType" freetype
-wait "$freetype_pid"
-
-step "configuring and building SDL2_ttf" sdl2-ttf
-{
-  emcmake cmake -S "$ttf_src" -B "$dir/build/sdl2-ttf" "${common[@]}" -DBUILD_SHARED_LIBS=OFF \
-    -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
-  cmake --build "$dir/build/sdl2-ttf" -j "$jobs"
-  cmake --install "$dir/build/sdl2-ttf"
-} >"$step_log" 2>&1
-
 step "checking the prefix" check
-for lib in libSDL2.a libfreetype.a libSDL2_ttf.a; do
+for lib in libSDL2.a; do
   [ -f "$prefix/lib/$lib" ] || die "$lib was not installed into $prefix/lib"
 done
 # The sources and build trees are not needed any more; the logs stay.
 rm -rf "$dir/src" "$dir/build"
 touch "$dir/complete"
 step_done
-# Keys of earlier versions or recipes are of no further use.
+# Keys of earlier versions or recipes go once no run has used them for a week: another checkout
+# sharing the folder may still build with one.
 for old in "$deps"/em*/; do
-  [ "${old%/}" = "$dir" ] || rm -rf "${old%/}"
+  old="${old%/}"
+  [ "$old" = "$dir" ] && continue
+  used="$old/last-used"
+  [ -e "$used" ] || used="$old"
+  [ -z "$(find "$used" -maxdepth 0 -mtime +7)" ] || rm -rf "$old"
 done
 trap - ERR
 write_env
 say "built $key in $((SECONDS - started)) s"
 say "prefix:    $prefix"
 say "toolchain: $dir/toolchain.cmake"
-say "settings:  source $deps/env.sh"
+say "settings:  source $env_file"

@@ -16,6 +16,7 @@
 #include "backends/sdl/RendererPainter.h"
 #include "backends/sdl/SceneDrawer.h"
 #include "backends/sdl/TextCache.h"
+#include "backends/sdl/TtfText.h"
 #include "board/GameScene.h"
 #include "engine/MemoryServices.h"
 #include "scenes/Scenes.h"
@@ -78,10 +79,11 @@ struct World {
     } else {
       painter = std::make_unique<CountingPainter>();
     }
-    texts = std::make_unique<sdl::TextCache>(*painter, sdl::FontFiles{DIGITFIT_FONT_DIR "/DejaVuSans.ttf",
-                                                                      DIGITFIT_FONT_DIR "/DejaVuSans-Bold.ttf"});
+    fonts = std::make_unique<sdl::TtfText>(
+        sdl::FontFiles{DIGITFIT_FONT_DIR "/DejaVuSans.ttf", DIGITFIT_FONT_DIR "/DejaVuSans-Bold.ttf"});
     std::string why;
-    if (!texts->Load(why)) throw std::runtime_error(why);
+    if (!fonts->Load(why)) throw std::runtime_error(why);
+    texts = std::make_unique<sdl::TextCache>(*painter, *fonts);
     drawer = std::make_unique<sdl::SceneDrawer>(*painter, *texts);
     Frame();
     rasterisedAtStart = texts->rasterised();
@@ -118,6 +120,7 @@ struct World {
   SDL_Surface* surface = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<sdl::Painter> painter;
+  std::unique_ptr<sdl::TtfText> fonts;
   std::unique_ptr<sdl::TextCache> texts;
   std::unique_ptr<sdl::SceneDrawer> drawer;
   uint64_t rasterisedAtStart = 0;

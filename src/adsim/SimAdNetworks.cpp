@@ -16,6 +16,17 @@ constexpr const char* kNoFill = "No fill.";
 // The game leaves this strip free below its heads-up display.
 constexpr float kBannerTop = 1234.0f;
 constexpr float kBannerHeight = 100.0f;
+constexpr float kVideoCloseSide = 90.0f;
+
+// The rectangle stretched across its parent's width less an inset at each side, at the height it had.
+engine::RectTransform Across(engine::RectTransform rt, float inset = 0.0f) {
+  rt.anchorMin.x = 0.0f;
+  rt.anchorMax.x = 1.0f;
+  rt.anchoredPosition.x = 0.0f;
+  rt.sizeDelta.x = -2.0f * inset;
+  rt.pivot.x = 0.5f;
+  return rt;
+}
 
 constexpr engine::Color Rgb(int r, int g, int b) {
   return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f};
@@ -82,7 +93,7 @@ class SimBanner : public ads::BannerView, public std::enable_shared_from_this<Si
   }
   engine::Object* MakeStrip() {
     engine::Engine& e = network_.host().engine();
-    engine::Object* strip = engine::Box(nullptr, kBannerName, engine::PinBottom(0, kBannerTop, engine::kCanvasWidth, kBannerHeight));
+    engine::Object* strip = engine::Box(nullptr, kBannerName, Across(engine::PinBottom(0, kBannerTop, engine::kCanvasWidth, kBannerHeight)));
     strip->sortOrder = kBannerSortOrder;
     e.DontDestroyOnLoad(strip);
     engine::AddImage(strip, kAdWhite);
@@ -324,13 +335,18 @@ void SimAdNetworks::PlayVideo(Network network, std::function<void()> finished, s
   engine::Object* badge = Box(overlay, "Badge", TopLeft(30, 40, 150, 56));
   AddImage(badge, kAdBadge, false);
   AddLabel(badge, "Label", Stretch(), "TEST AD", 28, kAdInk, true);
-  AddLabel(overlay, "Title", PinMiddle(0, 420, engine::kCanvasWidth, 80), "Rewarded video", 48, kAdWhite, true);
-  AddLabel(overlay, "Network", PinMiddle(0, 500, engine::kCanvasWidth, 60),
+  // In the top right corner, a finger's size at least; the texts keep clear of it.
+  const float side = std::max(kVideoCloseSide, std::ceil(e.TouchTarget()));
+  const float clear = side + 30.0f;
+  AddLabel(overlay, "Title", Across(PinMiddle(0, 420, engine::kCanvasWidth, 80), clear), "Rewarded video", 48, kAdWhite, true);
+  AddLabel(overlay, "Network", Across(PinMiddle(0, 500, engine::kCanvasWidth, 60), clear),
            network == Network::First ? "first network test ad" : "second network test ad", 30, kVideoSubtle);
   const int seconds = static_cast<int>(std::lround(kVideoSeconds));
-  countdown_ = AddLabel(overlay, "Countdown", PinMiddle(0, 600, engine::kCanvasWidth, 160), std::to_string(seconds), 120,
-                        kAdWhite, true);
-  close_ = AddButton(overlay, "Close", TopLeft(630, 30, 90, 90), "X", kVideoClose, kAdWhite, 44);
+  countdown_ = AddLabel(overlay, "Countdown", Across(PinMiddle(0, 600, engine::kCanvasWidth, 160), clear),
+                        std::to_string(seconds), 120, kAdWhite, true);
+  engine::RectTransform corner = TopLeft(-30 - side, 30, side, side);
+  corner.anchorMin.x = corner.anchorMax.x = 1.0f;
+  close_ = AddButton(overlay, "Close", corner, "X", kVideoClose, kAdWhite, 44);
   close_->AddListener([this] { CloseVideo(); });
   overlay_ = overlay;
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "data/Records.h"
 #include "engine/Engine.h"
 
 namespace digitfit {
@@ -23,6 +25,10 @@ class BoardFace : public engine::Component {
   virtual void HideOffer() = 0;
   // The sound of a tap on a board cell.
   virtual void PlayCellSound() = 0;
+  // A placement wrote its digits into these cells, in the slot's order (an animation may follow).
+  virtual void DigitsPlaced(const std::vector<Coord>& /*cells*/) {}
+  // Every slot holds a number (an animation may follow, over before the completed dialog).
+  virtual void LevelFinished() {}
 };
 
 }  // namespace digitfit

@@ -1,4 +1,4 @@
-// The board's zoom: how far a double tap magnifies a board whose cells are too fine for a finger,
+// The board's zoom: how far the zoom control magnifies a board whose cells are too fine for a finger,
 // and the selected slot kept in view while zoomed.
 
 #include <algorithm>
@@ -10,17 +10,10 @@ namespace digitfit {
 
 namespace {
 
-// Cells already large enough still grow this much on a double tap, so that it always shows.
+// Cells already large enough still grow this much when zoomed, so that it always shows.
 constexpr float kLeastTapZoom = 1.5f;
-// The density at which a pixel is a point.
-constexpr float kPointDensity = 160.0f;
 
 }  // namespace
-
-float GameScene::TouchTargetPixels(const engine::Engine& e) {
-  // Where a pixel is smaller than a point, a finger still needs 44 points.
-  return kTouchTarget * std::max(1.0f, e.screen().Dpi() / kPointDensity);
-}
 
 engine::ZoomView* GameScene::BoardZoom() const {
   return frameOfCellBtns ? frameOfCellBtns->GetComponent<engine::ZoomView>() : nullptr;
@@ -29,16 +22,16 @@ engine::ZoomView* GameScene::BoardZoom() const {
 void GameScene::SetUpBoardZoom() {
   engine::ZoomView* zoom = BoardZoom();
   if (!zoom) return;
-  // Asked at each double tap: the window may have changed size since the board was built.
+  // Asked at each zoom: the window may have changed size since the board was built.
   zoom->tapZoom = [this] {
     engine::ZoomView* view = BoardZoom();
-    if (!view || frameOfCellBtns->childCount() == 0) return kLeastTapZoom;
+    if (!view || mapInfo.rows() == 0 || mapInfo.cols() == 0 || !mapInfo(0, 0).cellBtn) return kLeastTapZoom;
     auto& e = engine();
-    const engine::Rect cell = view->Unzoomed(e.WorldRect(frameOfCellBtns->child(0)));
+    const engine::Rect cell = view->Unzoomed(e.WorldRect(mapInfo(0, 0).cellBtn));
     const float pixels = cell.w * e.CanvasScale();
     if (pixels <= 0.0f) return kLeastTapZoom;
     // A pixel over the target, so that no rounding of the cell's edges to whole pixels leaves it short.
-    return std::max(kLeastTapZoom, (TouchTargetPixels(e) + 1.0f) / pixels);
+    return std::max(kLeastTapZoom, (e.TouchTargetPixels() + 1.0f) / pixels);
   };
 }
 

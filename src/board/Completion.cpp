@@ -20,6 +20,7 @@ void GameScene::CheckCompletion() {
     DropSavedBoard();
   }
   levelCompleted = true;
+  if (BoardFace* f = face.Get()) f->LevelFinished();
   StartBoardRoutine(kCompletionSeconds, [this, b] { LevelCompleteRoutine(b); });
 }
 

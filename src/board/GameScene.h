@@ -178,9 +178,6 @@ class GameScene : public engine::Component {
   void RewardSuccess();
 
   // ---- the board's zoom (BoardZoom.cpp)
-  // The least size, in pixels, of what a finger taps: a board's cell zoomed in, a number of the panel.
-  static constexpr float kTouchTarget = 44.0f;
-  static float TouchTargetPixels(const engine::Engine& e);
   engine::ZoomView* BoardZoom() const;
   void SetUpBoardZoom();
   // While the board is zoomed in, moves it as little as brings the cells into view.

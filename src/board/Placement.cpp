@@ -39,6 +39,7 @@ void GameScene::PlaceNumber(engine::Object* widgetObject, TxtInput* widget) {
   const std::vector<Coord> cells = slot.cells;
   const int direction = slot.direction;
   WriteDigits(cells, n);
+  if (BoardFace* f = face.Get()) f->DigitsPlaced(cells);
   slot.filledStr = n;
   MarkNumberUsed(widgetObject, widget);
   CheckCrossings(cells, CrossingDirection(direction));
@@ -57,9 +58,10 @@ std::string GameScene::BuildFitPattern(const std::vector<Coord>& cells, int dire
     }
     const engine::Text* label = CellLabel(cell);
     const std::string text = label ? label->text() : "";
+    // A digit that a hint revealed is the solution's, so it binds as a held one does.
     if (text.empty())
       pattern += "-";
-    else if (BoardRules::IsHeldByCrossing(numberLst, c.row, c.col, d))
+    else if (BoardRules::IsHeldByCrossing(numberLst, c.row, c.col, d) || cell.state == EXPOSED_BY_HINT)
       pattern += text;
     else
       pattern += "-";

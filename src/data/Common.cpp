@@ -40,7 +40,10 @@ bool SameDigits(const std::string& a, const std::string& b) { return Lowered(a) 
 
 int Common::GetInt(const std::string& key) {
   auto& prefs = engine::Engine::Get().prefs();
-  return prefs.HasKey(key) ? prefs.GetInt(key, 0) : 0;
+  const int value = prefs.HasKey(key) ? prefs.GetInt(key, 0) : 0;
+  // The game never writes a coin total below 0: one read from the store (edited, damaged) is none.
+  if (value < 0 && key == KEY_TOTAL_COIN) return 0;
+  return value;
 }
 
 namespace {
@@ -89,8 +92,7 @@ StoreBatch::~StoreBatch() {
 
 void Common::AddCoins(int amount) {
   const int64_t sum = static_cast<int64_t>(GetInt(KEY_TOTAL_COIN)) + amount;
-  SetInt(KEY_TOTAL_COIN, static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                               std::numeric_limits<int32_t>::max())));
+  SetInt(KEY_TOTAL_COIN, static_cast<int>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max())));
 }
 
 int Common::RndInt(int min, int max) { return engine::Engine::Get().random().Range(min, max); }

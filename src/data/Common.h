@@ -56,6 +56,8 @@ namespace Common {
   inline constexpr const char* KEY_SOUND_OFF = "SOUND_OFF";
   // 1 once the first level's guide was closed: it shows only once.
   inline constexpr const char* KEY_HOWTO_SEEN = "HOWTO_SEEN";
+  // 1 once the browser's player was told how to keep the progress where the browser may purge it.
+  inline constexpr const char* KEY_STORAGE_ADVISED = "STORAGE_ADVISED";
   inline constexpr int COIN_PER_HINT = 50;
   inline constexpr int COIN_PER_SCAN = 100;
   inline constexpr int COIN_PER_REWARD = 150;
@@ -75,6 +77,14 @@ namespace Common {
   inline constexpr const char* SAVE_FAILED = "PROGRESS COULD NOT BE SAVED.";
   inline constexpr const char* STORE_REFUSED = "THE SAVED GAME COULD NOT BE OPENED. PROGRESS WILL NOT BE SAVED.";
   inline constexpr const char* STORE_IN_USE = "THE GAME IS ALREADY OPEN. PROGRESS IN THIS COPY WILL NOT BE SAVED.";
+  inline constexpr const char* STORE_TAKEN_OVER = "THE GAME WAS CLOSED IN THE OTHER TAB. THIS TAB NOW SAVES YOUR PROGRESS.";
+  inline constexpr const char* STORAGE_ADVICE =
+      "THIS BROWSER MAY CLEAR YOUR PROGRESS. TO KEEP IT, ADD THE GAME TO YOUR HOME SCREEN.";
+  inline constexpr const char* STORE_NO_FOLDER = "THERE IS NO FOLDER TO SAVE THE GAME IN. PROGRESS WILL NOT BE SAVED.";
+  inline constexpr const char* STORE_SET_ASIDE = "THE SAVED GAME WAS DAMAGED, SO THE GAME STARTS AFRESH.";
+  inline constexpr const char* STORE_LINES_DROPPED = "PART OF THE SAVED GAME WAS DAMAGED AND IS LOST.";
+  // Followed by where the store as it was is kept.
+  inline constexpr const char* STORE_KEPT_AS = " THE OLD FILE IS KEPT AS ";
 
   // ---- preference store
   int GetInt(const std::string& key);
@@ -85,8 +95,8 @@ namespace Common {
   // when the save failed; the first failure after saves that landed goes to the engine's
   // SaveFailureHandler.
   bool SaveStore();
-  // Every change of the coin total: read, add the wallet's amount, write. The total stops at the
-  // ends of the int range instead of wrapping round.
+  // Every change of the coin total: read, add the wallet's amount, write. The total stops at 0 and
+  // at the top of the int range instead of wrapping round. (GetInt reads a stored total below 0 as 0.)
   void AddCoins(int amount);
 
   // ---- levels and number lists

@@ -25,6 +25,15 @@ struct Services {
   IAudio* audio = nullptr;
   IUrlOpener* urls = nullptr;
   IScreen* screen = nullptr;
+  ITransfer* transfer = nullptr;  // none where the platform has no way to hand text over
+};
+
+// Lays its scene out for the screen in hand (the canvas's shape, a finger's size on it): Fit runs
+// before a layout pass whenever either changed since the last fit, and after Engine::RequestFit. A
+// scene puts it on one of its root objects.
+class ScreenFit : public Component {
+ public:
+  virtual void Fit() = 0;
 };
 
 struct Camera {
@@ -72,10 +81,13 @@ class Engine {
   IAudio& audio() const { return *services_.audio; }
   IUrlOpener& urls() const { return *services_.urls; }
   IScreen& screen() const { return *services_.screen; }
+  ITransfer* transfer() const { return services_.transfer; }
   void Log(const std::string& line, LogLevel level = LogLevel::Info) { services_.log->Write(level, line); }
 
   Camera camera;
   int targetFrameRate = -1;
+  // What shows where the scene draws nothing: a scene sets its own background.
+  Color screenColour{0.0f, 0.0f, 0.0f, 1.0f};
 
   // ---- objects
   Object* CreateObject(const std::string& name, Object* parent = nullptr);
@@ -117,6 +129,9 @@ class Engine {
   std::optional<double> SecondsToNextRoutine() const;
   size_t pendingRoutines() const { return routines_.size(); }
   void StartRoutine(Component* owner, double seconds, std::function<void()> body);
+  // The span between two steps of an animation; see Component::Animate.
+  static constexpr double kFrameSeconds = 1.0 / 60.0;
+  void Animate(Component* owner, double seconds, std::function<void(float t)> step);
 
   // ---- input
   // The topmost raycast target under the canvas point (origin bottom left), or nothing.
@@ -140,14 +155,30 @@ class Engine {
   bool IsShown(const Object* object);
   // A widget's position as a screen-space canvas reports it: pixels, origin bottom left.
   Vec2 ScreenPosition(const Object* object);
-  // The canvas' height for the screen's shape: 750 units wide and as tall as the shape asks (a 390 x 844
-  // phone gets 750 x 1623), never shorter than the reference 1334, so a wide screen shows the whole
-  // canvas between bands at its sides.
-  float CanvasHeight() const;
-  Rect Canvas() const { return {0.0f, 0.0f, kCanvasWidth, CanvasHeight()}; }
+  // The canvas for the screen's shape, covering it: the shorter side 750 units and the longer as the
+  // shape asks, at least 1334 (a 390 x 844 phone gets 750 x 1623, turned 1623 x 750); a shape squarer
+  // than the reference keeps 1334 on its longer side (768 x 1024 gets 1000 x 1334). Turning a screen
+  // keeps the size of a canvas unit on it.
+  Vec2 CanvasSize() const;
+  float CanvasWidth() const { return CanvasSize().x; }
+  float CanvasHeight() const { return CanvasSize().y; }
+  Rect Canvas() const {
+    const Vec2 size = CanvasSize();
+    return {0.0f, 0.0f, size.x, size.y};
+  }
+  // Pixels per canvas unit; the canvas is centred on the screen, within a pixel of each edge.
   float CanvasScale() const;
   Vec2 CanvasOffset() const;
+  // The least size of what a finger presses, in pixels (44 points, a pixel never counting for more
+  // than a point) and in canvas units.
+  float TouchTargetPixels() const;
+  float TouchTarget() const { return TouchTargetPixels() / CanvasScale(); }
   void Layout();
+  // The scene's ScreenFit components fit it again before the next layout pass.
+  void RequestFit() {
+    fitRequested_ = true;
+    MarkLayoutDirty();
+  }
   void MarkLayoutDirty() {
     layoutDirty_ = true;
     ++changes_;
@@ -181,6 +212,7 @@ class Engine {
   void FlushDestroyed();
   void DoLoadScene(const std::string& name);
   void LayoutObject(Object& object, const Rect& parentRect);
+  void FitToScreen();
   void FitSizes(Object& object);
   void ZoomChildren(Object& view, ZoomView& zoom);
   void Visit(Object& object, Rect clip, const Object* wholeItemsOf,
@@ -201,7 +233,12 @@ class Engine {
   uint64_t nextSeq_ = 0;
   std::vector<Routine> routines_;
   bool layoutDirty_ = true;
-  float laidOutHeight_ = 0.0f;  // the canvas height of the last layout
+  Vec2 laidOutSize_{};  // the canvas of the last layout
+  // The canvas and finger that the scene was last fitted to; a fit is running.
+  Vec2 fittedSize_{};
+  float fittedTouch_ = 0.0f;
+  bool fitRequested_ = false;
+  bool fitting_ = false;
   bool pendingDirty_ = false;  // components queued or objects activated since the last pass
   uint64_t changes_ = 0;
 };

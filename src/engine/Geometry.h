@@ -7,6 +7,7 @@ namespace engine {
 struct Vec2 {
   float x = 0.0f;
   float y = 0.0f;
+  bool operator==(const Vec2&) const = default;
 };
 
 // A rectangle on the canvas: origin at the bottom left, y upward.
@@ -38,10 +39,16 @@ struct RectTransform {
   Vec2 sizeDelta{100.0f, 100.0f};
 };
 
-// The canvas that every scene is laid out on is 750 units wide and as tall as the screen's shape asks;
-// the reference shape, and the least height, is 750 x 1334 (Engine::CanvasHeight).
+// The canvas that every scene is laid out on covers the screen: its shorter side is 750 units and its
+// longer side as long as the screen's shape asks, never under 1334 (a shape squarer than the reference
+// keeps 1334 on its longer side and widens the shorter). The reference shape is 750 x 1334
+// (Engine::CanvasSize).
 inline constexpr float kCanvasWidth = 750.0f;
 inline constexpr float kCanvasHeight = 1334.0f;
+
+// What a finger presses is at least 44 points on each side, a point being a 160th of an inch.
+inline constexpr float kTouchTargetPoints = 44.0f;
+inline constexpr float kPointsPerInch = 160.0f;
 
 struct Color {
   float r = 1.0f;

@@ -24,6 +24,8 @@ const Object* WholeItemsContent(const Object& object) {
 void Engine::Visit(Object& object, Rect clip, const Object* wholeItemsOf,
                    const std::function<void(Object&, const Rect&)>& visit) {
   if (!object.active_ || object.destroyed_) return;
+  if (const auto* bar = object.GetComponent<Scrollbar>(); bar && bar->hideWhenAllShows && bar->visibleFraction >= 1.0f)
+    return;
   visit(object, clip);
   if (object.GetComponent<Clip>()) clip = Intersect(clip, object.world_);
   if (const Object* content = WholeItemsContent(object)) wholeItemsOf = content;

@@ -8,6 +8,20 @@
 
 namespace engine {
 
+GridLayout::Extent GridLayout::CellsIn(const Rect& me, size_t count) const {
+  const int cols = std::max(1, constraintCount);
+  const int rows = std::max(1, static_cast<int>((count + static_cast<size_t>(cols) - 1) / static_cast<size_t>(cols)));
+  const float sp = spacing;
+  float cell = std::min({(me.w - sp * static_cast<float>(cols - 1)) / static_cast<float>(cols),
+                         (me.h - sp * static_cast<float>(rows - 1)) / static_cast<float>(rows), maxCellSize});
+  cell = std::max(cell, 1.0f);
+  const float tw = static_cast<float>(cols) * cell + static_cast<float>(cols - 1) * sp;
+  const float th = static_cast<float>(rows) * cell + static_cast<float>(rows - 1) * sp;
+  const float left = (me.w - tw) * 0.5f;
+  const float top = (me.h - th) * 0.5f;
+  return {{me.x + left, me.y + me.h - top - th, tw, th}, cell, left, top};
+}
+
 namespace {
 
 Rect PlaceInParent(const Rect& parent, const RectTransform& rt) {
@@ -28,21 +42,18 @@ Rect PlaceInParent(const Rect& parent, const RectTransform& rt) {
 // Each layout group places its children's rect transforms before they are laid out in turn: the
 // object's own rectangle is me, already placed.
 
-// Rows of constraintCount square cells, as large as fit (up to maxCellSize), centred.
+// Rows of constraintCount square cells, as large as fit (up to maxCellSize), centred; the backing
+// behind them.
 void LayOutGrid(const GridLayout& grid, const Object& object, const Rect& me) {
   std::vector<Object*> items;
   for (const auto& child : object.children())
-    if (child->activeSelf() && !child->destroyed()) items.push_back(child.get());
-  int cols = std::max(1, grid.constraintCount);
-  int rows = std::max(1, static_cast<int>((items.size() + static_cast<size_t>(cols) - 1) / static_cast<size_t>(cols)));
-  float sp = grid.spacing;
-  float cell = std::min({(me.w - sp * static_cast<float>(cols - 1)) / static_cast<float>(cols),
-                         (me.h - sp * static_cast<float>(rows - 1)) / static_cast<float>(rows), grid.maxCellSize});
-  cell = std::max(cell, 1.0f);
-  float tw = static_cast<float>(cols) * cell + static_cast<float>(cols - 1) * sp;
-  float th = static_cast<float>(rows) * cell + static_cast<float>(rows - 1) * sp;
-  float left = (me.w - tw) * 0.5f;
-  float top = (me.h - th) * 0.5f;
+    if (child->activeSelf() && !child->destroyed() && child.get() != grid.backing) items.push_back(child.get());
+  const GridLayout::Extent extent = grid.CellsIn(me, items.size());
+  const int cols = std::max(1, grid.constraintCount);
+  const float cell = extent.cell;
+  const float sp = grid.spacing;
+  const float left = extent.left;
+  const float top = extent.top;
   for (size_t i = 0; i < items.size(); ++i) {
     int c = static_cast<int>(i % static_cast<size_t>(cols));
     int r = static_cast<int>(i / static_cast<size_t>(cols));
@@ -52,6 +63,14 @@ void LayOutGrid(const GridLayout& grid, const Object& object, const Rect& me) {
     rt.sizeDelta = {cell, cell};
     rt.anchoredPosition = {left + static_cast<float>(c) * (cell + sp) + cell * 0.5f,
                            -(top + static_cast<float>(r) * (cell + sp) + cell * 0.5f)};
+  }
+  if (grid.backing) {
+    RectTransform& rt = grid.backing->rect();
+    const float pad = grid.backingPadding;
+    rt.anchorMin = rt.anchorMax = {0.0f, 1.0f};
+    rt.pivot = {0.0f, 1.0f};
+    rt.sizeDelta = {extent.cells.w + 2 * pad, extent.cells.h + 2 * pad};
+    rt.anchoredPosition = {left - pad, -(top - pad)};
   }
 }
 
@@ -110,6 +129,12 @@ void Engine::FitSizes(Object& object) {
 
 void Engine::LayoutObject(Object& object, const Rect& parentRect) {
   object.world_ = PlaceInParent(parentRect, object.rect_);
+  if (object.motionScale_ != 1.0f || object.motionOffset_.x != 0.0f || object.motionOffset_.y != 0.0f) {
+    Rect& r = object.world_;
+    const float s = object.motionScale_;
+    r = {r.x + r.w * (1.0f - s) * 0.5f + object.motionOffset_.x, r.y + r.h * (1.0f - s) * 0.5f + object.motionOffset_.y,
+         r.w * s, r.h * s};
+  }
   const Rect& me = object.world_;
   if (auto* grid = object.GetComponent<GridLayout>()) LayOutGrid(*grid, object, me);
   if (auto* row = object.GetComponent<HorizontalLayout>()) LayOutRow(*row, object);
@@ -119,11 +144,30 @@ void Engine::LayoutObject(Object& object, const Rect& parentRect) {
   if (auto* zoom = object.GetComponent<ZoomView>()) ZoomChildren(object, *zoom);
 }
 
+void Engine::FitToScreen() {
+  const Vec2 size = CanvasSize();
+  const float touch = TouchTarget();
+  if (fitting_ || (!fitRequested_ && size == fittedSize_ && touch == fittedTouch_)) return;
+  fitting_ = true;
+  fitRequested_ = false;
+  fittedSize_ = size;
+  fittedTouch_ = touch;
+  for (const auto& root : roots_) {
+    if (root->destroyed_) continue;
+    for (const auto& component : root->components_)
+      if (auto* fit = dynamic_cast<ScreenFit*>(component.get())) fit->Fit();
+  }
+  fitting_ = false;
+  layoutDirty_ = true;
+}
+
 void Engine::Layout() {
+  FitToScreen();
   const Rect canvas = Canvas();
-  if (!layoutDirty_ && canvas.h == laidOutHeight_) return;
+  const Vec2 size{canvas.w, canvas.h};
+  if (!layoutDirty_ && size == laidOutSize_) return;
   layoutDirty_ = false;
-  laidOutHeight_ = canvas.h;
+  laidOutSize_ = size;
   for (const auto& root : roots_) FitSizes(*root);
   for (const auto& root : roots_) LayoutObject(*root, canvas);
 }
@@ -141,23 +185,37 @@ Rect Engine::ClipRect(const Object* object) {
   return clip;
 }
 
-float Engine::CanvasHeight() const {
-  const int w = screen().Width();
-  const int h = screen().Height();
-  if (w <= 0 || h <= 0) return kCanvasHeight;
-  return std::max(kCanvasHeight, std::round(kCanvasWidth * static_cast<float>(h) / static_cast<float>(w)));
+Vec2 Engine::CanvasSize() const {
+  const Vec2 shape = screen().Shape();
+  const float w = shape.x;
+  const float h = shape.y;
+  if (!(w > 0.0f) || !(h > 0.0f)) return {kCanvasWidth, kCanvasHeight};
+  const bool upright = h >= w;
+  const float shorter = upright ? w : h;
+  const float longer = upright ? h : w;
+  float across = kCanvasWidth;
+  float along = kCanvasHeight;
+  if (shorter * kCanvasHeight <= longer * kCanvasWidth)
+    along = std::max(kCanvasHeight, std::round(kCanvasWidth * longer / shorter));
+  else
+    across = std::max(kCanvasWidth, std::round(kCanvasHeight * shorter / longer));
+  return upright ? Vec2{across, along} : Vec2{along, across};
 }
 
 float Engine::CanvasScale() const {
-  float w = static_cast<float>(screen().Width());
-  float h = static_cast<float>(screen().Height());
-  return std::min(w / kCanvasWidth, h / CanvasHeight());
+  const Vec2 size = CanvasSize();
+  return std::min(static_cast<float>(screen().Width()) / size.x, static_cast<float>(screen().Height()) / size.y);
 }
 
 Vec2 Engine::CanvasOffset() const {
-  float s = CanvasScale();
-  return {(static_cast<float>(screen().Width()) - kCanvasWidth * s) * 0.5f,
-          (static_cast<float>(screen().Height()) - CanvasHeight() * s) * 0.5f};
+  const Vec2 size = CanvasSize();
+  const float s = CanvasScale();
+  return {(static_cast<float>(screen().Width()) - size.x * s) * 0.5f,
+          (static_cast<float>(screen().Height()) - size.y * s) * 0.5f};
+}
+
+float Engine::TouchTargetPixels() const {
+  return kTouchTargetPoints * std::max(1.0f, screen().Dpi() / kPointsPerInch);
 }
 
 Vec2 Engine::ScreenPosition(const Object* object) {

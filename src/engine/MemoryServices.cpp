@@ -1,11 +1,6 @@
 #include "engine/MemoryServices.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <iostream>
 #include <sstream>
 
@@ -19,14 +14,12 @@ bool IsValidPrefKey(const std::string& key) {
   });
 }
 
-bool MapPrefs::HasKey(const std::string& key) const { return values_.count(key) != 0; }
-
-int MapPrefs::GetInt(const std::string& key, int fallback) const {
+int PrefValues::Get(const std::string& key, int fallback) const {
   auto it = values_.find(key);
   return it == values_.end() ? fallback : it->second;
 }
 
-bool MapPrefs::SetInt(const std::string& key, int value) {
+bool PrefValues::Set(const std::string& key, int value) {
   if (!IsValidPrefKey(key)) return false;
   values_[key] = value;
   return true;
@@ -101,28 +94,6 @@ bool IsSafeResourcePath(const std::string& path) {
     if (part.empty() || part == "." || part == "..") return false;
   }
   return true;
-}
-
-std::optional<std::string> DirResources::LoadText(const std::string& path) {
-  if (!IsSafeResourcePath(path)) return std::nullopt;
-  // Not blocking: a FIFO in the resource's place must not hang the game; fstat then refuses it.
-  int fd = ::open((dir_ + "/" + path + ".txt").c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::string> text;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    text.emplace();
-    char buffer[65536];
-    while (text->size() <= kMaxResourceBytes) {
-      ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, kMaxResourceBytes + 1 - text->size()));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) text.reset();
-      if (n <= 0) break;
-      text->append(buffer, static_cast<size_t>(n));
-    }
-  }
-  ::close(fd);
-  return text;
 }
 
 void RecordingAudio::PlayOneShot(const AudioClip& clip, float) { ++counts_[clip.name]; }

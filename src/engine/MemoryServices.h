@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,28 +14,43 @@ namespace engine {
 // Keys are plain words so that every store can write them as they stand.
 bool IsValidPrefKey(const std::string& key);
 
-// The values of a preference store, held in memory; a store adds what saving means to it.
-class MapPrefs : public IPrefs {
+// The values of a preference store, held in memory: every store keeps its values in one of these and
+// adds what saving means to it.
+class PrefValues {
  public:
-  bool HasKey(const std::string& key) const override;
-  int GetInt(const std::string& key, int fallback) const override;
-  bool SetInt(const std::string& key, int value) override;
-  void DeleteKey(const std::string& key) override { values_.erase(key); }
+  bool Has(const std::string& key) const { return values_.count(key) != 0; }
+  int Get(const std::string& key, int fallback) const;
+  // False, and nothing stored, when the key is no plain word (IsValidPrefKey).
+  bool Set(const std::string& key, int value);
+  void Delete(const std::string& key) { values_.erase(key); }
+  void Assign(std::map<std::string, int> values) { values_ = std::move(values); }
+  const std::map<std::string, int>& all() const { return values_; }
 
- protected:
+ private:
   std::map<std::string, int> values_;
 };
 
-class MemoryPrefs : public MapPrefs {
+// A store that saves nothing anywhere: the headless game's default and the tests', and the store of
+// a game that has nowhere to save (its access says why).
+class MemoryPrefs : public IPrefs {
  public:
+  explicit MemoryPrefs(PrefsAccess access = PrefsAccess::Saving) : access_(access) {}
+  bool HasKey(const std::string& key) const override { return values_.Has(key); }
+  int GetInt(const std::string& key, int fallback) const override { return values_.Get(key, fallback); }
+  bool SetInt(const std::string& key, int value) override { return values_.Set(key, value); }
+  void DeleteKey(const std::string& key) override { values_.Delete(key); }
+  std::map<std::string, int> Values() const override { return values_.all(); }
   bool Save() override {
     ++saves_;
     return true;
   }
+  PrefsAccess access() const override { return access_; }
   int saves() const { return saves_; }
-  const std::map<std::string, int>& values() const { return values_; }
+  const std::map<std::string, int>& values() const { return values_.all(); }
 
  private:
+  PrefValues values_;
+  PrefsAccess access_;
   int saves_ = 0;
 };
 
@@ -79,18 +95,6 @@ class MemoryResources : public IResources {
   std::map<std::string, std::string> texts_;
 };
 
-// Resources as files under a folder: "Data/lst_3" is DIR/Data/lst_3.txt. Only a regular file is
-// read, and no more of it than kMaxResourceBytes and one byte.
-class DirResources : public IResources {
- public:
-  explicit DirResources(std::string dir) : dir_(std::move(dir)) {}
-  std::optional<std::string> LoadText(const std::string& path) override;
-  const std::string& dir() const { return dir_; }
-
- private:
-  std::string dir_;
-};
-
 // A resource path is plain relative words: no "..", no absolute path, no odd characters.
 bool IsSafeResourcePath(const std::string& path);
 
@@ -113,22 +117,53 @@ class RecordingUrlOpener : public IUrlOpener {
   std::vector<std::string> opened_;
 };
 
+// Keeps what the game hands over (the texts copied and the files kept) and has nothing at hand to
+// give: the headless game's player pastes with a command of its own.
+class RecordingTransfer : public ITransfer {
+ public:
+  bool CopyText(const std::string& text) override {
+    copied_.push_back(text);
+    return true;
+  }
+  std::optional<std::string> SaveText(const std::string& name, const std::string& text) override {
+    saved_[name] = text;
+    return name;
+  }
+  std::optional<std::string> AskForText() override {
+    ++asked_;
+    return std::nullopt;
+  }
+  const std::vector<std::string>& copied() const { return copied_; }
+  const std::map<std::string, std::string>& saved() const { return saved_; }
+  int asked() const { return asked_; }
+
+ private:
+  std::vector<std::string> copied_;
+  std::map<std::string, std::string> saved_;
+  int asked_ = 0;
+};
+
 class FixedScreen : public IScreen {
  public:
   FixedScreen(int width = 750, int height = 1334, float dpi = 326.0f) : w_(width), h_(height), dpi_(dpi) {}
   int Width() const override { return w_; }
   int Height() const override { return h_; }
   float Dpi() const override { return dpi_; }
+  Vec2 Shape() const override { return shape_.x > 0.0f && shape_.y > 0.0f ? shape_ : IScreen::Shape(); }
+  // The shape goes back to the pixels' own.
   void Set(int width, int height, float dpi) {
     w_ = width;
     h_ = height;
     dpi_ = dpi;
+    shape_ = {};
   }
+  void SetShape(Vec2 shape) { shape_ = shape; }
 
  private:
   int w_;
   int h_;
   float dpi_;
+  Vec2 shape_{};
 };
 
 // Every service in memory, for tests, benchmarks and the headless game: one call builds the set.
@@ -138,7 +173,7 @@ struct MemoryServiceSet {
   MemoryServiceSet(const MemoryServiceSet&) = delete;
   MemoryServiceSet& operator=(const MemoryServiceSet&) = delete;
 
-  Services services() { return {&prefs, &log, &random, &resources, &audio, &urls, &screen}; }
+  Services services() { return {&prefs, &log, &random, &resources, &audio, &urls, &screen, &transfer}; }
 
   MemoryPrefs prefs;
   MemoryLog log;
@@ -147,6 +182,7 @@ struct MemoryServiceSet {
   RecordingAudio audio;
   RecordingUrlOpener urls;
   FixedScreen screen;
+  RecordingTransfer transfer;
 };
 
 }  // namespace engine

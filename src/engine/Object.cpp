@@ -11,6 +11,10 @@ void Component::StartRoutine(double seconds, std::function<void()> body) {
   engine().StartRoutine(this, seconds, std::move(body));
 }
 
+void Component::Animate(double seconds, std::function<void(float t)> step) {
+  engine().Animate(this, seconds, std::move(step));
+}
+
 Object::Object(Engine& engine, std::string name, Object* parent)
     : engine_(&engine), name_(std::move(name)), parent_(parent) {}
 
@@ -55,6 +59,13 @@ void Object::SetAnchoredPosition(Vec2 p) {
 
 void Object::SetSize(Vec2 size) {
   rect_.sizeDelta = size;
+  engine_->MarkLayoutDirty();
+}
+
+void Object::SetMotion(Vec2 offset, float scale) {
+  if (offset == motionOffset_ && scale == motionScale_) return;
+  motionOffset_ = offset;
+  motionScale_ = scale;
   engine_->MarkLayoutDirty();
 }
 

@@ -54,6 +54,9 @@ class Component {
 
   // A timed routine owned by this component: it never runs once the object is destroyed.
   void StartRoutine(double seconds, std::function<void()> body);
+  // An animation owned by this component: step(t) runs at once with t = 0, then at every frame of
+  // the clock (Engine::kFrameSeconds) with the share of the span gone, the last time with 1.
+  void Animate(double seconds, std::function<void(float t)> step);
 
  protected:
   // A widget puts itself into its object's slot.
@@ -150,6 +153,11 @@ class Object {
   // The anchored position and size as laid out (layout groups included).
   Vec2 anchoredPosition() const;
   Vec2 size() const;
+  // Moves the object as drawn and tapped by offset canvas units and scales it about its centre, for
+  // an animation; its children follow, and its place in the layout stays.
+  void SetMotion(Vec2 offset, float scale = 1.0f);
+  Vec2 motionOffset() const { return motionOffset_; }
+  float motionScale() const { return motionScale_; }
 
   // Drawn above the objects of lower order; only meaningful on roots.
   int sortOrder = 0;
@@ -169,6 +177,8 @@ class Object {
   std::vector<std::unique_ptr<Object>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   RectTransform rect_;
+  Vec2 motionOffset_{};
+  float motionScale_ = 1.0f;
   Rect world_;
   WidgetSlots widgets_;
   std::shared_ptr<char> life_ = std::make_shared<char>(0);

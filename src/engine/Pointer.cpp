@@ -105,19 +105,13 @@ void PointerInput::Release(Vec2 p) {
 
   const int64_t now = engine_.nowMicros();
   const uint64_t loads = engine_.sceneLoads();
-  const bool second = lastTap_.valid && now - lastTap_.at < kDoubleTapMicros &&
-                      std::hypot(start.x - lastTap_.p.x, start.y - lastTap_.p.y) <= kDoubleTapReach;
-  ZoomView* zoom = ZoomViewAt(start);
-  if (second) {
+  const bool quick = lastTap_.valid && now - lastTap_.at < kQuickPairMicros &&
+                     std::hypot(start.x - lastTap_.p.x, start.y - lastTap_.p.y) <= kQuickPairReach;
+  if (quick && lastTap_.loads != loads) {
     lastTap_.valid = false;
-    // Its first tap loaded this scene: the second was aimed at the one that went.
-    if (lastTap_.loads != loads) return;
-    if (zoom != nullptr && lastTap_.zoom.Get() == zoom) {
-      engine_.RunEvent([&] { zoom->ToggleAt(start); });
-      return;
-    }
+    return;
   }
-  lastTap_ = {true, now, start, loads, zoom};
+  lastTap_ = {true, now, start, loads};
   engine_.Tap(start);
 }
 

@@ -30,17 +30,18 @@ class Gesture {
 };
 
 // The pointer's gestures on the canvas, the same for every front end (a mouse, a finger, the headless
-// driver's drag): a tap goes through the engine's hit-testing, a drag moves the scroll view (or the
-// scrollbar) it began on or pans the zoomed view, the wheel scrolls the view under the pointer. On a
-// zoom view a double tap zooms in and out, and so do two fingers and the wheel with the zoom key.
-// Points are canvas points, origin at the bottom left; each call is one event of the engine, handled
-// at the engine's time. Input that began before a scene load is dropped: a press whose release comes
-// after the load, and the second tap of a double tap whose first one loaded the scene.
+// driver's drag): a tap goes through the engine's hit-testing, however soon it follows the one before;
+// a drag moves the scroll view (or the scrollbar) it began on or pans the zoomed view, the wheel
+// scrolls the view under the pointer. Two fingers zoom a zoom view, and so does the wheel with the
+// zoom key. Points are canvas points, origin at the bottom left; each call is one event of the engine,
+// handled at the engine's time. Input that began before a scene load is dropped: a press whose
+// release comes after the load, and a tap that follows close on the tap that loaded the scene.
 class PointerInput {
  public:
-  // Two taps this close in time and place are a double tap.
-  static constexpr int64_t kDoubleTapMicros = 300000;
-  static constexpr float kDoubleTapReach = 60.0f;
+  // A tap this close in time and place to the one before is the second of a quick pair: where the
+  // first loaded a scene, the second was aimed at the scene that went.
+  static constexpr int64_t kQuickPairMicros = 300000;
+  static constexpr float kQuickPairReach = 60.0f;
 
   // slop: canvas units that a press may wander and still be a tap.
   explicit PointerInput(Engine& engine, float slop = 14.0f) : engine_(engine), gesture_(slop) {}
@@ -82,7 +83,6 @@ class PointerInput {
     int64_t at = 0;
     Vec2 p{};
     uint64_t loads = 0;
-    Ref<ZoomView> zoom;
   };
   Tap lastTap_;
 

@@ -24,6 +24,22 @@ void Engine::StartRoutine(Component* owner, double seconds, std::function<void()
   routines_.push_back({now_ + wait, nextSeq_++, owner->object()->life_, owner, std::move(body)});
 }
 
+void Engine::Animate(Component* owner, double seconds, std::function<void(float t)> step) {
+  const int64_t start = now_;
+  const int64_t span = std::max<int64_t>(1, ClockMicros(seconds));
+  step(0.0f);
+  // Each frame is a routine of its own: the animation goes with its owner, and a clock that stands
+  // still (nothing moves) wakes nobody.
+  auto frame = std::make_shared<std::function<void()>>();
+  *frame = [this, owner, start, span, step = std::move(step), weak = std::weak_ptr<std::function<void()>>(frame)] {
+    const float t = static_cast<float>(std::min<double>(1.0, static_cast<double>(now_ - start) / static_cast<double>(span)));
+    step(t);
+    if (t < 1.0f)
+      if (auto next = weak.lock()) StartRoutine(owner, kFrameSeconds, [next] { (*next)(); });
+  };
+  StartRoutine(owner, kFrameSeconds, [frame] { (*frame)(); });
+}
+
 void Engine::Advance(double seconds) { AdvanceMicros(ClockMicros(seconds)); }
 
 void Engine::AdvanceMicros(int64_t micros) {

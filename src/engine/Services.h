@@ -2,16 +2,29 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/Geometry.h"
+
 namespace engine {
 
 // Whether a store's saves reach its storage. A store that found something other than its own file
-// at its place, or found another copy of the game using it, keeps its values in memory only.
-enum class PrefsAccess { Saving, Refused, InUse };
+// at its place, found another copy of the game using it, or has no folder to be kept in, keeps its
+// values in memory only.
+enum class PrefsAccess { Saving, Refused, InUse, NoFolder };
+
+// What a store found wrong with what it read at its start, which the player is told once: a store
+// that did not read at all and was set aside whole, or one whose bad lines were dropped; and where
+// the text as it was is kept (in the player's words: a file's path), empty when it could not be.
+struct PrefsDamage {
+  enum class Kind { None, SetAside, LinesDropped };
+  Kind kind = Kind::None;
+  std::string keptAs;
+};
 
 // Integers kept between runs.
 class IPrefs {
@@ -23,10 +36,13 @@ class IPrefs {
   virtual bool SetInt(const std::string& key, int value) = 0;
   // Forgets the key (nothing when it is not held); the next save writes the store without it.
   virtual void DeleteKey(const std::string& key) = 0;
+  // Every key held, with its value.
+  virtual std::map<std::string, int> Values() const = 0;
   // Writes the values to storage. False when that failed: the values stay in memory and the next
   // save writes them all again. A store that does not save (see access) has nothing to do: true.
   virtual bool Save() = 0;
   virtual PrefsAccess access() const { return PrefsAccess::Saving; }
+  virtual PrefsDamage damage() const { return {}; }
 };
 
 enum class LogLevel { Info, Warning, Error };
@@ -75,12 +91,30 @@ class IUrlOpener {
   virtual void Open(const std::string& url) = 0;
 };
 
+// Text handed to the player to keep, and taken back from them, where the platform has a way: the
+// clipboard, a file the player keeps, a field to paste into or a file to choose.
+class ITransfer {
+ public:
+  virtual ~ITransfer() = default;
+  // False when the platform has no clipboard, or it refused the text.
+  virtual bool CopyText(const std::string& text) = 0;
+  // Keeps the text as a file of that name for the player; where it went in the player's words
+  // (a path, "YOUR DOWNLOADS"), or nothing when it could not be kept.
+  virtual std::optional<std::string> SaveText(const std::string& name, const std::string& text) = 0;
+  // Asks the player for a text: the text at once where the platform has it at hand (its clipboard),
+  // else nothing, and the front end hands the game what the player pastes or chooses later.
+  virtual std::optional<std::string> AskForText() = 0;
+};
+
 class IScreen {
  public:
   virtual ~IScreen() = default;
   virtual int Width() const = 0;
   virtual int Height() const = 0;
   virtual float Dpi() const = 0;
+  // The screen's shape, width and height in any unit: its pixels, unless those are not quite in its
+  // proportions (a page's box snapped to whole device pixels keeps the shape of its CSS size).
+  virtual Vec2 Shape() const { return {static_cast<float>(Width()), static_cast<float>(Height())}; }
 };
 
 }  // namespace engine

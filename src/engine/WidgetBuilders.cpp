@@ -73,7 +73,7 @@ Button* AddButton(Object* parent, const std::string& name, const RectTransform& 
   Object* o = Box(parent, name, rect);
   AddImage(o, background);
   auto* button = o->AddComponent<Button>();
-  AddLabel(o, "Caption", Stretch(), caption, fontSize, captionColour, true);
+  AddLabel(o, "Caption", Stretch(), caption, fontSize, captionColour, true)->padding = kCaptionPadding;
   return button;
 }
 

@@ -25,7 +25,8 @@ Object* Box(Object* parent, const std::string& name, const RectTransform& rect);
 Image* AddImage(Object* object, const Color& colour, bool raycastTarget = true);
 Text* AddLabel(Object* parent, const std::string& name, const RectTransform& rect, const std::string& text,
                float fontSize, const Color& colour, bool bold = false, TextAlign align = TextAlign::Center);
-// A coloured button with a centred caption.
+// A coloured button with a centred caption on one line, kept this far from the button's sides.
+inline constexpr float kCaptionPadding = 12.0f;
 Button* AddButton(Object* parent, const std::string& name, const RectTransform& rect, const std::string& caption,
                   const Color& background, const Color& captionColour, float fontSize = 36.0f);
 // A box at rect with a frame of four bars, width thick, along the inside of its edges; it takes no taps.

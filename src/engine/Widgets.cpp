@@ -6,6 +6,12 @@
 
 namespace engine {
 
+const ColourMark* MarkFor(const std::vector<ColourMark>& marks, const Color& shown) {
+  for (const ColourMark& m : marks)
+    if (m.when == shown) return &m;
+  return nullptr;
+}
+
 void Image::SetColor(const Color& color) {
   if (color_ == color) return;
   color_ = color;

@@ -8,7 +8,26 @@
 
 namespace engine {
 
-// A filled rectangle. A raycast target takes the taps that land on it.
+// A small shape drawn over a widget while the widget shows a given colour, so that what the colour
+// means (a wrong number, a selection) still reads without telling colours apart.
+enum class MarkShape {
+  None,
+  BottomBar,       // a bar across the lower part, clear of the middle
+  Stripes,         // diagonal stripes across the whole widget
+  CornerTriangle,  // a triangle filling the lower right corner
+  CornerDot,       // a square dot in the upper right corner
+};
+struct ColourMark {
+  Color when;
+  MarkShape shape = MarkShape::None;
+  Color ink{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+// The mark of the colour shown, or nothing.
+const ColourMark* MarkFor(const std::vector<ColourMark>& marks, const Color& shown);
+
+// A filled rectangle, its corners rounded by cornerRadius canvas units. A raycast target takes the
+// taps that land on it.
 class Image final : public Component {
   void Bind(WidgetSlots& s) override {
     if (!s.image) s.image = this;
@@ -18,6 +37,8 @@ class Image final : public Component {
   const Color& color() const { return color_; }
   void SetColor(const Color& color);
   bool raycastTarget = true;
+  float cornerRadius = 0.0f;
+  std::vector<ColourMark> marks;
 
  private:
   Color color_{};
@@ -41,6 +62,11 @@ class Text final : public Component {
   float autoSizeFraction = 0.0f;
   bool bold = false;
   TextAlign align = TextAlign::Center;
+  // A caption on one line: drawn smaller where it would come closer than padding canvas units to
+  // its rectangle's sides (0: the text wraps at its rectangle's width instead).
+  float padding = 0.0f;
+  // Drawn by the rectangle of the text while the text shows a given colour.
+  std::vector<ColourMark> marks;
 
  private:
   std::string text_;
@@ -82,6 +108,8 @@ class Scrollbar final : public Component {
   Object* handle = nullptr;
   // The part of the content that the viewport shows (0 to 1), set by the layout.
   float visibleFraction = 1.0f;
+  // Neither drawn nor pressed while the whole content shows: there is nothing to scroll.
+  bool hideWhenAllShows = false;
 
  private:
   float value_ = 0.0f;
@@ -113,6 +141,18 @@ class GridLayout final : public Component {
   int constraintCount = 1;
   float spacing = 2.0f;
   float maxCellSize = 80.0f;
+  // A child that is no cell: laid out behind the cells, over their extent and backingPadding beyond.
+  Object* backing = nullptr;
+  float backingPadding = 0.0f;
+
+  // Where count cells go in a rectangle: the extent of their rows and the side of one cell.
+  struct Extent {
+    Rect cells;
+    float cell = 0.0f;
+    float left = 0.0f;  // from the rectangle's left and top edges
+    float top = 0.0f;
+  };
+  Extent CellsIn(const Rect& r, size_t count) const;
 };
 
 // Lays the active children out side by side, at their own size, from the left; the object's

@@ -17,9 +17,11 @@ void ZoomView::ZoomAt(float z, Vec2 anchor) {
   // The content point under the anchor: anchor = v + (c - v) * zoom + pan.
   const float cx = v.x + (anchor.x - v.x - pan_.x) / zoom_;
   const float cy = v.y + (anchor.y - v.y - pan_.y) / zoom_;
+  const bool changed = z != zoom_;
   zoom_ = z;
   pan_ = {anchor.x - v.x - (cx - v.x) * z, anchor.y - v.y - (cy - v.y) * z};
   engine().MarkLayoutDirty();
+  if (changed && zoomChanged) zoomChanged();
 }
 
 void ZoomView::SetPan(Vec2 pan) {
@@ -33,6 +35,7 @@ void ZoomView::ToggleAt(Vec2 anchor) {
     zoom_ = 1.0f;
     pan_ = {};
     engine().MarkLayoutDirty();
+    if (zoomChanged) zoomChanged();
   } else {
     ZoomAt(TapZoom(), anchor);
   }
@@ -87,6 +90,22 @@ void Engine::ZoomChildren(Object& view, ZoomView& zoom) {
   };
   zoom.pan_ = any ? Vec2{hold(zoom.pan_.x, x0, x1 - x0, v.x, v.w), hold(zoom.pan_.y, y0, y1 - y0, v.y, v.h)} : Vec2{};
   const Vec2 pan = zoom.pan_;
+  // A handle spans the share of the magnified extent that the view shows, where it shows it.
+  auto place = [](Object* track, bool across, float lo, float size, float vlo, float vsize) {
+    if (!track || track->childCount() == 0) return;
+    const float share = size > vsize ? vsize / size : 1.0f;
+    const float at = size > vsize ? std::clamp((vlo - lo) / (size - vsize), 0.0f, 1.0f) : 0.0f;
+    RectTransform& rt = track->child(0)->rect();
+    const float from = at * (1.0f - share);  // both count up: from the left, from the bottom
+    rt.anchorMin = across ? Vec2{from, 0.0f} : Vec2{0.0f, from};
+    rt.anchorMax = across ? Vec2{from + share, 1.0f} : Vec2{1.0f, from + share};
+    rt.sizeDelta = {};
+    rt.anchoredPosition = {};
+  };
+  if (any) {
+    place(zoom.trackAcross, true, v.x + (x0 - v.x) * z + pan.x, (x1 - x0) * z, v.x, v.w);
+    place(zoom.trackDown, false, v.y + (y0 - v.y) * z + pan.y, (y1 - y0) * z, v.y, v.h);
+  }
   if (z == 1.0f && pan.x == 0.0f && pan.y == 0.0f) return;
   const std::function<void(Object&)> magnify = [&](Object& o) {
     const Rect r = o.world_;

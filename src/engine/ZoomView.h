@@ -17,10 +17,17 @@ class ZoomView final : public Component {
   }
 
  public:
-  // The factor a double tap zooms to, the game's choice (2 when it has none); pinch and wheel reach
-  // at most maxOverTap times that.
+  // The factor the zoom control zooms to, the game's choice (2 when it has none); pinch and wheel
+  // reach at most maxOverTap times that.
   std::function<float()> tapZoom;
   float maxOverTap = 2.0f;
+  // Told after the zoom changed, by whatever changed it.
+  std::function<void()> zoomChanged;
+  // Where the view is while zoomed: tracks along the view's edges (across and down), each with its
+  // handle as first child, which the layout sizes to the share of the children shown and moves to
+  // where they show. Give them no place among the view's children: they are not magnified.
+  Object* trackAcross = nullptr;
+  Object* trackDown = nullptr;
 
   float zoom() const { return zoom_; }
   // Canvas units that the magnified children are moved by.
@@ -32,7 +39,7 @@ class ZoomView final : public Component {
   void ZoomAt(float z, Vec2 anchor);
   void SetPan(Vec2 pan);
   void PanBy(Vec2 delta) { SetPan({pan_.x + delta.x, pan_.y + delta.y}); }
-  // A double tap: in to the tap zoom about the point, or back out to 1.
+  // In to the tap zoom about the point, or back out to 1.
   void ToggleAt(Vec2 anchor);
   // Moves the view as little as brings the rectangle (on the canvas, as laid out now) inside it; of a
   // rectangle larger than the view, its top left part shows.

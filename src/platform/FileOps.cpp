@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -50,6 +51,8 @@ int PosixFileOps::ReadLink(const std::string& path, std::string& target) {
 int PosixFileOps::Rename(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()); }
 
 int PosixFileOps::Unlink(const std::string& path) { return ::unlink(path.c_str()); }
+
+int PosixFileOps::Mkdir(const std::string& path, mode_t mode) { return ::mkdir(path.c_str(), mode); }
 
 std::vector<std::string> PosixFileOps::List(const std::string& folder) {
   std::vector<std::string> names;

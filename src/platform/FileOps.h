@@ -30,6 +30,7 @@ class FileOps {
   virtual int ReadLink(const std::string& path, std::string& target) = 0;
   virtual int Rename(const std::string& from, const std::string& to) = 0;
   virtual int Unlink(const std::string& path) = 0;
+  virtual int Mkdir(const std::string& path, mode_t mode) = 0;
   // The names in a folder, without "." and ".."; empty when it cannot be listed.
   virtual std::vector<std::string> List(const std::string& folder) = 0;
 };
@@ -49,6 +50,7 @@ class PosixFileOps : public FileOps {
   int ReadLink(const std::string& path, std::string& target) override;
   int Rename(const std::string& from, const std::string& to) override;
   int Unlink(const std::string& path) override;
+  int Mkdir(const std::string& path, mode_t mode) override;
   std::vector<std::string> List(const std::string& folder) override;
 
   // One for the process: it holds no state.

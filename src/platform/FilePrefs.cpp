@@ -7,21 +7,23 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 
 #include "engine/MemoryServices.h"
 
 namespace platform {
 
-using engine::IsValidPrefKey;
-
 namespace {
 
-constexpr const char* kHeader = "# digitfit preferences";
-constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
-// A save writes NAME.tmp.XXXXXX beside the store; older versions wrote NAME.tmp.
-constexpr const char* kTempInfix = ".tmp.";
+// A save writes NAME.digitfit-save-XXXXXX beside the store: a name that only the game makes, so
+// that only its own leftovers are ever removed. Older versions wrote NAME.tmp and NAME.tmp.XXXXXX,
+// which are removed only beside the game's own file, in the game's own folder.
+constexpr const char* kTempSuffix = ".digitfit-save-XXXXXX";
+constexpr size_t kTempRandom = 6;
+constexpr const char* kLegacyTemp = ".tmp";
+constexpr const char* kLegacyTempInfix = ".tmp.";
+// The longest name a folder entry can have (NAME_MAX on Linux and the BSDs).
+constexpr size_t kMaxName = 255;
 // Bad lines named in the log; the rest are counted.
 constexpr size_t kDroppedNamed = 5;
 
@@ -35,6 +37,21 @@ std::string FolderOf(const std::string& path) {
 std::string NameOf(const std::string& path) {
   auto slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A fixed-length stand-in for a name too long to carry a suffix (FNV-1a, in hex).
+std::string NameHash(const std::string& name) {
+  uint32_t hash = 2166136261u;
+  for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (int shift = 28; shift >= 0; shift -= 4) out.push_back(hex[(hash >> shift) & 15u]);
+  return out;
+}
+
+bool FolderTakesNoFile(int error) {
+  return error == ENOENT || error == EROFS || error == EACCES || error == EPERM || error == ENOSPC ||
+         error == EDQUOT;
 }
 
 std::string Describe(mode_t mode) {
@@ -129,47 +146,6 @@ void FilePrefs::Report(LogLevel level, const std::string& line) {
   if (log_) log_->Write(level, line);
 }
 
-FilePrefs::Reading FilePrefs::Parse(const std::string& text) {
-  Reading reading;
-  size_t at = text.rfind(kByteOrderMark, 0) == 0 ? std::strlen(kByteOrderMark) : 0;
-  reading.header = text.compare(at, std::strlen(kHeader), kHeader) == 0;
-  int number = 0;
-  while (at < text.size()) {
-    size_t end = text.find_first_of("\r\n", at);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(at, end - at);
-    at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    ++number;
-    if (line.empty() || line[0] == '#') continue;
-    const std::string where = "line " + std::to_string(number);
-    auto eq = line.find('=');
-    if (eq == std::string::npos) {
-      reading.dropped.push_back(where + " has no '='");
-      continue;
-    }
-    std::string key = line.substr(0, eq);
-    std::string value = line.substr(eq + 1);
-    if (!IsValidPrefKey(key)) {
-      reading.dropped.push_back(where + " has a bad key");
-      continue;
-    }
-    int parsed = 0;
-    auto [last, ec] = std::from_chars(value.data(), value.data() + value.size(), parsed);
-    if (ec != std::errc() || last != value.data() + value.size() || value.empty()) {
-      reading.dropped.push_back(where + " (" + key + ") has a value that is not an integer");
-      continue;
-    }
-    reading.values[key] = parsed;
-  }
-  return reading;
-}
-
-std::string FilePrefs::Format(const std::map<std::string, int>& values) {
-  std::string text = std::string(kHeader) + "\n";
-  for (const auto& [key, value] : values) text += key + "=" + std::to_string(value) + "\n";
-  return text;
-}
-
 void FilePrefs::Load() {
   target_ = FollowLinks(path_);
   Found found = Look();
@@ -203,14 +179,21 @@ bool FilePrefs::Refuses(const Found& found) {
       if (!named) return false;
       why = "is larger than a store can be";
       break;
-    case Found::Text:
+    case Found::Text: {
+      const StoreText::Reading reading = StoreText::Parse(found.text);
+      // A later version's store is the player's progress in a form this version cannot keep.
+      if (reading.version > StoreText::kVersion) {
+        why = "is a store of a newer version of the game";
+        break;
+      }
       // An empty file holds nothing of the player's: it is a store with nothing in it yet.
-      if (!named || found.text.empty() || Parse(found.text).header) return false;
+      if (!named || found.text.empty() || reading.header) return false;
       why = "is not a store of the game (it does not start with the store's header)";
       break;
+    }
   }
   access_ = PrefsAccess::Refused;
-  values_.clear();
+  values_.Assign({});
   Report(LogLevel::Error, "The preference file " + path_ + " " + why +
                               "; it was left as it is, and the game goes on without saving.");
   return true;
@@ -219,10 +202,10 @@ bool FilePrefs::Refuses(const Found& found) {
 void FilePrefs::Take(const Found& found) {
   if (found.kind == Found::Nothing) return;  // first run
   if (found.kind == Found::Text && found.text.empty() && origin_ == Origin::Named) return;
-  Reading reading;
-  if (found.kind == Found::Text) reading = Parse(found.text);
+  StoreText::Reading reading;
+  if (found.kind == Found::Text) reading = StoreText::Parse(found.text);
   if (reading.header) {
-    values_ = reading.values;
+    values_.Assign(reading.values);
     fileMode_ = found.mode;
     if (!reading.dropped.empty()) KeepGoodLines(found.text, reading);
     return;
@@ -231,16 +214,24 @@ void FilePrefs::Take(const Found& found) {
   // not save leaves it to the copy that does.
   if (access_ != PrefsAccess::Saving) return;
   std::string aside = FreeAsideName();
-  if (files_.Rename(target_, aside) == 0) setAside_ = aside;
   const std::string why = found.kind == Found::TooLarge ? "it is larger than a store can be"
                                                         : "it does not start with the store's header";
+  if (files_.Rename(target_, aside) != 0) {
+    // Never written over: what could not be kept aside stays where it is, and nothing is saved.
+    access_ = PrefsAccess::Refused;
+    Report(LogLevel::Error, "The preference file " + path_ + " could not be read (" + why +
+                                ") nor moved aside (" + std::strerror(errno) + "); the game goes on without saving.");
+    return;
+  }
+  setAside_ = aside;
+  damage_ = {engine::PrefsDamage::Kind::SetAside, aside};
   Report(LogLevel::Error, "The preference file " + path_ + " could not be read (" + why + "); it was kept as " +
-                              (setAside_.empty() ? std::string("is") : setAside_) + " and the game starts afresh.");
+                              aside + " and the game starts afresh.");
 }
 
 // A store with bad lines keeps every good one; the file as it was is copied aside, and the store is
 // written again without the bad lines.
-void FilePrefs::KeepGoodLines(const std::string& text, const Reading& reading) {
+void FilePrefs::KeepGoodLines(const std::string& text, const StoreText::Reading& reading) {
   std::string lines;
   for (size_t i = 0; i < reading.dropped.size() && i < kDroppedNamed; ++i)
     lines += (i ? ", " : "") + reading.dropped[i];
@@ -261,15 +252,27 @@ void FilePrefs::KeepGoodLines(const std::string& text, const Reading& reading) {
       kept += "; the file as it was could not be copied aside (" + std::string(std::strerror(error)) + ")";
     }
   }
+  damage_ = {engine::PrefsDamage::Kind::LinesDropped, setAside_};
   Report(LogLevel::Warning, "The preference file " + path_ + ": dropped " + lines + "; " + kept + ".");
   if (!setAside_.empty()) Save();
 }
 
 bool FilePrefs::Lock() {
-  // The store itself is replaced at every save; the lock lives on a file that stays.
-  int fd = files_.Open(target_ + ".lock", O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  // A folder that takes no new file takes no save either: the first save says so.
-  if (fd < 0) return false;
+  // The store itself is replaced at every save; the lock lives on a file that stays. Not blocking:
+  // a FIFO planted at the lock's name must not hang the game.
+  const std::string lockPath = SideName(".lock");
+  int fd = files_.Open(lockPath, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    // A folder that takes no new file takes no save either: the first save says so.
+    if (FolderTakesNoFile(errno)) return false;
+    return NotLocked(errno == ELOOP ? Describe(S_IFLNK) : std::string(std::strerror(errno)));
+  }
+  struct stat st {};
+  if (files_.Fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const std::string why = S_ISREG(st.st_mode) ? std::string(std::strerror(errno)) : Describe(st.st_mode);
+    files_.Close(fd);
+    return NotLocked(why);
+  }
   if (files_.Flock(fd, LOCK_EX | LOCK_NB) == 0) {
     lockFd_ = fd;
     return true;
@@ -281,11 +284,32 @@ bool FilePrefs::Lock() {
     Report(LogLevel::Warning, "The preference file " + path_ +
                                   " is in use by another copy of the game, which is already open; this one goes on "
                                   "without saving.");
-  } else {
-    Report(LogLevel::Warning, "The preference file " + path_ + " could not be locked (" + std::strerror(error) +
-                                  "); another copy of the game could write over this one's progress.");
+    return false;
   }
+  return NotLocked(std::strerror(error));
+}
+
+// Without the lock, this copy cannot know that no other writes the store: it saves nothing.
+bool FilePrefs::NotLocked(const std::string& why) {
+  access_ = PrefsAccess::Refused;
+  Report(LogLevel::Error, "The preference file " + path_ + " could not be locked (" + SideName(".lock") + ": " + why +
+                              "); the game goes on without saving, so that it writes over no other copy's progress.");
   return false;
+}
+
+// The lock file may have been removed or replaced while the game ran, and another copy may hold the
+// new one: the lock is looked at before every save, and taken again when it is no longer held.
+void FilePrefs::KeepLock() {
+  if (lockFd_ >= 0) {
+    struct stat held {};
+    struct stat there {};
+    if (files_.Fstat(lockFd_, &held) == 0 && files_.Lstat(SideName(".lock"), &there) == 0 &&
+        held.st_dev == there.st_dev && held.st_ino == there.st_ino)
+      return;
+    Report(LogLevel::Warning, "The lock file " + SideName(".lock") + " was removed or replaced while the game ran.");
+    Unlock();
+  }
+  Lock();
 }
 
 void FilePrefs::Unlock() {
@@ -306,10 +330,18 @@ std::string FilePrefs::FollowLinks(const std::string& path) {
   return at;
 }
 
+std::string FilePrefs::SideName(const std::string& suffix) const {
+  const size_t slash = target_.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
+  const std::string name = NameOf(target_);
+  if (name.size() + suffix.size() <= kMaxName) return folder + name + suffix;
+  return folder + ".digitfit-" + NameHash(name) + suffix;
+}
+
 std::string FilePrefs::FreeAsideName() {
-  std::string aside = target_ + ".damaged";
+  std::string aside = SideName(".damaged");
   struct stat st {};
-  for (int i = 1; files_.Lstat(aside, &st) == 0; ++i) aside = target_ + ".damaged." + std::to_string(i);
+  for (int i = 1; files_.Lstat(aside, &st) == 0; ++i) aside = SideName(".damaged." + std::to_string(i));
   return aside;
 }
 
@@ -317,23 +349,32 @@ std::string FilePrefs::FreeAsideName() {
 void FilePrefs::RemoveStrayTemps() {
   const std::string folder = FolderOf(target_);
   const std::string name = NameOf(target_);
-  const std::string legacy = name + ".tmp";
-  const std::string prefix = name + kTempInfix;
+  std::string prefix = NameOf(SideName(kTempSuffix));
+  prefix.resize(prefix.size() - kTempRandom);
+  const bool ownFolder = origin_ == Origin::GameDefault;
+  auto madeByAnOlderSave = [&](const std::string& entry) {
+    const std::string infix = name + kLegacyTempInfix;
+    return entry == name + kLegacyTemp || (entry.size() == infix.size() + kTempRandom && entry.rfind(infix, 0) == 0);
+  };
   for (const std::string& entry : files_.List(folder)) {
-    if (entry == legacy || (entry.size() == prefix.size() + 6 && entry.rfind(prefix, 0) == 0))
+    if ((entry.size() == prefix.size() + kTempRandom && entry.rfind(prefix, 0) == 0) ||
+        (ownFolder && madeByAnOlderSave(entry)))
       files_.Unlink(folder + "/" + entry);
   }
 }
 
 bool FilePrefs::Save() {
   if (access_ != PrefsAccess::Saving) return true;
-  const std::string text = Format(values_);
+  KeepLock();
+  // Another copy took the store since the last save: this one stops saving, and the game hears of it.
+  if (access_ != PrefsAccess::Saving) return false;
+  const std::string text = StoreText::Format(values_.all());
   bool ok = text.size() <= kMaxBytes;
   int saved = ok ? 0 : EFBIG;  // a file that the next start would refuse to read
   int fd = -1;
   // A name of its own for every save, beside the file it replaces: two saves never share a
   // temporary file, and nothing planted under a known name can redirect one.
-  std::string temp = target_ + kTempInfix + "XXXXXX";
+  std::string temp = SideName(kTempSuffix);
   if (ok) {
     fd = files_.MakeTemp(temp, O_CLOEXEC | O_NOFOLLOW);
     ok = fd >= 0 && (fileMode_ == 0 || files_.Fchmod(fd, fileMode_) == 0) && WriteAll(files_, fd, text) &&

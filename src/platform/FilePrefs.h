@@ -7,15 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "data/StoreText.h"
 #include "engine/MemoryServices.h"
 #include "engine/Services.h"
 #include "platform/FileOps.h"
 
 namespace platform {
 
+namespace StoreText = digitfit::StoreText;
+
 using engine::ILog;
 using engine::LogLevel;
-using engine::MapPrefs;
 using engine::PrefsAccess;
 
 // The preference store as one small text file of KEY=VALUE lines. Every save writes a temporary
@@ -26,7 +28,7 @@ using engine::PrefsAccess;
 // socket) is left as it is, and the store keeps its values in memory only. A symbolic link stays a
 // link: the file it leads to is read and written. The store is locked (flock on NAME.lock beside
 // it) for the store's life: a second copy of the game on the same file reads it and saves nothing.
-class FilePrefs : public MapPrefs {
+class FilePrefs : public engine::IPrefs {
  public:
   // Where the path came from. The game's own file: one that is not a store (damaged) is set
   // aside under another name and the game starts afresh. A file the player named: one that is
@@ -39,8 +41,14 @@ class FilePrefs : public MapPrefs {
   FilePrefs(const FilePrefs&) = delete;
   FilePrefs& operator=(const FilePrefs&) = delete;
 
+  bool HasKey(const std::string& key) const override { return values_.Has(key); }
+  int GetInt(const std::string& key, int fallback) const override { return values_.Get(key, fallback); }
+  bool SetInt(const std::string& key, int value) override { return values_.Set(key, value); }
+  void DeleteKey(const std::string& key) override { values_.Delete(key); }
+  std::map<std::string, int> Values() const override { return values_.all(); }
   bool Save() override;
   PrefsAccess access() const override { return access_; }
+  engine::PrefsDamage damage() const override { return damage_; }
 
   const std::string& path() const { return path_; }
   // The file read and written: the path, or the file that its links lead to.
@@ -50,17 +58,7 @@ class FilePrefs : public MapPrefs {
   bool lastSaveFailed() const { return lastSaveFailed_; }
 
   // No store is larger; a larger file is not read.
-  static constexpr size_t kMaxBytes = size_t{1} << 20;
-
-  // A store file's text read line by line: CR, LF and CR LF all end a line, and a UTF-8
-  // byte-order mark before the header is skipped. A bad line is dropped; the others are kept.
-  struct Reading {
-    bool header = false;  // the text begins with the store's header
-    std::map<std::string, int> values;
-    std::vector<std::string> dropped;  // "line N ...", one for each bad line
-  };
-  static Reading Parse(const std::string& text);
-  static std::string Format(const std::map<std::string, int>& values);
+  static constexpr size_t kMaxBytes = StoreText::kMaxBytes;
 
  private:
   struct Found;
@@ -68,14 +66,20 @@ class FilePrefs : public MapPrefs {
   Found Look();
   bool Refuses(const Found& found);
   void Take(const Found& found);
-  void KeepGoodLines(const std::string& text, const Reading& reading);
+  void KeepGoodLines(const std::string& text, const StoreText::Reading& reading);
   bool Lock();
+  bool NotLocked(const std::string& why);
+  void KeepLock();
   void Unlock();
+  // A file beside the store, named after it (NAME + suffix), or after a hash of a name too long
+  // to take the suffix.
+  std::string SideName(const std::string& suffix) const;
   std::string FollowLinks(const std::string& path);
   std::string FreeAsideName();
   void RemoveStrayTemps();
   void Report(LogLevel level, const std::string& line);
 
+  engine::PrefValues values_;
   std::string path_;
   std::string target_;
   ILog* log_;
@@ -83,6 +87,7 @@ class FilePrefs : public MapPrefs {
   FileOps& files_;
   PrefsAccess access_ = PrefsAccess::Saving;
   std::string setAside_;
+  engine::PrefsDamage damage_;
   bool lastSaveFailed_ = false;
   mode_t fileMode_ = 0;  // the permissions of the file that was read, which a save keeps; 0: a new file
   int lockFd_ = -1;

@@ -164,6 +164,13 @@ int MemoryFileOps::Unlink(const std::string& path) {
   return 0;
 }
 
+int MemoryFileOps::Mkdir(const std::string& path, mode_t) {
+  if (folders_.count(path) != 0 || files_.count(path) != 0) return Fail(EEXIST);
+  if (!HasFolderOf(path)) return Fail(ENOENT);
+  folders_.insert(path);
+  return 0;
+}
+
 std::vector<std::string> MemoryFileOps::List(const std::string& folder) {
   std::vector<std::string> names;
   if (folders_.count(folder) == 0) return names;

@@ -36,6 +36,7 @@ class MemoryFileOps : public FileOps {
   int ReadLink(const std::string& path, std::string& target) override;
   int Rename(const std::string& from, const std::string& to) override;
   int Unlink(const std::string& path) override;
+  int Mkdir(const std::string& path, mode_t mode) override;
   std::vector<std::string> List(const std::string& folder) override;
 
  private:

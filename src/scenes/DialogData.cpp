@@ -8,6 +8,7 @@
 #include "ui/Dialogs.h"
 #include "ui/GameWidgets.h"
 #include "ui/HowTo.h"
+#include "ui/MoveDialog.h"
 
 namespace digitfit {
 
@@ -31,7 +32,7 @@ engine::Object* MakeDialog(const std::string& name, float top, float height, eng
     AddImage(root, palette::kBackdrop);
   }
   *window = Box(root, kDialogWindow, pinBottom ? PinBottom(55, top, 640, height) : PinMiddle(55, top, 640, height));
-  AddImage(*window, palette::kWindow);
+  AddImage(*window, palette::kWindow)->cornerRadius = kWindowRadius;
   root->SetActive(false);
   return root;
 }
@@ -49,18 +50,40 @@ engine::Object* MakeSuggestion(engine::Engine&) {
 
 engine::Object* MakeSettings(engine::Engine&) {
   engine::Object* window = nullptr;
-  engine::Object* root = MakeDialog("SettingsDialog", 278, 745, &window);
+  engine::Object* root = MakeDialog("SettingsDialog", 226, 850, &window);
   auto* settings = root->AddComponent<Settings>();
   AddLabel(window, "Title", TopLeft(20, 28, 600, 70), "SETTINGS", 48, palette::kInk, true);
-  AddLabel(window, "CoinsCaption", TopLeft(40, 110, 300, 70), "COINS", 36, palette::kInk, false, engine::TextAlign::Left);
+  AddLabel(window, "CoinsCaption", TopLeft(40, 110, 260, 70), "COINS", 36, palette::kInk, false, engine::TextAlign::Left);
   settings->txtTotalCoin =
-      AddLabel(window, "Coins", TopLeft(300, 110, 300, 70), "0", 44, Color32{200, 140, 0, 255}, true, engine::TextAlign::Right);
+      AddLabel(window, "Coins", TopLeft(300, 110, 300, 70), "0", 44, palette::kCoinInk, true, engine::TextAlign::Right);
   settings->btnSound = AddButton(window, "Sound", TopLeft(40, 205, 560, 90), "SOUND: ON", palette::kSettings, palette::kInk, 36);
   settings->btnResetGame =
       AddButton(window, "Reset", TopLeft(40, 310, 560, 90), "RESET LEVEL", palette::kSecondary, palette::kTitle, 36);
   settings->btnMoreCoin = AddButton(window, "MoreCoin", TopLeft(40, 415, 560, 90), "MORE COINS", palette::kHint, palette::kInk, 36);
-  settings->btnRate = AddButton(window, "Rate", TopLeft(40, 520, 560, 90), "RATE US", palette::kScan, palette::kInk, 36);
-  settings->btnClose = AddButton(window, "Close", TopLeft(40, 630, 560, 90), "CLOSE", palette::kClose, palette::kTitle, 36);
+  settings->btnMove = AddButton(window, "Move", TopLeft(40, 520, 560, 90), "MOVE PROGRESS", palette::kSettings, palette::kInk, 36);
+  settings->btnRate = AddButton(window, "Rate", TopLeft(40, 625, 560, 90), "RATE US", palette::kScan, palette::kInk, 36);
+  settings->btnClose = AddButton(window, "Close", TopLeft(40, 735, 560, 90), "CLOSE", palette::kClose, palette::kTitle, 36);
+  return root;
+}
+
+// Settings' "move progress": the store as a code to copy or a file to save, and a field for a code
+// or a file from elsewhere, with its import.
+engine::Object* MakeMove(engine::Engine&) {
+  engine::Object* window = nullptr;
+  engine::Object* root = MakeDialog("MoveDialog", 236, 830, &window);
+  auto* move = root->AddComponent<MoveProgress>();
+  AddLabel(window, "Title", TopLeft(20, 28, 600, 70), "MOVE PROGRESS", 48, palette::kInk, true);
+  AddLabel(window, "CodeCaption", TopLeft(40, 110, 560, 44), "YOUR CODE", 28, palette::kSubtle, true);
+  move->txtCode = AddLabel(window, "Code", TopLeft(40, 158, 560, 130), "", 28, palette::kInk, true);
+  move->btnCopy = AddButton(window, "Copy", TopLeft(40, 300, 270, 90), "COPY CODE", palette::kPrimary, palette::kTitle, 34);
+  move->btnExport = AddButton(window, "Export", TopLeft(330, 300, 270, 90), "SAVE FILE", palette::kSettings, palette::kInk, 34);
+  AddLabel(window, "FieldCaption", TopLeft(40, 425, 560, 44), "FROM ANOTHER DEVICE", 28, palette::kSubtle, true);
+  move->btnPaste = AddButton(window, "Field", TopLeft(40, 475, 560, 110), MoveProgress::kFieldEmpty, palette::kWindow,
+                             palette::kInk, 26);
+  AddFrame(move->btnPaste->object(), "Frame", Stretch(), palette::kSubtle, 4);
+  move->txtField = move->btnPaste->object()->GetComponentInChildren<engine::Text>();
+  move->btnImport = AddButton(window, "Import", TopLeft(40, 605, 560, 90), "IMPORT", palette::kSecondary, palette::kTitle, 36);
+  move->btnClose = AddButton(window, "Close", TopLeft(40, 715, 560, 90), "CLOSE", palette::kClose, palette::kTitle, 36);
   return root;
 }
 
@@ -69,7 +92,10 @@ engine::Object* MakeSuccess(engine::Engine&) {
   engine::Object* root = MakeDialog("SuccessDialog", 400, 520, &window);
   auto* success = root->AddComponent<Success>();
   AddLabel(window, "Title", TopLeft(20, 30, 600, 80), "WELL DONE!", 56, palette::kPrimary, true);
-  success->txtContent = AddLabel(window, "Content", TopLeft(40, 130, 560, 160), "", 34, palette::kInk);
+  success->txtContent = AddLabel(window, "Content", TopLeft(40, 130, 560, 100), "", 34, palette::kInk);
+  // The coins the level just earned.
+  AddLabel(window, "Coins", TopLeft(40, 240, 560, 60), "+" + std::to_string(Common::COIN_PER_LEVEL_SUCCESS) + " COINS", 40,
+           palette::kCoinInk, true);
   success->btnNext = AddButton(window, "Next", TopLeft(40, 320, 560, 100), "NEXT LEVEL", palette::kPrimary, palette::kTitle, 42);
   success->btnRate = AddButton(window, "Rate", TopLeft(40, 430, 560, 70), "RATE US", palette::kScan, palette::kInk, 32);
   return root;
@@ -179,7 +205,8 @@ const std::vector<DialogRow>& GameDialogs() {
         {"reset", ButtonOf<Settings, &Settings::btnResetGame>},
         {"morecoin", ButtonOf<Settings, &Settings::btnMoreCoin>},
         {"rate", ButtonOf<Settings, &Settings::btnRate>},
-        {"sound", ButtonOf<Settings, &Settings::btnSound>}},
+        {"sound", ButtonOf<Settings, &Settings::btnSound>},
+        {"move", ButtonOf<Settings, &Settings::btnMove>}},
        {{"coins", TextOf<Settings, &Settings::txtTotalCoin>}}},
       // The level is over: the back key leaves it for the title.
       {"success", &GameFace::canvasSS, MakeSuccess, "",
@@ -188,9 +215,16 @@ const std::vector<DialogRow>& GameDialogs() {
       {"confirm", &GameFace::canvasConfirm, MakeConfirm, "close",
        {{"ok", ButtonOf<Confirm, &Confirm::btnOk>}, {"close", ButtonOf<Confirm, &Confirm::btnClose>}},
        {{"text", TextOf<Confirm, &Confirm::txtContent>}}},
+      {"move", &GameFace::canvasMove, MakeMove, "close",
+       {{"copy", ButtonOf<MoveProgress, &MoveProgress::btnCopy>},
+        {"export", ButtonOf<MoveProgress, &MoveProgress::btnExport>},
+        {"paste", ButtonOf<MoveProgress, &MoveProgress::btnPaste>},
+        {"import", ButtonOf<MoveProgress, &MoveProgress::btnImport>},
+        {"close", ButtonOf<MoveProgress, &MoveProgress::btnClose>}},
+       {{"text", TextOf<MoveProgress, &MoveProgress::txtCode>}, {"field", TextOf<MoveProgress, &MoveProgress::txtField>}}},
       {"howto", &GameFace::canvasHowTo, MakeHowTo, "close", {{"close", ButtonOf<HowTo, &HowTo::btnClose>}}, {}},
       {"alert", &GameFace::canvasAlert, MakeAlert, "close", {{"close", ButtonOf<Alert, &Alert::btnClose>}},
-       {{"text", TextOf<Alert, &Alert::txtAlert>}}},
+       {{"text", TextOf<Alert, &Alert::txtAlert>}}, true},
   };
   return rows;
 }

@@ -29,6 +29,8 @@ struct DialogRow {
   std::string_view close;  // the button the back key presses; empty: the back key passes the dialog by
   std::vector<NamedButton> buttons;
   std::vector<NamedText> texts;
+  // It talks about cells of the board: it stands clear of the board, which its shade leaves undimmed.
+  bool clearOfBoard = false;
 
   engine::Object* Root(const GameFace& face) const { return face.*root; }
   bool Shown(const GameFace& face) const { return Root(face) && Root(face)->activeInHierarchy(); }

@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,12 +36,6 @@ void InstallCoinWatch(engine::Engine& e) {
 
 namespace {
 
-// Notices posted while no game scene is up (the title has no message dialog): the next game scene
-// shows them once it has started.
-struct WaitingNotices {
-  std::vector<std::string> texts;
-};
-
 class WaitingNoticesPoster : public engine::Component {
  public:
   void Start() override {
@@ -67,18 +62,50 @@ void PostNotice(engine::Engine& e, const std::string& text) {
   }
 }
 
-void InstallStoreNotices(engine::Engine& e) {
-  e.Local<SaveFailureHandler>().failed = [&e] { PostNotice(e, Common::SAVE_FAILED); };
-  switch (e.prefs().access()) {
+void WithdrawNotice(engine::Engine& e, const std::string& text) {
+  auto& waiting = e.Local<WaitingNotices>().texts;
+  waiting.erase(std::remove(waiting.begin(), waiting.end(), text), waiting.end());
+  GameFace* face = GameFace::Inst.In(e);
+  if (face && face->canvasAlert) face->canvasAlert->GetComponent<Alert>()->Withdraw(text);
+}
+
+namespace {
+
+// What the player is told of a store that does not save, or of one whose save failed.
+const char* AccessNotice(engine::PrefsAccess access) {
+  switch (access) {
     case engine::PrefsAccess::Refused:
-      PostNotice(e, Common::STORE_REFUSED);
-      break;
+      return Common::STORE_REFUSED;
     case engine::PrefsAccess::InUse:
-      PostNotice(e, Common::STORE_IN_USE);
-      break;
+      return Common::STORE_IN_USE;
+    case engine::PrefsAccess::NoFolder:
+      return Common::STORE_NO_FOLDER;
     case engine::PrefsAccess::Saving:
       break;
   }
+  return Common::SAVE_FAILED;
+}
+
+std::string DamageNotice(const engine::PrefsDamage& damage) {
+  const std::string kept = damage.keptAs.empty() ? "" : std::string(Common::STORE_KEPT_AS) + damage.keptAs;
+  switch (damage.kind) {
+    case engine::PrefsDamage::Kind::SetAside:
+      return Common::STORE_SET_ASIDE + kept;
+    case engine::PrefsDamage::Kind::LinesDropped:
+      return Common::STORE_LINES_DROPPED + kept;
+    case engine::PrefsDamage::Kind::None:
+      break;
+  }
+  return "";
+}
+
+}  // namespace
+
+void InstallStoreNotices(engine::Engine& e) {
+  // A store can stop saving mid-game (another copy took it): its first failed save says which.
+  e.Local<SaveFailureHandler>().failed = [&e] { PostNotice(e, AccessNotice(e.prefs().access())); };
+  if (e.prefs().access() != engine::PrefsAccess::Saving) PostNotice(e, AccessNotice(e.prefs().access()));
+  if (const std::string damaged = DamageNotice(e.prefs().damage()); !damaged.empty()) PostNotice(e, damaged);
 }
 
 void InstallGame(engine::Engine& e, ads::FirstNetworkSdk& first, ads::SecondNetworkSdk& second) {

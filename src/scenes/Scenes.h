@@ -20,6 +20,9 @@ void InstallRewardHandler(engine::Engine& engine);
 // A notice for the player in the game scene's message dialog (Alert::PostNotice); while no game
 // scene is up, it waits for the next one.
 void PostNotice(engine::Engine& engine, const std::string& text);
+// Takes back a notice that is no longer true, wherever it waits or shows (posted only; a message of
+// the board's stays).
+void WithdrawNotice(engine::Engine& engine, const std::string& text);
 
 // The first failed save of a spell posts "PROGRESS COULD NOT BE SAVED.", and a store that will not
 // save says so once (InstallGame does this).

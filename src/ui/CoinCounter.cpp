@@ -1,5 +1,7 @@
 #include "ui/CoinCounter.h"
 
+#include <algorithm>
+
 #include "data/Common.h"
 
 namespace digitfit {
@@ -17,7 +19,23 @@ void CoinCounter::Start() {
 }
 
 void CoinCounter::Show(int total) {
-  if (txtCoins) txtCoins->SetText(std::to_string(total));
+  if (txtCoins) txtCoins->SetText(CoinText(total));
+}
+
+std::string CoinCounter::CoinText(int total) {
+  if (total < 0) total = 0;
+  if (total < 100000) return std::to_string(total);
+  struct Unit {
+    int size;
+    const char* name;
+  };
+  for (const Unit unit : {Unit{1000000000, "B"}, Unit{1000000, "M"}, Unit{1000, "K"}}) {
+    if (total < unit.size) continue;
+    const int whole = total / unit.size;
+    if (whole >= 10) return std::to_string(whole) + unit.name;
+    return std::to_string(whole) + "." + std::to_string(total / (unit.size / 10) % 10) + unit.name;
+  }
+  return std::to_string(total);
 }
 
 std::string CoinCounter::CueText(int before, int after) {
@@ -26,6 +44,9 @@ std::string CoinCounter::CueText(int before, int after) {
 }
 
 void CoinCounter::Changed(int before, int after) {
+  // A total written below 0 is read as 0.
+  before = std::max(before, 0);
+  after = std::max(after, 0);
   Show(after);
   if (!cue || !txtCue || before == after) return;
   txtCue->SetText(CueText(before, after));

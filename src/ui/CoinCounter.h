@@ -23,6 +23,9 @@ class CoinCounter : public engine::Component {
 
   // "+150", "−50" (a minus sign, not a hyphen).
   static std::string CueText(int before, int after);
+  // A total as its box shows it: whole up to 99999, then in four characters at most, rounded down
+  // ("123K", "4.5M", "2.1B"), so that no total spills out of the counter or the Settings dialog.
+  static std::string CoinText(int total);
 
  private:
   void Show(int total);

@@ -12,22 +12,39 @@ void Confirm::Start() {
   btnClose->AddListener([this] { CloseOnClick(); });
 }
 
-void Confirm::AskReset() {
-  txtContent->SetText(kResetQuestion);
+void Confirm::Ask(const std::string& question, std::function<void()> ok, std::function<void()> closed) {
+  ok_ = std::move(ok);
+  closed_ = std::move(closed);
+  // A question that names what it replaces is longer than the reset's: it is set smaller to fit.
+  if (questionSize_ == 0.0f) questionSize_ = txtContent->fontSize;
+  txtContent->fontSize = question.size() > kShortQuestion ? questionSize_ * 0.75f : questionSize_;
+  txtContent->SetText(question);
   object()->SetActive(true);
+}
+
+void Confirm::AskReset() {
+  Ask(
+      kResetQuestion,
+      [this] {
+        GameScene::DropSavedBoard();
+        engine().LoadScene(kGameScene);
+      },
+      [] {
+        // Taps stay refused: the Settings dialog that asked is on screen again.
+        if (GameFace* face = GameFace::Inst.Get(); face && face->canvasSettings) face->canvasSettings->SetActive(true);
+      });
 }
 
 void Confirm::OkOnClick() {
   Common::ClickSound();
-  GameScene::DropSavedBoard();
-  engine().LoadScene(kGameScene);
+  object()->SetActive(false);
+  if (auto ok = ok_) ok();
 }
 
 void Confirm::CloseOnClick() {
   Common::ClickSound();
   object()->SetActive(false);
-  // Taps stay refused: the Settings dialog that asked is on screen again.
-  if (GameFace* face = GameFace::Inst.Get(); face && face->canvasSettings) face->canvasSettings->SetActive(true);
+  if (auto closed = closed_) closed();
 }
 
 }  // namespace digitfit

@@ -1,11 +1,14 @@
 #include "ui/Dialogs.h"
 
+#include <algorithm>
+
 #include "ads/Ads.h"
 #include "board/GameScene.h"
 #include "data/Common.h"
 #include "ui/AudioPlay.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/GameFace.h"
+#include "ui/MoveDialog.h"
 #include "ui/SceneNames.h"
 
 namespace digitfit {
@@ -32,11 +35,19 @@ void Alert::Start() {
   btnClose->AddListener([this] { CloseOnClick(); });
 }
 
+void Alert::SetMessage(const std::string& text) {
+  // The game's messages fit the window at their size; a longer notice (one that names a file) is
+  // set smaller, so that it fits a phone's narrow window too.
+  if (messageSize_ == 0.0f) messageSize_ = txtAlert->fontSize;
+  txtAlert->fontSize = text.size() > kLongMessage ? messageSize_ * 0.75f : messageSize_;
+  txtAlert->SetText(text);
+}
+
 void Alert::ShowAlert(const std::string& text) {
   if (posted_) waiting_.push_front(txtAlert->text());
   posted_ = false;
   notice_ = false;
-  txtAlert->SetText(text);
+  SetMessage(text);
   object()->SetActive(true);
 }
 
@@ -50,6 +61,11 @@ void Alert::PostNotice(const std::string& text) {
   if (!object()->activeSelf()) ShowNextPosted();
 }
 
+void Alert::Withdraw(const std::string& text) {
+  waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), text), waiting_.end());
+  if (posted_ && object()->activeSelf() && txtAlert->text() == text) ShowNextPosted();
+}
+
 void Alert::ShowNextPosted() {
   posted_ = !waiting_.empty();
   if (!posted_) {
@@ -57,9 +73,19 @@ void Alert::ShowNextPosted() {
     return;
   }
   notice_ = false;
-  txtAlert->SetText(waiting_.front());
+  SetMessage(waiting_.front());
   waiting_.pop_front();
   object()->SetActive(true);
+}
+
+void Alert::OnDestroy() {
+  std::vector<std::string> unseen;
+  if (posted_ && object()->activeSelf()) unseen.push_back(txtAlert->text());
+  unseen.insert(unseen.end(), waiting_.begin(), waiting_.end());
+  waiting_.clear();
+  posted_ = false;
+  auto& later = engine().Local<WaitingNotices>().texts;
+  later.insert(later.begin(), unseen.begin(), unseen.end());
 }
 
 void Alert::CloseOnClick() {
@@ -148,6 +174,7 @@ void Settings::Start() {
   btnMoreCoin->AddListener([this] { MoreCoinOnClick(); });
   btnRate->AddListener([this] { RateOnClick(); });
   if (btnSound) btnSound->AddListener([this] { SoundOnClick(); });
+  if (btnMove) btnMove->AddListener([this] { MoveOnClick(); });
   ShowSound();
 }
 
@@ -160,6 +187,14 @@ void Settings::ResetGameOnClick() {
   if (!face || !face->canvasConfirm) return;
   object()->SetActive(false);
   face->canvasConfirm->GetComponent<Confirm>()->AskReset();
+}
+
+void Settings::MoveOnClick() {
+  Common::ClickSound();
+  GameFace* face = GameFace::Inst.Get();
+  if (!face || !face->canvasMove) return;
+  object()->SetActive(false);
+  face->canvasMove->GetComponent<MoveProgress>()->Open();
 }
 
 void Settings::MoreCoinOnClick() {

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 
@@ -10,6 +11,13 @@ namespace digitfit {
 // Each dialog is a component on its own screen object: shown by activating the object, hidden by
 // deactivating it. Handlers are attached once, when the component starts; the scene builds the
 // dialogs hidden, so the first show really shows them.
+
+// Notices that no message dialog has shown to its end: posted while no game scene was up (the
+// title has none), or still shown or waiting when their scene was unloaded. The next game scene
+// shows them once it has started.
+struct WaitingNotices {
+  std::vector<std::string> texts;
+};
 
 // The message dialog.
 class Alert : public engine::Component {
@@ -25,15 +33,24 @@ class Alert : public engine::Component {
   // once when the dialog is free, else once the message on screen is closed. A message raised over
   // it goes first, and the notice comes back after.
   void PostNotice(const std::string& text);
+  // A posted notice that is no longer true goes, whether it waits or shows.
+  void Withdraw(const std::string& text);
   void CloseOnClick();
+  // A notice not closed yet outlives its scene (a reset or the next level loads the scene again in
+  // the event that posted it): it goes back to the engine's waiting notices.
+  void OnDestroy() override;
 
  private:
+  // Longer than any message of the board's.
+  static constexpr size_t kLongMessage = 100;
   // Shows the next posted notice, or hides the dialog when none waits.
   void ShowNextPosted();
+  void SetMessage(const std::string& text);
 
   bool notice_ = false;
   bool posted_ = false;  // the text on screen is a posted notice
   std::deque<std::string> waiting_;
+  float messageSize_ = 0.0f;  // the message's size as the scene set it
 };
 
 // The level-completed dialog.
@@ -73,6 +90,10 @@ class Settings : public engine::Component {
   void ResetGameOnClick();
   void MoreCoinOnClick();
   void RateOnClick();
+
+  // "Move progress": the saved game carried to another device (MoveDialog.h).
+  engine::Button* btnMove = nullptr;
+  void MoveOnClick();
 
   // The sound on or off: the button shows which, and a tap turns it over (its click, when on, first).
   engine::Button* btnSound = nullptr;

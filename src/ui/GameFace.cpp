@@ -5,6 +5,8 @@
 #include "data/Common.h"
 #include "engine/Singleton.h"
 #include "ui/AudioPlay.h"
+#include "ui/BoardMotion.h"
+#include "ui/CoinCounter.h"
 #include "ui/Dialogs.h"
 
 namespace digitfit {
@@ -60,7 +62,7 @@ void GameFace::SettingsOnClick() {
   scene->touchAllowed = false;
   Common::ClickSound();
   Common::HideBanner();
-  canvasSettings->GetComponent<Settings>()->txtTotalCoin->SetText(std::to_string(Common::GetInt(Common::KEY_TOTAL_COIN)));
+  canvasSettings->GetComponent<Settings>()->txtTotalCoin->SetText(CoinCounter::CoinText(Common::GetInt(Common::KEY_TOTAL_COIN)));
   canvasSettings->GetComponent<Settings>()->ShowSound();
   canvasSettings->SetActive(true);
 }
@@ -113,5 +115,23 @@ void GameFace::HideOffer() {
 }
 
 void GameFace::PlayCellSound() { Common::CellTouchSound(); }
+
+void GameFace::DigitsPlaced(const std::vector<Coord>& cells) {
+  GameScene* scene = Scene();
+  if (!motion || !scene) return;
+  std::vector<engine::Object*> buttons;
+  for (const Coord& c : cells)
+    if (scene->mapInfo.Contains(c.row, c.col)) buttons.push_back(scene->mapInfo.at(c).cellBtn);
+  motion->Settle(buttons);
+}
+
+void GameFace::LevelFinished() {
+  GameScene* scene = Scene();
+  if (!motion || !scene) return;
+  std::vector<engine::Object*> cells;
+  for (int r = 0; r < scene->mapInfo.rows(); ++r)
+    for (int c = 0; c < scene->mapInfo.cols(); ++c) cells.push_back(scene->mapInfo(r, c).cellBtn);
+  motion->Celebrate(cells, scene->mapInfo.cols());
+}
 
 }  // namespace digitfit

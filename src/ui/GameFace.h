@@ -6,6 +6,7 @@
 
 namespace digitfit {
 
+class BoardMotion;
 class CoinCounter;
 
 // The heads-up display of the game scene: the level title, the hint, scan and settings buttons,
@@ -19,8 +20,10 @@ class GameFace : public BoardFace {
   engine::Object* canvasSuggestion = nullptr;
   engine::Object* canvasSS = nullptr;  // the level-completed ("success screen") dialog, a Success
   engine::Object* canvasHowTo = nullptr;  // the first level's guide
-  // The question before a reset (ConfirmDialog.h).
+  // The question before a reset or an import (ConfirmDialog.h).
   engine::Object* canvasConfirm = nullptr;
+  // Settings' "move progress" (MoveDialog.h).
+  engine::Object* canvasMove = nullptr;
   engine::Button* btnHint = nullptr;
   engine::Button* btnSettings = nullptr;
   engine::Button* btnScan = nullptr;
@@ -28,6 +31,8 @@ class GameFace : public BoardFace {
   // The coin counter (CoinCounter.h); a tap on it offers more coins.
   engine::Button* btnCoins = nullptr;
   CoinCounter* coinCounter = nullptr;
+  // The board's zoom control (ZoomControl.h), shown where the board's cells are too fine for a finger.
+  engine::Button* btnZoom = nullptr;
 
   void Awake() override;
   void Start() override;
@@ -47,6 +52,10 @@ class GameFace : public BoardFace {
   void ShowCompleted(const std::string& text) override;
   void HideOffer() override;
   void PlayCellSound() override;
+  void DigitsPlaced(const std::vector<Coord>& cells) override;
+  void LevelFinished() override;
+  // The board's animations (BoardMotion.h).
+  BoardMotion* motion = nullptr;
 
  private:
   void RequestHelp(void (GameFace::*request)());

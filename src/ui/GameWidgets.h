@@ -25,10 +25,20 @@ inline engine::Text* AddLabel(engine::Object* parent, const std::string& name, c
                               engine::TextAlign align = engine::TextAlign::Center) {
   return engine::AddLabel(parent, name, rect, text, fontSize, ToColor(colour), bold, align);
 }
+// The corners of the game's shapes, in canvas units.
+inline constexpr float kButtonRadius = 16.0f;
+inline constexpr float kChipRadius = 10.0f;
+inline constexpr float kCellRadius = 6.0f;
+inline constexpr float kPanelRadius = 18.0f;
+inline constexpr float kWindowRadius = 28.0f;
+
+// A button of the game: its corners rounded.
 inline engine::Button* AddButton(engine::Object* parent, const std::string& name, const engine::RectTransform& rect,
                                  const std::string& caption, Color32 background, Color32 captionColour,
                                  float fontSize = 36.0f) {
-  return engine::AddButton(parent, name, rect, caption, ToColor(background), ToColor(captionColour), fontSize);
+  engine::Button* button = engine::AddButton(parent, name, rect, caption, ToColor(background), ToColor(captionColour), fontSize);
+  button->object()->GetComponent<engine::Image>()->cornerRadius = kButtonRadius;
+  return button;
 }
 inline engine::Object* AddFrame(engine::Object* parent, const std::string& name, const engine::RectTransform& rect,
                                 Color32 colour, float width) {
@@ -54,6 +64,12 @@ inline constexpr Color32 kSettings{148, 160, 196, 255};
 inline constexpr Color32 kLineMark{255, 86, 86, 255};
 inline constexpr Color32 kCoins{44, 62, 112, 255};
 inline constexpr Color32 kGold{255, 210, 80, 255};
+inline constexpr Color32 kTrack{8, 12, 26, 150};
+inline constexpr Color32 kCoinInk{200, 140, 0, 255};  // a number of coins on a dialog
+// The board's cues beside its colours (AddCellCues).
+inline constexpr Color32 kSelectedMark{0, 70, 20, 230};
+inline constexpr Color32 kWrongMark{60, 0, 0, 110};
+inline constexpr Color32 kFilledMark{110, 50, 0, 220};
 }  // namespace palette
 
 }  // namespace digitfit::ui

@@ -51,7 +51,9 @@ TEST(Hint, WithNoHiddenCellNothingIsChargedAndTapsReturn) {
   EXPECT_FALSE(s["dialogs"]["suggestion"]["visible"]);
 }
 
-TEST(Hint, ADigitRevealedByAHintDoesNotBind) {
+// A digit a paid hint revealed is known right: a number that disagrees with it does not fit, so the
+// blue digit is never overwritten, and a scan has nothing of it to leave behind.
+TEST(Hint, ADigitRevealedByAHintBinds) {
   GameHarness g;
   // With one candidate left only that cell can be revealed: (9, 1) of N.
   auto& scene = g.Scene();
@@ -67,8 +69,13 @@ TEST(Hint, ADigitRevealedByAHintDoesNotBind) {
   EXPECT_EQ(g.Cell(9, 1)["label"], "1");
   EXPECT_EQ(g.Cell(9, 1)["state"], digitfit::EXPOSED_BY_HINT);
   g.Run("tap cell 9 1\ntap number 558");
-  EXPECT_EQ(g.Entry("518").filledStr, "558");
-  EXPECT_EQ(g.Cell(9, 1)["label"], "5");
+  json s = g.State();
+  EXPECT_EQ(s["dialogs"]["alert"]["text"], "SORRY! THIS NUMBER IS NOT FIT HERE.");
+  EXPECT_EQ(g.Entry("518").filledStr, "");
+  EXPECT_EQ(g.Cell(9, 1)["label"], "1");
+  EXPECT_EQ(g.Cell(9, 1)["fg"], Rgba(0, 0, 255));
+  g.Run("tap alert.close\ntap number 518");
+  EXPECT_EQ(g.Entry("518").filledStr, "518") << "the number that agrees with the hint fits";
   EXPECT_EQ(g.Cell(9, 1)["state"], digitfit::EXPOSED_BY_HINT);
 }
 

@@ -87,16 +87,21 @@ TEST(Store, GetIntReadsZeroWhenAbsentAndSetIntSavesEveryWrite) {
   EXPECT_EQ(env.prefs.saves(), 2);
 }
 
-TEST(Store, AddCoinsStopsAtTheEndsOfTheIntRange) {
+// Coins never wrap round and are never below 0, whatever the store held.
+TEST(Store, TheCoinTotalStaysBetweenZeroAndTheTopOfTheIntRange) {
   TestEnv env;
   Common::AddCoins(150);
   EXPECT_EQ(Common::GetInt(Common::KEY_TOTAL_COIN), 150);
   Common::SetInt(Common::KEY_TOTAL_COIN, INT32_MAX - 4);
   Common::AddCoins(Common::COIN_PER_LEVEL_SUCCESS);
   EXPECT_EQ(Common::GetInt(Common::KEY_TOTAL_COIN), INT32_MAX);
-  Common::SetInt(Common::KEY_TOTAL_COIN, INT32_MIN + 10);
+  Common::SetInt(Common::KEY_TOTAL_COIN, 30);
   Common::AddCoins(-Common::COIN_PER_SCAN);
-  EXPECT_EQ(Common::GetInt(Common::KEY_TOTAL_COIN), INT32_MIN);
+  EXPECT_EQ(Common::GetInt(Common::KEY_TOTAL_COIN), 0);
+  Common::SetInt(Common::KEY_TOTAL_COIN, INT32_MIN);
+  EXPECT_EQ(Common::GetInt(Common::KEY_TOTAL_COIN), 0) << "a stored total below 0 reads as none";
+  Common::AddCoins(Common::COIN_PER_LEVEL_SUCCESS);
+  EXPECT_EQ(Common::GetInt(Common::KEY_TOTAL_COIN), 5);
 }
 
 TEST(Colors, TranslucentPanelBackgroundAndExactRoundTrip) {

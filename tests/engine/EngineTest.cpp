@@ -305,7 +305,7 @@ TEST_F(EngineTest, AZoomViewMagnifiesAboutItsAnchorAndHoldsItsChildrenOverTheVie
   EXPECT_FLOAT_EQ(r.y, laidOut.y);
 }
 
-TEST_F(EngineTest, APointerDoubleTapZoomsADragPansAndAPinchIsNoTap) {
+TEST_F(EngineTest, APointersQuickSecondTapIsATapADragPansAndAPinchIsNoTap) {
   ZoomedGrid g(eng);
   engine::PointerInput pointer(eng);
   auto tap = [&](Vec2 p) {
@@ -314,13 +314,12 @@ TEST_F(EngineTest, APointerDoubleTapZoomsADragPansAndAPinchIsNoTap) {
   };
   tap({50, 50});
   EXPECT_EQ(g.clicks[12], 1);
-  eng.Advance(0.2);
+  eng.Advance(0.15);
   tap({60, 60});
-  EXPECT_EQ(g.clicks[12], 1) << "the second tap of a double tap zooms instead";
+  EXPECT_EQ(g.clicks[12], 2) << "two taps are two taps, however quick";
+  EXPECT_FLOAT_EQ(g.zoom->zoom(), 1.0f);
+  eng.RunEvent([&] { g.zoom->ToggleAt({60, 60}); });
   EXPECT_FLOAT_EQ(g.zoom->zoom(), 2.0f);
-  eng.Advance(0.5);
-  tap({60, 60});
-  EXPECT_EQ(g.clicks[12], 2) << "a tap later on is a tap";
 
   const engine::Rect before = eng.WorldRect(g.view->child(12));
   pointer.Press({200, 200});
@@ -358,7 +357,7 @@ TEST_F(EngineTest, InputThatBeganBeforeASceneLoadIsDropped) {
   pointer.Release({50, 50});
   EXPECT_EQ(clicks, 0) << "pressed on the scene that went";
 
-  // A button that loads the scene: the second tap of a double tap on it lands on the new scene.
+  // A button that loads the scene: a quick second tap on it lands on the new scene.
   eng.RegisterScene("T", [&](engine::Engine& e) {
     Object* b = MakeButton(e, "b", At(0, 0, 100, 100), &clicks);
     b->GetComponent<Button>()->AddListener([&e] { e.LoadScene("T"); });
@@ -400,9 +399,30 @@ TEST_F(EngineTest, ScreenPositionIsInPixelsFromTheBottomLeft) {
   engine::Vec2 p = eng.ScreenPosition(o);
   EXPECT_FLOAT_EQ(p.x, 200.0f);
   EXPECT_FLOAT_EQ(p.y, 400.0f);
-  env.screen.Set(2000, 1334, 160);  // wider than the canvas: letterboxed left and right
+  // A screen on its side gets a canvas on its side that covers it, shorter side 750 units and longer
+  // at least 1334: here 1334 x 890, within a pixel of every edge.
+  env.screen.Set(2000, 1334, 160);
+  EXPECT_EQ(eng.CanvasSize(), (engine::Vec2{1334.0f, 890.0f}));
+  EXPECT_LT(eng.CanvasOffset().x, 0.5f);
+  EXPECT_LT(eng.CanvasOffset().y, 0.5f);
   p = eng.ScreenPosition(o);
-  EXPECT_FLOAT_EQ(p.x, 625.0f + 100.0f);
+  EXPECT_FLOAT_EQ(p.x, eng.CanvasOffset().x + eng.CanvasScale() * 100.0f);
+}
+
+// The canvas for each shape: the phone's shapes upright and turned, squarer tablets, the reference.
+TEST_F(EngineTest, TheCanvasCoversEveryShapeAndTurningKeepsItsUnit) {
+  const struct {
+    int w, h;
+    float cw, ch;
+  } shapes[] = {{750, 1334, 750, 1334}, {390, 844, 750, 1623}, {844, 390, 1623, 750},  {320, 568, 752, 1334},
+                {768, 1024, 1001, 1334}, {1024, 768, 1334, 1001}, {1000, 1000, 1334, 1334}};
+  for (const auto& s : shapes) {
+    env.screen.Set(s.w, s.h, 160);
+    EXPECT_EQ(eng.CanvasSize(), (engine::Vec2{s.cw, s.ch})) << s.w << "x" << s.h;
+    const float scale = eng.CanvasScale();
+    env.screen.Set(s.h, s.w, 160);
+    EXPECT_FLOAT_EQ(eng.CanvasScale(), scale) << s.w << "x" << s.h << " turned";
+  }
 }
 
 TEST(Pcg32Test, SameSeedSameNumbersOnEveryPlatform) {

@@ -1,41 +1,13 @@
-// The in-memory and folder services keep bounded: a resource is read only from a regular file and
-// never beyond what a reader can take, the log gives each line once and keeps none it gave, and the
+// The in-memory services keep bounded: the log gives each line once and keeps none it gave, and the
 // clock stops at its end rather than wrap.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "TestEnv.h"
 #include "engine/MemoryServices.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-TEST(DirResources, ReadsOnlyRegularFilesAndNoMoreThanAReaderTakes) {
-  const fs::path dir = fs::temp_directory_path() / ("digitfit-resources-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "Data" / "lst_3.txt");
-  std::ofstream(dir / "Data" / "lst_0.txt", std::ios::binary) << "2,2\n0,0,1,1|0,1,2,0";
-  std::ofstream(dir / "Data" / "lst_1.txt", std::ios::binary) << "2,2\n";
-  fs::resize_file(dir / "Data" / "lst_1.txt", 200u << 20);
-  ASSERT_EQ(::mkfifo((dir / "Data" / "lst_2.txt").c_str(), 0600), 0);
-
-  engine::DirResources resources(dir.string());
-  EXPECT_EQ(resources.LoadText("Data/lst_0"), "2,2\n0,0,1,1|0,1,2,0");
-  auto large = resources.LoadText("Data/lst_1");
-  ASSERT_TRUE(large);
-  EXPECT_EQ(large->size(), engine::kMaxResourceBytes + 1) << "cut one byte beyond the most a reader takes";
-  EXPECT_FALSE(resources.LoadText("Data/lst_2")) << "a FIFO is no resource, and must not block";
-  EXPECT_FALSE(resources.LoadText("Data/lst_3")) << "nor is a folder";
-  EXPECT_FALSE(resources.LoadText("Data/lst_4"));
-  fs::remove_all(dir);
-}
 
 TEST(MemoryLog, GivesEachLineOnceAndKeepsNoneItGave) {
   engine::MemoryLog log;

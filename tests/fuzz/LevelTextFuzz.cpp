@@ -11,6 +11,7 @@
 #include "data/Common.h"
 #include "fuzz/FuzzCheck.h"
 #include "reliability/PlayChecks.h"
+#include "scenes/DialogTable.h"
 #include "scenes/Scenes.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/Dialogs.h"
@@ -149,9 +150,8 @@ class LevelPlay {
   bool Shown(F&& act) {
     GameFace* face = GameFace::Inst.Get();
     if (!face) return false;
-    for (engine::Object* canvas :
-         {face->canvasAlert, face->canvasSuggestion, face->canvasSettings, face->canvasSS, face->canvasConfirm})
-      if (canvas && canvas->activeInHierarchy())
+    for (const digitfit::DialogRow& dialog : digitfit::GameDialogs())
+      if (engine::Object* canvas = dialog.Root(*face); canvas && canvas->activeInHierarchy())
         if (auto* d = canvas->GetComponent<Dialog>()) {
           act(*d);
           return true;

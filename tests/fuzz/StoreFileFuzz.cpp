@@ -1,7 +1,8 @@
 // Any bytes as the preference store's file. What the store writes must read back exactly. A file with
 // the store's header keeps every good line, and one with bad lines is copied aside whole and written
 // again without them; as the game's own file, any other file is set aside whole and the game starts
-// afresh, and as a file the player named, it is left as it is. On a store, the game then plays a
+// afresh, and as a file the player named, it is left as it is; a newer version's store is left as
+// it is either way. Progress moved as a code or as a file comes back exactly. On a store, the game then plays a
 // level through, with the rules of play checked after every line: whatever integers the file
 // holds, nothing may crash, wrap or lock up.
 #include <unistd.h>
@@ -13,13 +14,17 @@
 #include <sstream>
 #include <string>
 
+#include "data/StoreText.h"
 #include "platform/FilePrefs.h"
 #include "engine/MemoryServices.h"
 #include "apps/sim/SimSession.h"
 #include "fuzz/FuzzCheck.h"
 #include "reliability/PlayChecks.h"
+#include "TestFiles.h"
 
 namespace {
+
+using support::ReadFile;
 
 namespace fs = std::filesystem;
 
@@ -32,13 +37,6 @@ fs::path Folder() {
     return d;
   }();
   return dir;
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // The fixture level solved, a hint and a scan bought, a video watched, the next level started.
@@ -82,13 +80,23 @@ tap alert.close)";
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   using platform::FilePrefs;
-  const FilePrefs::Reading reading = FilePrefs::Parse(text);
+  namespace StoreText = digitfit::StoreText;
+  const StoreText::Reading reading = StoreText::Parse(text);
   for (const auto& [key, value] : reading.values) FUZZ_REQUIRE(engine::IsValidPrefKey(key), "a parsed key cannot be stored");
   for (const auto& why : reading.dropped) FUZZ_REQUIRE(why.rfind("line ", 0) == 0, "a dropped line is not named");
-  const FilePrefs::Reading again = FilePrefs::Parse(FilePrefs::Format(reading.values));
+  const StoreText::Reading again = StoreText::Parse(StoreText::Format(reading.values));
   FUZZ_REQUIRE(again.header && again.dropped.empty() && again.values == reading.values,
                "the store does not read back what it writes");
-  const bool store = reading.header && text.size() <= FilePrefs::kMaxBytes;
+  // Progress moved as a code or as the file comes back whole; anything else handed in is refused whole.
+  for (const std::string& moved : {StoreText::MoveCode(reading.values), StoreText::Format(reading.values)}) {
+    const StoreText::Move back = StoreText::ReadMove(moved);
+    FUZZ_REQUIRE(back.verdict == StoreText::Move::Verdict::Ok && back.values == reading.values,
+                 "moved progress does not come back as it left");
+  }
+  const StoreText::Move handed = StoreText::ReadMove(text);
+  FUZZ_REQUIRE(handed.verdict == StoreText::Move::Verdict::Ok || handed.values.empty(), "a refused move kept values");
+  const bool newer = reading.version > StoreText::kVersion;
+  const bool store = reading.header && !newer && text.size() <= FilePrefs::kMaxBytes;
 
   const fs::path path = Folder() / "prefs.txt";
   auto fresh = [&] {
@@ -104,7 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     engine::MemoryLog log;
     FilePrefs prefs(path.string(), &log);
-    if (store) {
+    if (newer) {
+      FUZZ_REQUIRE(prefs.access() == engine::PrefsAccess::Refused && ReadFile(path) == text,
+                   "a newer version's store was not left as it is");
+    } else if (store) {
       FUZZ_REQUIRE(holdsValues(prefs), "the store lost a good line");
       if (reading.dropped.empty()) {
         FUZZ_REQUIRE(prefs.setAside().empty() && log.lines().empty(), "a store file that reads was set aside");
@@ -112,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       } else {
         FUZZ_REQUIRE(!prefs.setAside().empty() && ReadFile(prefs.setAside()) == text,
                      "a store with bad lines was not copied aside as it was");
-        FUZZ_REQUIRE(ReadFile(path) == FilePrefs::Format(reading.values), "the store was not written again without its bad lines");
+        FUZZ_REQUIRE(ReadFile(path) == StoreText::Format(reading.values), "the store was not written again without its bad lines");
         FUZZ_REQUIRE(!log.lines().empty(), "dropping a line must be logged");
       }
     } else {

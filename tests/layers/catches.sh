@@ -31,5 +31,13 @@ ui/GameFace.cpp|apps/shared/inspect/Inspect.h
 apps/shared/inspect/Inspect.cpp|apps/sim/SimSession.h
 apps/web/WebApp.cpp|apps/desktop/App.h
 CASES
+# The engine makes no POSIX call: a system header of the platform's in it is refused too.
+rm -rf "$work/src"
+cp -r "$src" "$work/src"
+printf '#include <unistd.h>\n' >>"$work/src/engine/Engine.cpp"
+if bash "$check" "$work/src" >/dev/null 2>&1; then
+  echo "not caught: engine/Engine.cpp including <unistd.h>"
+  failed=1
+fi
 [ $failed -eq 0 ] && echo "every planted include was caught"
 exit $failed

@@ -12,23 +12,19 @@
 #include <sstream>
 
 #include "engine/MemoryServices.h"
-#include "platform/FaultyFileOps.h"
+#include "FaultyFileOps.h"
 #include "platform/FilePrefs.h"
+#include "TestFiles.h"
 #include "platform/MemoryFileOps.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using support::ReadFile;
+
 using Origin = platform::FilePrefs::Origin;
 using engine::PrefsAccess;
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // What sits at a path, as text to compare: its kind and identity, and its bytes, link or entries.
 std::string Snapshot(const fs::path& p) {
@@ -114,18 +110,59 @@ TEST_F(FilePrefsTest, DamagedFileIsKeptAsideAndTheGameStartsAfresh) {
   }
 }
 
+// A save cut short leaves a temporary file whose rename did not happen: the next start removes it.
+// Only names that the game itself makes are removed; the older versions' names (NAME.tmp,
+// NAME.tmp.XXXXXX) only beside the game's own file, since beside a file the player named, such
+// names may be the player's own.
 TEST_F(FilePrefsTest, AStrayTemporaryFileIsIgnored) {
-  {
-    platform::FilePrefs prefs(path, &log);
-    prefs.SetInt("CURRENT_LEVEL", 4);
-    prefs.Save();
+  for (Origin origin : {Origin::GameDefault, Origin::Named}) {
+    SCOPED_TRACE(origin == Origin::Named ? "named" : "the game's own");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+      platform::FilePrefs prefs(path, &log, origin);
+      prefs.SetInt("CURRENT_LEVEL", 4);
+      prefs.Save();
+    }
+    for (const char* temp : {".tmp", ".tmp.v2a9Qz", ".digitfit-save-a1B2c3"})
+      Write(path + temp, "# digitfit preferences\nCURRENT_LEVEL=250\n");
+    Write(path + ".tmp.backup", "the player's");
+    Write(path + ".digitfit-save-notes", "the player's");
+    platform::FilePrefs prefs(path, &log, origin);
+    EXPECT_EQ(prefs.GetInt("CURRENT_LEVEL", 0), 4);
+    if (origin == Origin::Named) {
+      EXPECT_EQ(Others(), (std::vector<std::string>{"prefs.txt.digitfit-save-notes", "prefs.txt.tmp", "prefs.txt.tmp.backup",
+                                                   "prefs.txt.tmp.v2a9Qz"}));
+    } else {
+      EXPECT_EQ(Others(), (std::vector<std::string>{"prefs.txt.digitfit-save-notes"}));
+    }
   }
-  // Saves cut short before their rename, by this version and by older ones.
-  for (const char* temp : {".tmp", ".tmp.a1B2c3"}) Write(path + temp, "# digitfit preferences\nCURRENT_LEVEL=250\n");
-  Write(path + ".tmp.notes", "kept");
-  platform::FilePrefs prefs(path, &log);
-  EXPECT_EQ(prefs.GetInt("CURRENT_LEVEL", 0), 4);
-  EXPECT_EQ(Others(), std::vector<std::string>{"prefs.txt.tmp.notes"}) << "only the temporary files go";
+}
+
+// A name as long as a folder entry can be is saved, locked and set aside like any other: the files
+// beside it take a name of fixed length when the store's name leaves no room for their suffix.
+TEST_F(FilePrefsTest, ALongNameIsSavedLockedAndSetAside) {
+  for (size_t length : {244u, 245u, 250u, 254u, 255u}) {
+    SCOPED_TRACE(length);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string at = (dir / std::string(length, 'n')).string();
+    support::FaultyFileOps files;
+    {
+      platform::FilePrefs prefs(at, &log, Origin::Named, &files);
+      prefs.SetInt("CURRENT_LEVEL", 7);
+      EXPECT_TRUE(prefs.Save());
+      platform::FilePrefs second(at, &log, Origin::Named);
+      EXPECT_EQ(second.access(), PrefsAccess::InUse) << "the lock is held";
+    }
+    EXPECT_EQ(platform::FilePrefs(at, &log).GetInt("CURRENT_LEVEL", 0), 7);
+    ASSERT_FALSE(files.tempsMade.empty());
+    EXPECT_LE(fs::path(files.tempsMade.back()).filename().string().size(), 255u);
+    Write(at, "not a store");
+    platform::FilePrefs damaged(at, &log);
+    ASSERT_EQ(damaged.damage().kind, engine::PrefsDamage::Kind::SetAside);
+    EXPECT_EQ(ReadFile(damaged.damage().keptAs), "not a store");
+  }
 }
 
 TEST_F(FilePrefsTest, AFailedSaveIsLoggedOnceAndKeepsTheValues) {
@@ -143,7 +180,7 @@ TEST_F(FilePrefsTest, AFailedSaveIsLoggedOnceAndKeepsTheValues) {
 TEST_F(FilePrefsTest, AFailedSaveKeepsTheOldFileAndTheNextSaveLands) {
   struct Case {
     const char* fault;
-    std::function<void(platform::FaultyFileOps&)> set;
+    std::function<void(support::FaultyFileOps&)> set;
   };
   const Case cases[] = {
       {"no temporary file (a read-only folder)", [](auto& f) { f.failTempWith = EROFS; }},
@@ -157,7 +194,7 @@ TEST_F(FilePrefsTest, AFailedSaveKeepsTheOldFileAndTheNextSaveLands) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     log.Clear();
-    platform::FaultyFileOps files;
+    support::FaultyFileOps files;
     platform::FilePrefs prefs(path, &log, platform::FilePrefs::Origin::GameDefault, &files);
     prefs.SetInt("CURRENT_LEVEL", 4);
     prefs.SetInt("TOTAL_COIN", 190);
@@ -201,7 +238,7 @@ TEST_F(FilePrefsTest, WhatSitsAtTheStorePath) {
     PrefsAccess access;
     int coins;  // the TOTAL_COIN read
     // Further checks, after a save.
-    std::function<void(const fs::path&, const platform::FilePrefs&, const platform::FaultyFileOps&)> more;
+    std::function<void(const fs::path&, const platform::FilePrefs&, const support::FaultyFileOps&)> more;
   };
   auto storeAt = [](const fs::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
@@ -214,7 +251,7 @@ TEST_F(FilePrefsTest, WhatSitsAtTheStorePath) {
     fs::resize_file(p, 200u << 20);
     return p;
   };
-  const auto linkKept = [](const fs::path& d, const platform::FilePrefs&, const platform::FaultyFileOps& files) {
+  const auto linkKept = [](const fs::path& d, const platform::FilePrefs&, const support::FaultyFileOps& files) {
     EXPECT_TRUE(fs::is_symlink(d / "prefs.txt")) << "the link stays a link";
     EXPECT_NE(ReadFile(d / "elsewhere" / "store.txt").find("CURRENT_LEVEL=9\n"), std::string::npos) << "its target holds the save";
     ASSERT_FALSE(files.tempsMade.empty());
@@ -230,7 +267,7 @@ TEST_F(FilePrefsTest, WhatSitsAtTheStorePath) {
        PrefsAccess::Refused, 0, nullptr},
       {"a device (the system's /dev/null)", Origin::Named, [](const fs::path&) { return std::string("/dev/null"); },
        PrefsAccess::Refused, 0,
-       [](const fs::path&, const platform::FilePrefs&, const platform::FaultyFileOps&) {
+       [](const fs::path&, const platform::FilePrefs&, const support::FaultyFileOps&) {
          EXPECT_FALSE(fs::exists("/dev/null.lock"));
          EXPECT_FALSE(fs::exists("/dev/null.damaged"));
        }},
@@ -258,13 +295,13 @@ TEST_F(FilePrefsTest, WhatSitsAtTheStorePath) {
       {"a file far too large, named", Origin::Named,
        largeFile,
        PrefsAccess::Refused, 0,
-       [](const fs::path&, const platform::FilePrefs&, const platform::FaultyFileOps& files) {
+       [](const fs::path&, const platform::FilePrefs&, const support::FaultyFileOps& files) {
          EXPECT_EQ(files.bytesRead, 0u) << "its size was enough";
        }},
       {"a file far too large, as the game's own file", Origin::GameDefault,
        largeFile,
        PrefsAccess::Saving, 0,
-       [](const fs::path& d, const platform::FilePrefs& prefs, const platform::FaultyFileOps& files) {
+       [](const fs::path& d, const platform::FilePrefs& prefs, const support::FaultyFileOps& files) {
          EXPECT_EQ(files.bytesRead, 0u) << "set aside without being read";
          EXPECT_EQ(prefs.setAside(), (d / "prefs.txt.damaged").string());
          EXPECT_EQ(fs::file_size(d / "prefs.txt.damaged"), 200u << 20);
@@ -291,7 +328,7 @@ TEST_F(FilePrefsTest, WhatSitsAtTheStorePath) {
          return storeAt(d / "prefs.txt", stored);
        },
        PrefsAccess::Saving, 12,
-       [](const fs::path& d, const platform::FilePrefs&, const platform::FaultyFileOps&) {
+       [](const fs::path& d, const platform::FilePrefs&, const support::FaultyFileOps&) {
          EXPECT_EQ(ReadFile(d / "victim.txt"), "precious");
        }},
       {"lines that end in a lone carriage return", Origin::Named,
@@ -300,9 +337,49 @@ TEST_F(FilePrefsTest, WhatSitsAtTheStorePath) {
       {"a byte-order mark and CR LF line ends", Origin::Named,
        [&](const fs::path& d) { return storeAt(d / "prefs.txt", "\xEF\xBB\xBF" + header + "\r\nTOTAL_COIN=12\r\n"); },
        PrefsAccess::Saving, 12, nullptr},
+      {"a header with more after it, named", Origin::Named,
+       [&](const fs::path& d) { return storeAt(d / "prefs.txt", header + "XYZ\nTOTAL_COIN=12\n"); },
+       PrefsAccess::Refused, 0, nullptr},
+      {"a header with more after it, as the game's own file", Origin::GameDefault,
+       [&](const fs::path& d) { return storeAt(d / "prefs.txt", header + "XYZ\nTOTAL_COIN=12\n"); },
+       PrefsAccess::Saving, 0,
+       [](const fs::path& d, const platform::FilePrefs& prefs, const support::FaultyFileOps&) {
+         EXPECT_EQ(prefs.damage().kind, engine::PrefsDamage::Kind::SetAside);
+         EXPECT_EQ(prefs.damage().keptAs, (d / "prefs.txt.damaged").string());
+       }},
+      {"a store of a newer version, as the game's own file", Origin::GameDefault,
+       [&](const fs::path& d) { return storeAt(d / "prefs.txt", header + " version 2\nTOTAL_COIN=12\n"); },
+       PrefsAccess::Refused, 0, nullptr},
+      {"a key given twice", Origin::Named,
+       [&](const fs::path& d) { return storeAt(d / "prefs.txt", header + "\nTOTAL_COIN=12\nTOTAL_COIN=900\n"); },
+       PrefsAccess::Saving, 12,
+       [](const fs::path& d, const platform::FilePrefs& prefs, const support::FaultyFileOps&) {
+         EXPECT_EQ(prefs.damage().kind, engine::PrefsDamage::Kind::LinesDropped);
+         EXPECT_EQ(prefs.damage().keptAs, (d / "prefs.txt.damaged").string());
+       }},
+      // What sits at the lock's name: the store is read, and never saved without the lock.
+      {"a FIFO at the lock's name, which must not block the game", Origin::GameDefault,
+       [&](const fs::path& d) {
+         EXPECT_EQ(::mkfifo((d / "prefs.txt.lock").c_str(), 0600), 0);
+         return storeAt(d / "prefs.txt", stored);
+       },
+       PrefsAccess::Refused, 12, nullptr},
+      {"a link at the lock's name", Origin::GameDefault,
+       [&](const fs::path& d) {
+         storeAt(d / "victim.txt", "precious");
+         fs::create_symlink(d / "victim.txt", d / "prefs.txt.lock");
+         return storeAt(d / "prefs.txt", stored);
+       },
+       PrefsAccess::Refused, 12, nullptr},
+      {"a folder at the lock's name", Origin::Named,
+       [&](const fs::path& d) {
+         fs::create_directories(d / "prefs.txt.lock");
+         return storeAt(d / "prefs.txt", stored);
+       },
+       PrefsAccess::Refused, 12, nullptr},
       {"bad lines among good ones", Origin::Named, [&](const fs::path& d) { return storeAt(d / "prefs.txt", badLines); },
        PrefsAccess::Saving, 12,
-       [&](const fs::path& d, const platform::FilePrefs& prefs, const platform::FaultyFileOps&) {
+       [&](const fs::path& d, const platform::FilePrefs& prefs, const support::FaultyFileOps&) {
          EXPECT_EQ(prefs.GetInt("SUGGESTIONS", 0), 1) << "every good line is kept";
          EXPECT_EQ(prefs.setAside(), (d / "prefs.txt.damaged").string());
          EXPECT_EQ(ReadFile(d / "prefs.txt.damaged"), badLines) << "the file as it was is copied aside";
@@ -316,7 +393,7 @@ TEST_F(FilePrefsTest, WhatSitsAtTheStorePath) {
     const std::string at = c.place(dir);
     const std::string before = Snapshot(at);
     const std::string folderBefore = Snapshot(dir);
-    platform::FaultyFileOps files;
+    support::FaultyFileOps files;
     auto prefs = std::make_unique<platform::FilePrefs>(at, &log, c.origin, &files);
     EXPECT_EQ(prefs->access(), c.access);
     EXPECT_EQ(prefs->GetInt("TOTAL_COIN", 0), c.coins);
@@ -355,7 +432,7 @@ TEST_F(FilePrefsTest, BadLinesAreNamedInTheLogAndWrittenOut) {
 TEST_F(FilePrefsTest, ADamagedReadKeepsTheGoodLinesAndAFailedReadTouchesNothing) {
   const std::string text = "# digitfit preferences\nCURRENT_LEVEL=4\nTOTAL_COIN=190\n";
   Write(path, text);
-  platform::FaultyFileOps files;
+  support::FaultyFileOps files;
   files.damageAt = text.find("190");
   {
     platform::FilePrefs prefs(path, &log, Origin::GameDefault, &files);
@@ -373,6 +450,34 @@ TEST_F(FilePrefsTest, ADamagedReadKeepsTheGoodLinesAndAFailedReadTouchesNothing)
   EXPECT_TRUE(prefs.Save());
   EXPECT_EQ(Read(path), text);
   EXPECT_EQ(log.lines().size(), 1u);
+}
+
+// A lock file removed while the game runs lets another copy take a new one: the first copy finds
+// out before its next save, saves nothing from then on and says so (its save fails once); with no
+// other copy about, it takes the lock again and goes on.
+TEST_F(FilePrefsTest, ALockFileRemovedUnderTheGameIsNoticedBeforeTheNextSave) {
+  auto first = std::make_unique<platform::FilePrefs>(path, &log);
+  first->SetInt("CURRENT_LEVEL", 3);
+  ASSERT_TRUE(first->Save());
+  fs::remove(path + ".lock");
+  first->SetInt("CURRENT_LEVEL", 4);
+  EXPECT_TRUE(first->Save()) << "nobody else took the store: the lock is taken again";
+  platform::FilePrefs blocked(path, &log);
+  EXPECT_EQ(blocked.access(), PrefsAccess::InUse);
+
+  fs::remove(path + ".lock");
+  platform::FilePrefs second(path, &log);
+  ASSERT_EQ(second.access(), PrefsAccess::Saving) << "the second copy took the new lock file";
+  EXPECT_EQ(second.GetInt("CURRENT_LEVEL", 0), 4);
+  first->SetInt("CURRENT_LEVEL", 1);
+  EXPECT_FALSE(first->Save()) << "the first copy no longer holds the store";
+  EXPECT_EQ(first->access(), PrefsAccess::InUse);
+  EXPECT_TRUE(first->Save()) << "and then saves nothing";
+  second.SetInt("TOTAL_COIN", 5);
+  ASSERT_TRUE(second.Save());
+  platform::FilePrefs read(path, nullptr);
+  EXPECT_EQ(read.GetInt("CURRENT_LEVEL", 0), 4) << "the first copy wrote nothing over the second's";
+  EXPECT_EQ(read.GetInt("TOTAL_COIN", 0), 5);
 }
 
 // The second copy of the game on one store reads it and saves nothing, so that closing it cannot

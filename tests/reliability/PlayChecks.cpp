@@ -11,8 +11,10 @@
 #include "adsim/SimAdNetworks.h"
 #include "board/GameScene.h"
 #include "data/Common.h"
+#include "scenes/DialogTable.h"
 #include "scenes/Scenes.h"
 #include "ui/GameFace.h"
+#include "ui/MoveDialog.h"
 
 namespace reliability {
 
@@ -30,13 +32,12 @@ GameScene* StartedScene(engine::Engine& e) {
   return scene;
 }
 
-bool Shown(const engine::Object* dialog) { return dialog && dialog->activeInHierarchy(); }
-
 bool AnyDialogShown() {
   GameFace* face = GameFace::Inst.Get();
   if (!face) return false;
-  return Shown(face->canvasAlert) || Shown(face->canvasSuggestion) || Shown(face->canvasSettings) ||
-         Shown(face->canvasSS) || Shown(face->canvasConfirm);
+  for (const digitfit::DialogRow& dialog : digitfit::GameDialogs())
+    if (dialog.Shown(*face)) return true;
+  return false;
 }
 
 template <class... Parts>
@@ -103,7 +104,12 @@ void PlayChecker::Rebase() {
 std::string PlayChecker::AfterStep(const std::string& line) {
   engine::Engine::Scope scope(engine_);
   if (std::string why = CheckBoard(); !why.empty()) return why;
-  if (std::string why = CheckWalletAndLevel(WritesStore(line)); !why.empty()) return why;
+  // A write of the protocol's own, or an import the player chose, moves the wallet and the level as
+  // no play does.
+  const int imports = engine_.Local<digitfit::StoreImports>().count;
+  const bool replaced = imports != imports_;
+  imports_ = imports;
+  if (std::string why = CheckWalletAndLevel(WritesStore(line) || replaced); !why.empty()) return why;
   if (rules_.gateReopens)
     if (std::string why = CheckGate(); !why.empty()) return why;
   if (rules_.coloursSettle)

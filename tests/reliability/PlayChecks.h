@@ -52,6 +52,7 @@ class PlayChecker {
   Rules rules_;
   int coins_ = 0;
   int level_ = 0;
+  int imports_ = 0;  // the store's imports seen
   // The scene whose completion was counted.
   engine::Ref<digitfit::GameScene> completedScene_;
   int completions_ = 0;

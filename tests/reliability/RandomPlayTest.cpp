@@ -18,6 +18,7 @@
 #include "data/Common.h"
 #include "engine/MemoryServices.h"
 #include "reliability/PlayChecks.h"
+#include "scenes/DialogTable.h"
 #include "scenes/Scenes.h"
 #include "ui/Dialogs.h"
 #include "ui/GameFace.h"
@@ -123,8 +124,8 @@ bool BoardAtRest(SimSession& sim) {
   if (e.sceneName() != digitfit::kGameScene || !scene || !face || !scene->started() || scene->levelFailed ||
       scene->levelCompleted || e.SecondsToNextRoutine())
     return false;
-  for (engine::Object* d : {face->canvasAlert, face->canvasSuggestion, face->canvasSettings, face->canvasSS, face->canvasConfirm})
-    if (d && d->activeInHierarchy()) return false;
+  for (const digitfit::DialogRow& dialog : digitfit::GameDialogs())
+    if (dialog.Shown(*face)) return false;
   return !sim.networks().VideoCloseButton();
 }
 
@@ -303,11 +304,16 @@ class RandomPlayer {
     if (shown(face->canvasAlert)) return "alert.close";
     if (shown(face->canvasSuggestion)) return Pick(3) ? "suggestion.ok" : "suggestion.close";
     if (shown(face->canvasSettings)) {
-      const char* b[] = {"settings.close", "settings.close", "settings.reset", "settings.morecoin", "settings.rate"};
-      return b[Pick(5)];
+      const char* b[] = {"settings.close", "settings.close", "settings.reset", "settings.morecoin", "settings.rate",
+                         "settings.move"};
+      return b[Pick(6)];
     }
     if (shown(face->canvasSS)) return Pick(5) ? "success.next" : "success.rate";
     if (shown(face->canvasConfirm)) return Pick(2) ? "confirm.ok" : "confirm.close";
+    if (shown(face->canvasMove)) {
+      const char* b[] = {"move.close", "move.close", "move.copy", "move.export", "move.paste", "move.import"};
+      return b[Pick(6)];
+    }
     return "";
   }
 

@@ -4,6 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "GameHarness.h"
 
 namespace {
@@ -29,6 +33,27 @@ TEST(SessionLimits, AWaitPastTheClocksEndIsRefusedAndTheClockStaysPut) {
   EXPECT_EQ(g.State()["time"].get<double>(), before + 1.0);
   g.Run("tap cell 0 0\nwait 0.5");
   EXPECT_EQ(g.State()["time"].get<double>(), before + 1.5) << "the game still runs up to the end";
+}
+
+TEST(SessionLimits, ALineLongerThanTheCapIsRefusedShortlyAndTheRunGoesOn) {
+  GameHarness g;
+  const size_t cap = digitfit::sim::SimSession::kMaxLineBytes;
+  std::stringstream in;
+  in << "tap cell 0 0\n"
+     << "tap number " << std::string(8 * cap, '1') << "\n"
+     << "# " << std::string(cap - 2, 'x') << "\n"  // exactly the cap: read whole
+     << "state\n"
+     << std::string(cap + 1, 'y');  // the last line, without its end
+  std::stringstream out;
+  EXPECT_EQ(g.session->Run(in, out), 2);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(out, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(json::parse(lines[0]), (json{{"error", "the line is longer than 65536 bytes"}, {"line", 2}}));
+  EXPECT_EQ(json::parse(lines[1])["selected_idx"], json::parse(g.Run("state").at(0))["selected_idx"]);
+  EXPECT_NE(json::parse(lines[1])["selected_idx"], -1) << "the lines around it ran";
+  EXPECT_EQ(json::parse(lines[2])["line"], 5);
+  EXPECT_LT(lines[0].size() + lines[2].size(), 200u) << "nothing of the long lines is echoed";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <thread>
 #include <utility>
 
+#include "data/StoreText.h"
 #include "platform/FilePrefs.h"
 #include "reliability/StoreState.h"
 
@@ -123,7 +124,7 @@ std::string ReadState(const std::string& path, int& seq) {
   if (!in) return "";
   std::stringstream text;
   text << in.rdbuf();
-  const platform::FilePrefs::Reading reading = platform::FilePrefs::Parse(text.str());
+  const digitfit::StoreText::Reading reading = digitfit::StoreText::Parse(text.str());
   if (text.str().rfind("# digitfit preferences\n", 0) != 0) return "the file lost its header";
   if (!reading.dropped.empty()) return "the file does not parse: " + reading.dropped[0];
   std::map<std::string, int> values = reading.values;

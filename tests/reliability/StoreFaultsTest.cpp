@@ -14,22 +14,48 @@
 
 #include "FixtureLevel.h"
 #include "data/Common.h"
+#include "apps/shared/session/GameSession.h"
 #include "apps/sim/SimSession.h"
-#include "platform/FaultyFileOps.h"
+#include "board/GameScene.h"
+#include "engine/MemoryServices.h"
+#include "scenes/Scenes.h"
+#include "ui/Dialogs.h"
+#include "ui/GameFace.h"
+#include "FaultyFileOps.h"
+#include "platform/DirResources.h"
 #include "platform/FilePrefs.h"
+#include "TestFiles.h"
 
 namespace {
+
+using support::ReadFile;
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 namespace Common = digitfit::Common;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+// The game on the fixture levels, started on the board, on a store the test made; its engine's
+// scope is entered for the game's life.
+struct GameOnStore {
+  explicit GameOnStore(engine::IPrefs& prefs) : session(With(prefs)), scope(session.engine()) {
+    session.Start(digitfit::kGameScene);
+  }
+  // The message dialog's text, empty while it is hidden.
+  std::string Notice() {
+    engine::Object* alert = digitfit::GameFace::Inst.Get()->canvasAlert;
+    return alert->activeSelf() ? alert->GetComponent<digitfit::Alert>()->txtAlert->text() : "";
+  }
+  engine::Services With(engine::IPrefs& prefs) {
+    engine::Services with = services.services();
+    with.prefs = &prefs;
+    with.resources = &levels;
+    return with;
+  }
+  engine::MemoryServiceSet services;
+  platform::DirResources levels{std::string(DIGITFIT_TEST_FIXTURES) + "/levels"};
+  digitfit::session::GameSession session;
+  engine::Engine::Scope scope;
+};
 
 // The game on the fixture levels with a store file in a folder of its own, its calls through files.
 class StoreFaultsTest : public ::testing::Test {
@@ -61,6 +87,13 @@ class StoreFaultsTest : public ::testing::Test {
     }
   }
   json Alert() { return sim->State()["dialogs"]["alert"]; }
+  // What the slot of the number holds.
+  std::string Filled(const std::string& digits) {
+    const json state = sim->State();
+    for (const auto& entry : state["numbers"])
+      if (entry["digits"] == digits) return entry["filled"];
+    return "no such number";
+  }
   // Files in the folder other than the store and its lock: a temporary file left behind shows here.
   size_t Others() {
     size_t n = 0;
@@ -70,7 +103,7 @@ class StoreFaultsTest : public ::testing::Test {
 
   fs::path dir;
   fs::path store;
-  platform::FaultyFileOps files;
+  support::FaultyFileOps files;
   std::unique_ptr<digitfit::sim::SimSession> sim;
 };
 
@@ -129,6 +162,113 @@ TEST_F(StoreFaultsTest, TheNoticeWaitsForTheMessageThatCameWithIt) {
   EXPECT_FALSE(Alert()["visible"].get<bool>());
   Run("tap cell 0 0");
   EXPECT_NE(sim->State()["selected_idx"], -1) << "the board takes taps again";
+}
+
+// A failure while a message of the board is on screen waits behind it: the message closes as it
+// always does (a rejected placement is taken back), and only then does the notice show.
+TEST_F(StoreFaultsTest, ANoticePostedWhileAMessageIsShownWaitsBehindIt) {
+  Open("game");
+  // 558 in K makes G spell 205, which is no number of the level.
+  Run("tap cell 1 0\ntap number 407\ntap cell 2 0\ntap number 558");
+  ASSERT_EQ(Alert()["text"], Common::WRONG_COMBINATION);
+  files.failRenameWith = EIO;
+  Run("pref SOUND_OFF 0");
+  EXPECT_EQ(Alert()["text"], Common::WRONG_COMBINATION) << "the notice does not cover the message";
+  Run("tap alert.close");
+  EXPECT_EQ(Alert()["text"], Common::SAVE_FAILED);
+  Run("wait 3.1");
+  EXPECT_EQ(Filled("538"), "") << "the rejected placement was taken back";
+  EXPECT_EQ(Filled("407"), "407");
+  EXPECT_TRUE(sim->State()["touch_allowed"].get<bool>());
+  Run("tap alert.close");
+  EXPECT_FALSE(Alert()["visible"].get<bool>());
+  Run("tap cell 9 0");
+  EXPECT_NE(sim->State()["selected_idx"], -1) << "the board takes taps again";
+}
+
+// A reset saves and loads the scene again in one event: the notice of its failed save is shown by
+// the new scene, not lost with the old one.
+TEST_F(StoreFaultsTest, TheNoticeOfAFailedResetIsShownByTheNewScene) {
+  Open("game");
+  Run("tap cell 0 0\ntap number 1456\ntap hud.settings\ntap settings.reset");
+  files.failTempWith = EROFS;
+  Run("tap confirm.ok");
+  EXPECT_EQ(Filled("1456"), "") << "the level started again";
+  EXPECT_TRUE(Alert()["visible"].get<bool>());
+  EXPECT_EQ(Alert()["text"], Common::SAVE_FAILED);
+  Run("tap alert.close");
+  EXPECT_FALSE(Alert()["visible"].get<bool>());
+  // A notice on screen when its scene goes is shown again by the next one.
+  Run("pref SOUND_OFF 1\nload GameScene");
+  EXPECT_FALSE(Alert()["visible"].get<bool>()) << "a spell of failures is told once";
+  files.Heal();
+  Run("pref SOUND_OFF 0");
+  files.failTempWith = EROFS;
+  Run("pref SOUND_OFF 1\nload GameScene");
+  EXPECT_EQ(Alert()["text"], Common::SAVE_FAILED);
+}
+
+// The game's own store, damaged, is set aside whole or loses its bad lines, and the player, who sees
+// a lower level than before, is told once what happened and where the old file is kept.
+TEST_F(StoreFaultsTest, ADamagedStoreOfTheGamesOwnIsToldOnceWithWhereTheOldFileIsKept) {
+  const std::string header = "# digitfit preferences\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string notice;  // without where the old file is kept
+    int level;           // the level then played, 0-based
+  } cases[] = {
+      {"no header", "CURRENT_LEVEL=41\nTOTAL_COIN=900\n", Common::STORE_SET_ASIDE, 0},
+      {"over 1 MiB", header + "CURRENT_LEVEL=41\n" + std::string(platform::FilePrefs::kMaxBytes, '#'),
+       Common::STORE_SET_ASIDE, 0},
+      {"a NUL in a line", header + "TOTAL_COIN=900\nCURRENT_LEVEL=7" + std::string(1, '\0') + "\n",
+       Common::STORE_LINES_DROPPED, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(store, std::ios::binary) << c.text;
+    auto noticeAtStart = [&] {
+      platform::FilePrefs prefs(store.string(), nullptr);
+      GameOnStore game(prefs);
+      EXPECT_EQ(digitfit::GameScene::Inst.Get()->GetCurrentLevel(), c.level);
+      return game.Notice();
+    };
+    const std::string kept = (dir / "prefs.txt.damaged").string();
+    EXPECT_EQ(noticeAtStart(), c.notice + Common::STORE_KEPT_AS + kept);
+    EXPECT_EQ(ReadFile(kept), c.text) << "the old file is kept as it was";
+    EXPECT_EQ(noticeAtStart(), "") << "told once: the next start finds a sound store";
+  }
+}
+
+// A desktop with no folder to keep the store in plays on in memory and says so once.
+TEST(StoreFaults, WithNoFolderForTheStoreTheGameSaysSoAndPlaysOn) {
+  engine::MemoryPrefs nowhere(engine::PrefsAccess::NoFolder);
+  GameOnStore game(nowhere);
+  EXPECT_EQ(game.Notice(), Common::STORE_NO_FOLDER);
+  auto* alert = digitfit::GameFace::Inst.Get()->canvasAlert->GetComponent<digitfit::Alert>();
+  game.session.engine().RunEvent([&] { alert->btnClose->Click(); });
+  game.session.engine().RunEvent([&] { Common::SetInt(Common::KEY_TOTAL_COIN, 5); });
+  EXPECT_EQ(game.Notice(), "") << "no failure notice follows";
+  EXPECT_EQ(Common::GetInt(Common::KEY_TOTAL_COIN), 5);
+}
+
+// A lock file removed under the game lets another copy take the store: this copy finds out at its
+// next save, saves nothing from then on, and tells the player which copy keeps the progress.
+TEST_F(StoreFaultsTest, ALockLostToAnotherCopyIsToldAtTheNextSave) {
+  Open("game");
+  Run("tap number 1456\ntap alert.close");
+  fs::remove(store.string() + ".lock");
+  platform::FilePrefs other(store.string(), nullptr);
+  ASSERT_EQ(other.access(), engine::PrefsAccess::Saving);
+  const std::string stored = ReadFile(store);
+  Run("tap cell 0 0");
+  EXPECT_EQ(Alert()["text"], Common::STORE_IN_USE);
+  Run("tap alert.close\ntap number 1456");
+  EXPECT_EQ(Filled("1456"), "1456") << "the game plays on";
+  EXPECT_FALSE(Alert()["visible"].get<bool>()) << "told once";
+  EXPECT_EQ(ReadFile(store), stored) << "nothing written over the other copy's store";
 }
 
 // The title scene has no message dialog: what fails there is told when the game scene starts.

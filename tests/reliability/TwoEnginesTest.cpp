@@ -11,8 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/sim/SimSession.h"
+#include "TestFiles.h"
 
 namespace {
+
+using support::ReadFile;
 
 using digitfit::sim::SimSession;
 using nlohmann::json;
@@ -39,13 +42,6 @@ bool PlaceNext(SimSession& sim) {
     return true;
   }
   return false;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 TEST(TwoEngines, SessionsInOneProcessPlayTheirOwnLevelsWithTheirOwnStores) {

@@ -82,14 +82,22 @@ TEST(Layout, TheFourHudButtonsSitSideBySideAtThumbSize) {
   EXPECT_LE(right, engine::kCanvasWidth);
 }
 
-TEST(Layout, AWideScreenShowsTheWholeCanvasBetweenSideBands) {
+// Sideways the canvas covers the screen too: the board takes the left side at the height the banner's
+// room leaves it, and the title, the panel and the heads-up display stand beside it.
+TEST(Layout, SidewaysTheBoardTakesOneSideAndTheRestStandsBesideIt) {
   Game g(844, 390);  // a phone turned on its side
   engine::Engine& e = g.env.engine;
-  EXPECT_FLOAT_EQ(e.CanvasHeight(), 1334.0f);
-  EXPECT_FLOAT_EQ(e.CanvasScale(), 390.0f / 1334.0f);
-  EXPECT_GT(e.CanvasOffset().x, 100.0f);
+  EXPECT_EQ(e.CanvasSize(), (engine::Vec2{1623.0f, 750.0f}));
+  EXPECT_NEAR(e.CanvasOffset().x, 0.0f, 0.5f) << "no band at the sides";
   GameFace* face = GameFace::Inst.Get();
-  EXPECT_FLOAT_EQ(g.Of(face->btnHint->object()).bottom, 1334.0f - 110.0f);
+  GameScene* scene = GameScene::Inst.Get();
+  const engine::Rect board = e.WorldRect(scene->frameOfCellBtns);
+  EXPECT_FLOAT_EQ(board.w, board.h);
+  EXPECT_FLOAT_EQ(g.Of(scene->frameOfCellBtns).top, 15.0f);
+  EXPECT_FLOAT_EQ(g.Of(scene->frameOfCellBtns).bottom, 750.0f - 110.0f) << "the banner's room below it";
+  for (const engine::Object* beside : {face->txtLevel->object(), scene->scrView, face->btnHint->object()})
+    EXPECT_GE(e.WorldRect(beside).x, board.x + board.w) << beside->name();
+  EXPECT_FLOAT_EQ(g.Of(face->btnHint->object()).bottom, 750.0f - 110.0f);
 }
 
 }  // namespace

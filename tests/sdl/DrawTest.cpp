@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <filesystem>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "backends/sdl/RendererPainter.h"
 #include "backends/sdl/SceneDrawer.h"
 #include "backends/sdl/TextCache.h"
+#include "backends/sdl/TtfText.h"
 
 using digitfit::sdl::SceneDrawer;
 using digitfit::sdl::TextCache;
@@ -36,16 +36,16 @@ engine::RectTransform Place(float x, float y, float w, float h) {
 
 class DrawTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ASSERT_EQ(TTF_Init(), 0) << TTF_GetError(); }
-  static void TearDownTestSuite() {
-    TTF_Quit();
-    SDL_Quit();
-  }
+  static void TearDownTestSuite() { SDL_Quit(); }
 
   void SetUp() override {
     std::string dir = DIGITFIT_TEST_FONT_DIR;
     if (!std::filesystem::exists(dir + "/DejaVuSans.ttf")) GTEST_SKIP() << "no DejaVu font in " << dir;
-    fonts_ = {dir + "/DejaVuSans.ttf", dir + "/DejaVuSans-Bold.ttf"};
+    fonts_ = std::make_unique<digitfit::sdl::TtfText>(
+        digitfit::sdl::FontFiles{dir + "/DejaVuSans.ttf", dir + "/DejaVuSans-Bold.ttf"});
+    std::string why;
+    ASSERT_TRUE(fonts_->Load(why)) << why;
+    env.engine.screenColour = {24.0f / 255.0f, 24.0f / 255.0f, 28.0f / 255.0f, 1.0f};
     Resize(375, 667);
   }
   void TearDown() override { Release(); }
@@ -69,9 +69,7 @@ class DrawTest : public ::testing::Test {
     renderer = SDL_CreateSoftwareRenderer(surface);
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
     painter = std::make_unique<digitfit::sdl::RendererPainter>(renderer);
-    texts = std::make_unique<TextCache>(*painter, fonts_);
-    std::string why;
-    ASSERT_TRUE(texts->Load(why)) << why;
+    texts = std::make_unique<TextCache>(*painter, *fonts_);
     drawer = std::make_unique<SceneDrawer>(*painter, *texts);
   }
 
@@ -104,8 +102,7 @@ class DrawTest : public ::testing::Test {
   }
   bool IsBackground(int x, int y) const {
     Rgb p = At(x, y);
-    const SDL_Color& b = drawer->background;
-    return p.r == b.r && p.g == b.g && p.b == b.b;
+    return p.r == 24 && p.g == 24 && p.b == 28;
   }
   // The bounding box of the pixels that are not background, in output pixels.
   SDL_Rect Ink(SDL_Rect within) const {
@@ -132,7 +129,7 @@ class DrawTest : public ::testing::Test {
   std::unique_ptr<SceneDrawer> drawer;
 
  private:
-  digitfit::sdl::FontFiles fonts_;
+  std::unique_ptr<digitfit::sdl::TtfText> fonts_;
 };
 
 void ExpectColour(Rgb got, Rgb want, const char* where) {
@@ -183,16 +180,16 @@ TEST_F(DrawTest, AClipHoldsItsDescendantsInAndNothingAfterIt) {
   ExpectColour(At(345, 667 - 545), {255, 255, 0}, "the box's far corner");
 }
 
-// A wider window shows the canvas between bands at its sides; a taller one gets a taller canvas that
-// fills it, with no band above or below.
-TEST_F(DrawTest, TheCanvasIsCentredBetweenBandsWhenWiderAndGrowsWhenTaller) {
-  Resize(500, 667);  // canvas 375 wide at scale 0.5: bands of 62.5 pixels
-  Box(Place(0, 0, 750, 1334), {1, 1, 1, 1});
+// A wider window gets a wider canvas and a taller one a taller canvas, each filling it, with no band
+// at any edge.
+TEST_F(DrawTest, TheCanvasFillsAWiderAndATallerWindow) {
+  Resize(500, 667);  // a canvas of 1000 x 1334 at scale 0.5
+  Box(Place(0, 0, 1000, 1334), {1, 1, 1, 1});
   Draw();
-  EXPECT_TRUE(IsBackground(61, 300));
-  ExpectColour(At(63, 300), {255, 255, 255}, "left edge of the canvas");
-  ExpectColour(At(436, 300), {255, 255, 255}, "right edge of the canvas");
-  EXPECT_TRUE(IsBackground(438, 300));
+  ExpectColour(At(0, 300), {255, 255, 255}, "left edge of the canvas");
+  ExpectColour(At(499, 300), {255, 255, 255}, "right edge of the canvas");
+  ExpectColour(At(250, 0), {255, 255, 255}, "top of the canvas");
+  ExpectColour(At(250, 666), {255, 255, 255}, "bottom of the canvas");
 
   Resize(375, 1000);  // taller: a canvas of 750 x 2000 at the same scale
   EXPECT_FLOAT_EQ(env.engine.CanvasHeight(), 2000.0f);
@@ -200,6 +197,60 @@ TEST_F(DrawTest, TheCanvasIsCentredBetweenBandsWhenWiderAndGrowsWhenTaller) {
   Draw();
   ExpectColour(At(100, 1), {255, 255, 255}, "top of the canvas");
   ExpectColour(At(100, 998), {255, 255, 255}, "bottom of the canvas");
+}
+
+// A rounded image leaves its corners to what lies under it; a caption with padding shrinks onto one
+// line inside it rather than wrap.
+TEST_F(DrawTest, RoundedCornersAndCaptionsThatKeepTheirPadding) {
+  auto* tile = Box(Place(0, 0, 200, 200), {1, 1, 1, 1})->GetComponent<engine::Image>();
+  tile->cornerRadius = 40;  // 20 pixels at half scale
+  Draw();
+  EXPECT_TRUE(IsBackground(1, 665)) << "the corner is cut";
+  ExpectColour(At(10, 657), {255, 255, 255}, "inside the rounding");
+  ExpectColour(At(50, 620), {255, 255, 255}, "the middle");
+
+  auto* caption = Label(Place(0, 400, 200, 80), "SETTINGS", 60, {1, 1, 1, 1});
+  caption->padding = 12;
+  Draw();
+  const SDL_Rect ink = Ink({0, 667 - 240, 100, 40});
+  EXPECT_GE(ink.x, 5) << "clear of the left side";
+  EXPECT_LE(ink.x + ink.w, 95) << "clear of the right side";
+  EXPECT_LT(ink.h, 30) << "one line";
+}
+
+// Each mark shows beside its colour in a grey picture, and only while the widget shows that colour.
+TEST_F(DrawTest, AColourMarkShowsInGreyOnlyWithItsColour) {
+  auto grey = [](Rgb p) { return (p.r * 299 + p.g * 587 + p.b * 114) / 1000; };
+  const engine::Color green{0, 1, 0, 1};
+  const struct {
+    engine::MarkShape shape;
+    float fx, fy;  // a point of the mark, as shares of the widget from its top left
+  } marks[] = {{engine::MarkShape::BottomBar, 0.5f, 0.84f},
+               {engine::MarkShape::CornerTriangle, 0.84f, 0.86f},
+               {engine::MarkShape::CornerDot, 0.79f, 0.21f},
+               {engine::MarkShape::Stripes, -1.0f, -1.0f}};
+  engine::Image* image = Box(Place(0, 0, 200, 200), green)->GetComponent<engine::Image>();
+  for (const auto& m : marks) {
+    image->SetColor(green);
+    image->marks = {{green, m.shape, {0, 0, 0, 0.6f}}};
+    Draw();
+    // 200 units are 100 pixels: the widget covers pixels 0 to 99 across and 567 to 666 down.
+    const int plain = grey(At(25, 567 + 25));
+    int differ = 0;
+    if (m.fx < 0) {
+      for (int x = 0; x < 100; ++x) differ += std::abs(grey(At(x, 567 + 50)) - plain) > 30;
+      EXPECT_GT(differ, 15) << "stripes cross the middle row";
+      EXPECT_LT(differ, 85) << "between stripes the colour shows";
+    } else {
+      differ = std::abs(grey(At(static_cast<int>(m.fx * 100), 567 + static_cast<int>(m.fy * 100))) - plain);
+      EXPECT_GT(differ, 30) << "mark " << static_cast<int>(m.shape);
+    }
+    image->SetColor({1, 0, 0, 1});
+    Draw();
+    const int red = grey(At(25, 567 + 25));
+    for (int y = 567; y < 667; y += 7)
+      for (int x = 0; x < 100; x += 7) ASSERT_EQ(grey(At(x, y)), red) << "no mark on another colour, at " << x << "," << y;
+  }
 }
 
 TEST_F(DrawTest, LabelsTakeTheirColourAlignmentAndWrapInsideTheirRectangle) {
@@ -280,3 +331,20 @@ TEST_F(DrawTest, EachLabelIsRasterisedOnceAndFreedOnceUnused) {
 }
 
 }  // namespace
+
+// A front end spreads a first frame's labels over a few turns: each turn rasterises while it has
+// time, only labels the next frame shows, and the frame then finds every one ready.
+TEST_F(DrawTest, PreparedLabelsAreTheNextFramesAndStopWhenTimeRunsOut) {
+  Label(Place(0, 0, 750, 200), "12", 60, {1, 1, 1, 1});
+  Label(Place(0, 300, 750, 200), "34", 60, {1, 1, 1, 1});
+  Label(Place(0, 600, 750, 200), "56", 60, {1, 1, 1, 1});
+  Label(Place(0, 1500, 750, 200), "off the screen", 60, {1, 1, 1, 1});
+  Label(Place(0, 900, 750, 200), "unseen", 60, {1, 1, 1, 0});
+  EXPECT_FALSE(drawer->PrepareLabels(env.engine, [] { return false; }));
+  EXPECT_EQ(texts->rasterised(), 1u) << "one label a turn when time is out at once";
+  EXPECT_TRUE(drawer->PrepareLabels(env.engine, [] { return true; }));
+  EXPECT_EQ(texts->rasterised(), 3u) << "the three on screen, and no label that the frame does not show";
+  Draw();
+  EXPECT_EQ(texts->rasterised(), 3u) << "the frame rasterises nothing more";
+  EXPECT_GT(Ink({0, 667 - 50, 375, 50}).w, 0) << "and draws the prepared labels";
+}

@@ -119,7 +119,7 @@ TEST(EventInput, InputQueuedBeforeANewSceneWasOnScreenIsDropped) {
   const float y = r[1].get<float>() + r[3].get<float>() / 2;
   w.Click(x, y, 100);
   ASSERT_EQ(g.State()["scene"], "GameScene");
-  w.Click(x, y, 420);  // before any frame of the game scene (too late for a double click)
+  w.Click(x, y, 420);  // before any frame of the game scene (too late to be a quick second tap)
   w.input.Presented(500);
   w.Click(x, y, 480);  // queued before its first frame, handled after it
   EXPECT_FALSE(g.State()["dialogs"]["alert"]["visible"]);

@@ -17,6 +17,7 @@
 #include "backends/sdl/RendererPainter.h"
 #include "backends/sdl/SceneDrawer.h"
 #include "backends/sdl/TextCache.h"
+#include "backends/sdl/TtfText.h"
 
 using digitfit::sdl::RendererPainter;
 using digitfit::sdl::SceneDrawer;
@@ -44,13 +45,14 @@ struct SoftwareSurface {
 // One way of drawing the game: its own painter on the renderer (or on a software surface of its
 // own), its own labels.
 struct Way {
-  Way(SDL_Renderer* shared, const digitfit::sdl::FontFiles& fonts, bool everything)
+  Way(SDL_Renderer* shared, const digitfit::sdl::FontFiles& files, bool everything)
       : own(shared ? nullptr : std::make_unique<SoftwareSurface>()),
         painter(shared ? shared : own->renderer),
+        fonts(files),
         texts(painter, fonts),
         drawer(painter, texts) {
     std::string why;
-    EXPECT_TRUE(texts.Load(why)) << why;
+    EXPECT_TRUE(fonts.Load(why)) << why;
     drawer.everything = everything;
   }
   std::vector<uint8_t> Draw(engine::Engine& engine) {
@@ -66,6 +68,7 @@ struct Way {
   }
   std::unique_ptr<SoftwareSurface> own;
   RendererPainter painter;
+  digitfit::sdl::TtfText fonts;
   TextCache texts;
   SceneDrawer drawer;
 };

@@ -1,5 +1,6 @@
-// Plans the play test's taps: plays the same opening in the headless game (same level, same seed)
-// and prints where each widget is, as "NAME X Y W H" on the 750 x 1334 canvas from its top left.
+// Plans the play test's taps: plays the same opening in the headless game (same level, same seed, the
+// window's screen of 375 x 667) and prints where each widget is, as "NAME X Y W H" on the 750 x 1334
+// canvas from its top left.
 // It fails when the opening does not play there, so a broken plan is told apart from a broken window.
 #include <iostream>
 #include <set>
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
   digitfit::sim::Options options;
   options.assetsDir = argv[1];
   options.seed = std::stoull(argv[2]);
+  options.screenWidth = 375;
+  options.screenHeight = 667;
   digitfit::sim::SimSession sim(options);
 
   engine::Engine& e = sim.engine();
@@ -57,7 +60,7 @@ int main(int argc, char** argv) {
   if (!Print(sim, "howto", "howto.close")) return Fail("no guide over the first level");
   Run(sim, "tap howto.close");
   engine::Object* gameCanvas = e.FindRoot("Canvas");
-  for (const char* part : {"Panel", "Scrollbar"}) {
+  for (const char* part : {"Board", "Panel", "Scrollbar"}) {
     engine::Object* o = gameCanvas ? gameCanvas->Find(part) : nullptr;
     if (!o) return Fail(std::string("the game scene has no ") + part);
     r = e.WorldRect(o);
@@ -87,6 +90,7 @@ int main(int argc, char** argv) {
           Print(sim, "slotcell", "cell " + std::to_string(int(o[0])) + " " + std::to_string(int(o[1])));
           break;
         }
+      if (!Print(sim, "zoom", "board.zoom")) return Fail("no zoom control over a board too fine for a finger");
       if (!Print(sim, "number", "number " + digits)) return Fail("no panel entry for " + digits);
       Run(sim, "tap number " + digits);
       if (sim.State()["numbers"][i]["filled"] != digits) return Fail(digits + " was not placed");

@@ -91,4 +91,23 @@ TEST(Process, ADriverAskedForByNameRunsWithoutADisplay) {
   fs::remove_all(dir);
 }
 
+// A save folder that cannot be made (a read-only home, XDG_DATA_HOME=/dev/null) is no reason to
+// stop: the game plays without saving and says so on screen (the log line tells why).
+TEST(Process, WithoutASaveFolderTheGamePlaysWithoutSaving) {
+  const fs::path dir = fs::temp_directory_path() / ("digitfit-process-nofolder-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::vector<std::string> env = BaseEnvironment();
+  env.push_back("SDL_VIDEODRIVER=dummy");
+  env.push_back("XDG_DATA_HOME=/dev/null");
+  Ended ended = RunGame(env,
+                        {"--assets", DIGITFIT_TEST_ASSETS, "--start", "game", "--window", "150x267", "--screenshot",
+                         (dir / "shot.bmp").string(), "--after", "0.1"},
+                        false);
+  EXPECT_TRUE(WIFEXITED(ended.status) && WEXITSTATUS(ended.status) == 0) << ended.err;
+  EXPECT_TRUE(fs::exists(dir / "shot.bmp")) << ended.err;
+  EXPECT_NE(ended.err.find("no folder for the saved game: /dev/null is not a folder"), std::string::npos) << ended.err;
+  fs::remove_all(dir);
+}
+
 }  // namespace

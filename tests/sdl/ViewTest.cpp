@@ -12,6 +12,7 @@
 
 #include "backends/sdl/RendererPainter.h"
 #include "backends/sdl/SdlView.h"
+#include "backends/sdl/TtfText.h"
 #include "engine/MemoryServices.h"
 #include "engine/Widgets.h"
 
@@ -31,7 +32,11 @@ class ViewTest : public ::testing::Test {
     settings.title = "view test";
     settings.width = 375;
     settings.height = 667;
-    settings.fonts = {dir + "/DejaVuSans.ttf", dir + "/DejaVuSans-Bold.ttf"};
+    fonts = std::make_unique<digitfit::sdl::TtfText>(
+        digitfit::sdl::FontFiles{dir + "/DejaVuSans.ttf", dir + "/DejaVuSans-Bold.ttf"});
+    std::string why;
+    ASSERT_TRUE(fonts->Load(why)) << why;
+    settings.labels = fonts.get();
     settings.dotsPerInch = [](int pixelWidth) { return static_cast<float>(pixelWidth) / 2.0f; };
     settings.painter = [](SDL_Window* window, engine::ILog& log) -> std::unique_ptr<digitfit::sdl::Painter> {
       return digitfit::sdl::RendererPainter::Open(window, 0, log, "cannot draw");
@@ -57,6 +62,7 @@ class ViewTest : public ::testing::Test {
     return e;
   }
 
+  std::unique_ptr<digitfit::sdl::TtfText> fonts;
   SdlView view;
   engine::MemoryServiceSet services;
   std::unique_ptr<engine::Engine> game;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Plays the desktop game in a real window (run under xvfb-run): the title, a tap on PLAY, the first
-# level's guide, a tap on a cell, a tap on a number, a double click that zooms the board, the coin
+# level's guide, a tap on a cell, a tap on a number, the zoom control that zooms the board, the coin
 # counter, the settings dialog, the reset's question and the back key, each checked by the window's
 # pixels; then timed effects after a quiet spell, the counter's cue, and a quit just after the level's
 # last number. Usage: play_test.sh DIGITFIT PLAN_TOOL ASSETS_DIR SIM FIXTURES
@@ -25,7 +25,8 @@ fail() {
   exit 1
 }
 
-# The window is 375 x 667: half the canvas, so a canvas point (from the top left) halves.
+# The window is 375 x 667: half the canvas, so a canvas point (from the top left) halves. The plans
+# are made on a screen of the window's size, which lays out as the window does.
 seed=1
 "$plan_tool" "$assets" "$seed" >"$work/plan" || fail "could not plan the taps"
 rect() { grep "^$1 " "$work/plan" | head -1 | cut -d' ' -f2-; }
@@ -33,7 +34,7 @@ rect() { grep "^$1 " "$work/plan" | head -1 | cut -d' ' -f2-; }
 plan_in() { # ASSETS NAME LINE...
   local assets_dir=$1 name=$2
   shift 2
-  echo "$name $(printf '%s\n' "$@" | "$sim" --assets "$assets_dir" --seed "$seed" |
+  echo "$name $(printf '%s\n' "$@" | "$sim" --assets "$assets_dir" --seed "$seed" --screen 375x667 |
     sed -n 's/.*"rect":\[\([^]]*\)\].*/\1/p' | tail -1 | tr ',' ' ')" >>"$work/plan"
 }
 plan_in "$assets" coins "tap title.play" "where hud.coins"
@@ -138,36 +139,28 @@ done
 # The slot's cells now show digits: ink on the green.
 [ "$(share "$work/shot.png" "$(box cell)" 0,255,0)" -le 92 ] || fail "no digit in the filled cell"
 
-# A double click on the cell zooms the board about it: the green cell grows across its slot (a line
-# near its edge, clear of the digit), to 44 px at least; another double click zooms back out.
-read -r cx cy cw ch <<<"$(box cell)"
-read -r _ sy _ _ <<<"$(box slotcell)"
-if [ "$sy" = "$cy" ]; then # the slot runs across: measure down
-  across="$((cx + cw / 8)) $((cy + ch / 2 - 60)) 1 120"
-else
-  across="$((cx + cw / 2 - 60)) $((cy + ch / 8)) 120 1"
-fi
-before=$(count "$work/shot.png" "$across" 0,255,0)
-p=$(point cell 0.5 0.5)
-xdotool mousemove --window "$wid" $p click --repeat 2 --delay 80 1
+# The zoom control, in the title's band above a board too fine for a finger, zooms the board about
+# the selected slot until a cell is 44 px: the slot's green covers four times its area at least
+# ((44 / 23)^2); a second click zooms back out.
+board_box=$(box Board)
+before=$(count "$work/shot.png" "$board_box" 0,255,0)
+tap zoom
 zoomed=""
 for _ in $(seq 50); do
   shoot
-  zoomed=$(count "$work/shot.png" "$across" 0,255,0)
-  [ "$zoomed" -ge 44 ] && [ "$zoomed" -ge $((before * 3 / 2)) ] && break
+  zoomed=$(count "$work/shot.png" "$board_box" 0,255,0)
+  [ "$zoomed" -ge $((before * 3)) ] && break
   sleep 0.1
 done
-[ "$zoomed" -ge 44 ] && [ "$zoomed" -ge $((before * 3 / 2)) ] ||
-  fail "a double click did not zoom the board: the cell spans $zoomed px, $before px before"
-echo "a double click zoomed the board: the cell spans $zoomed px, $before px before"
-sleep 0.4
-xdotool click --repeat 2 --delay 80 1
+[ "$zoomed" -ge $((before * 3)) ] || fail "the zoom control did not zoom the board: $zoomed green pixels, $before before"
+echo "the zoom control zoomed the board: $zoomed green pixels, $before before"
+tap zoom
 for _ in $(seq 50); do
   shoot
-  [ "$(count "$work/shot.png" "$across" 0,255,0)" -le $((before + 2)) ] && break
+  [ "$(count "$work/shot.png" "$board_box" 0,255,0)" -le $((before + before / 50)) ] && break
   sleep 0.1
 done
-[ "$(count "$work/shot.png" "$across" 0,255,0)" -le $((before + 2)) ] || fail "a second double click did not zoom out"
+[ "$(count "$work/shot.png" "$board_box" 0,255,0)" -le $((before + before / 50)) ] || fail "a second click did not zoom out"
 
 # The coin counter, left in the heads-up display: its own colour, the total in gold.
 coins_blue="44 62 112"
@@ -242,7 +235,7 @@ small="$fixtures/two_numbers"
 plan() { # NAME LINE...
   local name=$1
   shift
-  echo "$name $(printf '%s\n' "$@" | "$sim" --assets "$small" --start game |
+  echo "$name $(printf '%s\n' "$@" | "$sim" --assets "$small" --start game --screen 375x667 |
     sed -n 's/.*"rect":\[\([^]]*\)\].*/\1/p' | tail -1 | tr ',' ' ')" >>"$work/plan"
 }
 plan q.cell "where cell 1 0"

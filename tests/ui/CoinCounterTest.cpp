@@ -1,5 +1,8 @@
 // The coin counter of the heads-up display: the stored total at every moment, a short cue for each
 // change, and the more-coins offer behind the same gate as the HUD's other buttons.
+#include <algorithm>
+#include <climits>
+
 #include "GameHarness.h"
 #include "ui/CoinCounter.h"
 #include "ui/GameFace.h"
@@ -54,6 +57,29 @@ TEST(CoinCounter, FollowsEveryChangeOfTheTotalWithAShortCue) {
   g.Run("load GameScene");
   EXPECT_EQ(g.State()["hud_coins"], "20");
   EXPECT_FALSE(CueShown());
+}
+
+// Whatever total the store holds, the counter and the Settings dialog show it within their boxes,
+// and a total below 0 (an edited or damaged store) is none: no hint is offered for it.
+TEST(CoinCounter, ATotalShowsWithinItsBoxAndNeverBelowZero) {
+  struct Case {
+    int stored;
+    const char* shown;
+  } cases[] = {{INT32_MIN, "0"},    {-1, "0"},       {0, "0"},         {99999, "99999"},
+               {100000, "100K"},    {999999, "999K"}, {1234567, "1.2M"}, {12345678, "12M"},
+               {999999999, "999M"}, {INT32_MAX, "2.1B"}};
+  for (const auto& c : cases) {
+    GameHarness g;
+    g.Run("pref TOTAL_COIN " + std::to_string(c.stored) + "\nload GameScene\ntap hud.settings");
+    json s = g.State();
+    EXPECT_EQ(s["hud_coins"], c.shown) << c.stored;
+    EXPECT_EQ(s["dialogs"]["settings"]["coins"], c.shown) << c.stored;
+    EXPECT_EQ(s["prefs"]["TOTAL_COIN"], std::max(c.stored, 0)) << c.stored;
+  }
+  GameHarness g;
+  g.Run("pref TOTAL_COIN -2147483648\ntap hud.hint");
+  EXPECT_EQ(g.State()["dialogs"]["suggestion"]["title"], "NOT ENOUGH COIN!");
+  EXPECT_EQ(g.State()["hud_coins"], "0");
 }
 
 TEST(CoinCounter, ATapOffersMoreCoinsBehindTheHudsGate) {

@@ -1,4 +1,6 @@
 // The pointer's gestures, the same for every front end: a tap is a tap, a drag scrolls and never taps.
+#include <algorithm>
+
 #include "GameHarness.h"
 #include "engine/Pointer.h"
 
@@ -78,26 +80,47 @@ struct PhoneBoard {
   GameHarness g;
 };
 
-TEST(Zoom, ADoubleTapAndAPinchBringTheCellsToAFingersSizeAndATapStillSelects) {
+// Two taps 0.15 s apart on a crossing cell: the second switches to the crossing slot, as any tap does.
+TEST(Pointer, TwoQuickTapsOnACrossingCellSelectTheCrossingSlot) {
+  PhoneBoard b;
+  const json numbers = b.g.State()["numbers"];
+  std::string crossing;
+  for (const auto& across : numbers)
+    for (const auto& down : numbers)
+      if (across["dir"] == "HOR" && down["dir"] == "VER" && !across["given"] && !down["given"])
+        for (const auto& c : across["cells"])
+          if (crossing.empty() && std::find(down["cells"].begin(), down["cells"].end(), c) != down["cells"].end())
+            crossing = PhoneBoard::CellName(c);
+  ASSERT_FALSE(crossing.empty());
+  const std::string at = PhoneBoard::Centre(b.g.Where(crossing));
+  b.g.Run("press " + at);
+  const json first = b.g.State()["selected_idx"];
+  b.g.Run("wait 0.15\npress " + at);
+  const json s = b.g.State();
+  EXPECT_EQ(numbers[first.get<size_t>()]["dir"], "HOR");
+  EXPECT_EQ(numbers[s["selected_idx"].get<size_t>()]["dir"], "VER") << "the second tap selects the crossing slot";
+  EXPECT_EQ(s["zoom"], 1.0);
+}
+
+TEST(Zoom, TheZoomControlAndAPinchBringTheCellsToAFingersSizeAndATapStillSelects) {
   PhoneBoard b;
   const json numbers = b.g.State()["numbers"];
   const json cell = numbers[3]["cells"][1];
   const std::string name = PhoneBoard::CellName(cell);
   ASSERT_LT(b.Pixels(b.g.Where(name)), 30.0f);
-  const std::string at = PhoneBoard::Centre(b.g.Where(name));
-
-  b.g.Run("press " + at);
+  b.g.Run("tap " + name);
   const json selected = b.g.State()["selected_idx"];
-  EXPECT_NE(selected, -1) << "the first tap of a double tap is a tap";
-  b.g.Run("wait 0.25\npress " + at);
+  ASSERT_NE(selected, -1);
+
+  b.g.Run("tap board.zoom");
   json s = b.g.State();
   EXPECT_GT(s["zoom"].get<double>(), 1.0);
-  EXPECT_GE(b.Pixels(b.g.Where(name)), 44.0f) << "a double tap zooms a cell to 44 px";
-  EXPECT_EQ(s["selected_idx"], selected) << "the second tap selects nothing";
-  EXPECT_TRUE(b.Shown(cell)) << "zoomed about the tap";
+  EXPECT_GE(b.Pixels(b.g.Where(name)), 44.0f) << "the zoom control zooms a cell to 44 px";
+  EXPECT_EQ(s["selected_idx"], selected) << "and selects nothing";
+  for (const auto& c : numbers[selected.get<size_t>()]["cells"]) EXPECT_TRUE(b.Shown(c)) << "about the selected slot";
 
   // A tap on a cell of the zoomed board still selects (here: switches to the crossing slot).
-  b.g.Run("wait 0.5\npress " + PhoneBoard::Centre(b.g.Where(name)));
+  b.g.Run("press " + PhoneBoard::Centre(b.g.Where(name)));
   EXPECT_NE(b.g.State()["selected_idx"], selected);
 
   // Dragging pans the board by as much, and places nothing.
@@ -108,8 +131,8 @@ TEST(Zoom, ADoubleTapAndAPinchBringTheCellsToAFingersSizeAndATapStillSelects) {
   EXPECT_FLOAT_EQ(after[1].get<float>() - before[1].get<float>(), -30.0f);
   EXPECT_EQ(b.g.State()["numbers"], numbers);
 
-  b.g.Run("wait 0.5\npress " + PhoneBoard::Centre(after) + "\nwait 0.1\npress " + PhoneBoard::Centre(after));
-  EXPECT_EQ(b.g.State()["zoom"], 1.0) << "a double tap again zooms out";
+  b.g.Run("tap board.zoom");
+  EXPECT_EQ(b.g.State()["zoom"], 1.0) << "the zoom control again zooms out";
   const json resting = b.g.Where(name);
   b.g.Run("pinch 375 600 3");
   EXPECT_GE(b.Pixels(b.g.Where(name)), 44.0f) << "so does a pinch";

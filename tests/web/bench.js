@@ -1,35 +1,50 @@
 // Benchmarks of the browser build, in Debian's chromium on a 390 x 844 phone at a pixel ratio of 3,
 // each in one run beside its reference (scripts/bench-web.sh runs it beside the desktop game):
-//   transfer   bytes on the wire (gzip) of everything the first visit loads, the offline copy included
+//   transfer   bytes on the wire of everything a first visit loads, the offline copy included, from
+//              a server that sends gzip only and from one that sends brotli where it can
+//   start      with the CPU slowed 4x on DevTools' "Fast 4G" link: the first frame of a first visit
+//              (cold cache) and of a repeat visit (the offline copy); on its "Slow 4G" link, served
+//              gzipped: the first paint, beside a bare page of one line of text on the same link; the
+//              longest task of the main thread while the game starts, from the long-task entries
 //   first      navigation to the first frame on localhost, a first visit and a repeat visit
-//   throttled  the same first visit with the CPU slowed 4x and DevTools' "Fast 4G" link
 //   idle       CPU of all the browser's processes over 10 s on the game screen, beside a static page
-//   node tests/web/bench.js [DIST]     RUNS sets the runs of each timing (default 5)
-import { readFileSync, readdirSync } from 'node:fs';
+//   node tests/web/bench.js [DIST [REFERENCE_DIST]]     RUNS sets the runs of each timing (default 5)
+// With REFERENCE_DIST (another build, an older one say), every row but idle measures both builds,
+// taking turns, and shows the reference's figure in brackets.
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
-import { chromiumFlags, findChromium, phone } from './browser.js';
+import { chromiumFlags, findChromium, networks, phone, recordLongTasks, throttle } from './browser.js';
 import { Game } from './game.js';
 import { serve } from './server.js';
 
 const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 const dist = resolve(process.argv[2] ?? join(root, 'build-web/dist'));
+const reference = process.argv[3] ? resolve(process.argv[3]) : null;
 const runs = Number(process.env.RUNS ?? 5);
-// DevTools' "Fast 4G": 9 Mbit/s down and 1.5 up at 90% of their rate, 60 ms with its factor of 2.75.
-const fast4g = { offline: false, latency: 165, downloadThroughput: (9e6 / 8) * 0.9, uploadThroughput: (1.5e6 / 8) * 0.9 };
 
 const median = (values) => {
   const v = [...values].sort((a, b) => a - b);
   return v.length % 2 ? v[(v.length - 1) / 2] : (v[v.length / 2 - 1] + v[v.length / 2]) / 2;
 };
+const list = (values) => `[${values.map((v) => v.toFixed(0)).join(', ')}]`;
 
 let sent = null; // path -> bytes, while a first visit is counted
-const server = await serve(dist, {
-  onSent: (path, bytes) => {
-    if (sent) sent.set(path, (sent.get(path) ?? 0) + bytes);
-  },
-});
+const onSent = (path, bytes) => {
+  if (sent) sent.set(path, (sent.get(path) ?? 0) + bytes);
+};
+// Each build served twice: as it is, and by a server that sends gzip only.
+async function site(folder) {
+  return { brotli: await serve(folder, { onSent }), gzip: await serve(folder, { onSent, encodings: ['gzip'] }) };
+}
+const builds = [{ name: 'game', ...(await site(dist)) }];
+if (reference) builds.push({ name: 'reference', ...(await site(reference)) });
+const bareFolder = mkdtempSync(join(tmpdir(), 'digitfit-bare-'));
+writeFileSync(join(bareFolder, 'index.html'), '<!doctype html><meta name="viewport" content="width=device-width"><title>bare</title><p>Digit Fit</p>');
+const bare = await serve(bareFolder, { encodings: ['gzip'] });
+
 const browserServer = await chromium.launchServer({ executablePath: findChromium(), args: chromiumFlags });
 const browser = await chromium.connect(browserServer.wsEndpoint());
 const browserPid = browserServer.process().pid;
@@ -38,7 +53,7 @@ const browserPid = browserServer.process().pid;
 function browserTicks() {
   const children = new Map();
   const ticks = new Map();
-  for (const entry of readdirProc()) {
+  for (const entry of readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
     try {
       const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
@@ -57,70 +72,149 @@ function browserTicks() {
   }
   return total;
 }
-function readdirProc() {
-  return readdirSync('/proc').filter((n) => /^\d+$/.test(n));
-}
 const hz = 100; // USER_HZ on Linux
 
-async function firstVisit({ throttle = false } = {}) {
+async function newContext() {
   const context = await browser.newContext(phone);
+  await recordLongTasks(context);
+  return context;
+}
+
+// A visit in a new tab of the context: the first frame (null for a page that is not the game), the
+// first paints and the longest task of the main thread until then and a second after, in ms from the
+// navigation's start.
+async function visit(context, url, { cpu = 1, network = null, game = true } = {}) {
   const page = await context.newPage();
-  if (throttle) {
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Network.enable');
-    await cdp.send('Network.emulateNetworkConditions', fast4g);
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-  }
-  await page.goto(server.url);
-  await page.waitForFunction(() => window.digitfit.firstFrame !== null, null, { timeout: 60000 });
-  const first = await page.evaluate(() => window.digitfit.firstFrame);
-  return { context, page, first };
+  await throttle(page, { cpu, network });
+  await page.goto(url);
+  if (game) await page.waitForFunction(() => window.digitfit.firstFrame !== null, null, { timeout: 60000 });
+  else await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
+  // The tasks that follow the first frame (the offline copy's registration, the ads' start) count too.
+  await page.waitForTimeout(1000);
+  const result = await page.evaluate(() => {
+    const paint = (name) => performance.getEntriesByName(name)[0]?.startTime ?? null;
+    return {
+      first: window.digitfit ? window.digitfit.firstFrame : null,
+      paint: paint('first-paint'),
+      contentful: paint('first-contentful-paint'),
+      longest: Math.max(0, ...window.longTasks.map(([, d]) => d)),
+    };
+  });
+  return { page, ...result };
+}
+
+async function untilOfflineCopy(page) {
+  const version = await page.evaluate(() => window.digitfit.version);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+  for (const end = Date.now() + 30000; !(await page.evaluate(async (v) => (await caches.keys()).includes('digitfit-' + v), version));)
+    if (Date.now() > end) throw new Error('no offline copy');
+    else await page.waitForTimeout(200);
 }
 
 const rows = [];
 const row = (what, value, goal = '') => rows.push([what, value, goal]);
-
-// ---- transfer
-{
-  sent = new Map();
-  const { context, page } = await firstVisit();
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
-  await page.waitForTimeout(1000);
-  const bytes = [...sent.entries()].sort((a, b) => b[1] - a[1]);
-  sent = null;
-  const total = bytes.reduce((s, [, b]) => s + b, 0);
-  row('first visit, on the wire (gzip)', `${(total / 1024).toFixed(0)} KiB (${(total / 1000).toFixed(0)} kB)`, '<= 850 KB');
-  row('  of which', bytes.map(([p, b]) => `${p.replace(/^\//, '') || '/'} ${(b / 1024).toFixed(1)}`).join(', '));
-  await context.close();
+// Medians of the builds' figures, the game's first, the reference's in brackets.
+const both = (figures, unit = ' ms', all = true) =>
+  figures.map((f, i) => {
+    const text = `${median(f).toFixed(0)}${unit}${all ? `  ${list(f)}` : ''}`;
+    return i === 0 ? text : `(reference ${text})`;
+  }).join('  ');
+// Runs measure(build) RUNS times for each build, the builds taking turns.
+async function taking(turns, measure) {
+  const figures = builds.map(() => []);
+  for (let i = 0; i < turns; i++) for (const [b, build] of builds.entries()) figures[b].push(...[await measure(build)].flat());
+  return figures;
 }
 
-// ---- first frame
+// ---- transfer
+for (const [encoding, goal] of [['gzip', '<= 350 KB'], ['brotli', '<= 300 KB']]) {
+  for (const build of builds) {
+    sent = new Map();
+    const context = await newContext();
+    const { page } = await visit(context, build[encoding].url);
+    await untilOfflineCopy(page);
+    await page.waitForTimeout(1000);
+    const bytes = [...sent.entries()].sort((a, b) => b[1] - a[1]);
+    sent = null;
+    const total = bytes.reduce((s, [, b]) => s + b, 0);
+    const label = build.name === 'game' ? '' : ` ${build.name}`;
+    row(`first visit${label}, on the wire (${encoding})`, `${(total / 1000).toFixed(0)} KB (${(total / 1024).toFixed(0)} KiB)`, label ? '' : goal);
+    row('  by file (KB)', bytes.map(([p, b]) => `${p.replace(/^\//, '') || '/'} ${(b / 1000).toFixed(1)}`).join(', '));
+    await context.close();
+  }
+}
+
+// ---- start on a phone's link and CPU
 {
-  const cold = [];
-  const warm = [];
+  const tasks = builds.map(() => []);
+  const repeat = builds.map(() => []);
+  const cold = await taking(runs, async (build) => {
+    const context = await newContext();
+    const first = await visit(context, build.brotli.url, { cpu: 4, network: networks.fast4g });
+    await untilOfflineCopy(first.page);
+    await first.page.close();
+    const again = await visit(context, build.brotli.url, { cpu: 4, network: networks.fast4g });
+    const b = builds.indexOf(build);
+    repeat[b].push(again.first);
+    tasks[b].push(first.longest, again.longest);
+    await context.close();
+    return first.first;
+  });
+  row(`first frame, cold cache, CPU 4x + Fast 4G (median of ${runs})`, both(cold), '<= 900 ms');
+  row(`repeat visit (the offline copy), CPU 4x + Fast 4G (median of ${runs})`, both(repeat), '<= 350 ms');
+  row(`  longest start-up task of those visits (median of ${2 * runs})`, both(tasks));
+
+  const slowTasks = builds.map(() => []);
+  const paints = builds.map(() => []);
+  const contentful = await taking(runs, async (build) => {
+    const context = await newContext();
+    const v = await visit(context, build.gzip.url, { cpu: 4, network: networks.slow4g });
+    const b = builds.indexOf(build);
+    paints[b].push(v.paint);
+    slowTasks[b].push(v.longest);
+    await context.close();
+    return v.contentful;
+  });
+  const bareContentful = [];
   for (let i = 0; i < runs; i++) {
-    const { context, page, first } = await firstVisit();
-    cold.push(first);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
-    await page.reload();
-    await page.waitForFunction(() => window.digitfit.firstFrame !== null, null, { timeout: 60000 });
-    warm.push(await page.evaluate(() => window.digitfit.firstFrame));
+    const context = await newContext();
+    bareContentful.push((await visit(context, bare.url, { cpu: 4, network: networks.slow4g, game: false })).contentful);
     await context.close();
   }
-  row(`first frame, first visit (median of ${runs})`, `${median(cold).toFixed(0)} ms`, '');
-  row(`first frame, repeat visit (median of ${runs})`, `${median(warm).toFixed(0)} ms`, '');
-  console.log(`first-frame-ms=${median(cold).toFixed(0)}`);
-  const slow = [];
-  for (let i = 0; i < Math.min(runs, 3); i++) {
-    const { context, first } = await firstVisit({ throttle: true });
-    slow.push(first);
+  row(`first paint, CPU 4x + Slow 4G, gzip (median of ${runs})`, both(paints));
+  row(`first contentful paint, the same (median of ${runs})`, both(contentful), '< 1800 ms');
+  row(`  a bare page of one line, the same (median of ${runs})`, `${median(bareContentful).toFixed(0)} ms  ${list(bareContentful)}`);
+  row(`  longest start-up task of those visits (median of ${runs})`, both(slowTasks));
+
+  const local = await taking(runs, async (build) => {
+    const context = await newContext();
+    const v = await visit(context, build.brotli.url, { cpu: 4 });
     await context.close();
-  }
-  row(`first frame, CPU 4x slower, Fast 4G (median of ${slow.length})`, `${median(slow).toFixed(0)} ms`, '< 2500 ms');
+    return v.longest;
+  });
+  row(`longest start-up task, CPU 4x, localhost (median of ${runs})`, both(local), '<= 50 ms');
+}
+
+// ---- first frame on localhost
+{
+  const warm = builds.map(() => []);
+  const cold = await taking(runs, async (build) => {
+    const context = await newContext();
+    const first = await visit(context, build.brotli.url);
+    await untilOfflineCopy(first.page);
+    await first.page.reload();
+    await first.page.waitForFunction(() => window.digitfit.firstFrame !== null, null, { timeout: 60000 });
+    warm[builds.indexOf(build)].push(await first.page.evaluate(() => window.digitfit.firstFrame));
+    await context.close();
+    return first.first;
+  });
+  row(`first frame, localhost, first visit (median of ${runs})`, both(cold, ' ms', false));
+  row(`first frame, localhost, repeat visit (median of ${runs})`, both(warm, ' ms', false));
+  console.log(`first-frame-ms=${median(cold[0]).toFixed(0)}`);
 }
 
 // ---- idle
-{
+if (process.env.IDLE_ROUNDS !== '0') {
   // The game's screen and a static page take turns in the same browser, each alone in it, so that
   // what else the machine does weighs on both alike.
   const rounds = Number(process.env.IDLE_ROUNDS ?? 3);
@@ -140,7 +234,7 @@ const row = (what, value, goal = '') => rows.push([what, value, goal]);
     staticCpu.push(await cpuOver(10));
     await still.close();
 
-    const game = await Game.open(context, server.url);
+    const game = await Game.open(context, builds[0].brotli.url);
     await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
     await game.tap('title.play');
     await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'the board shows');
@@ -162,6 +256,11 @@ const row = (what, value, goal = '') => rows.push([what, value, goal]);
 
 await browser.close();
 await browserServer.close();
-await server.close();
+for (const build of builds) {
+  await build.brotli.close();
+  await build.gzip.close();
+}
+await bare.close();
+rmSync(bareFolder, { recursive: true, force: true });
 const width = Math.max(...rows.map((r) => r[0].length));
 for (const [what, value, goal] of rows) console.log(`${what.padEnd(width)}  ${value}${goal ? `   goal ${goal}` : ''}`);

@@ -28,3 +28,34 @@ export function launch(extraFlags = []) {
 
 // A 390 x 844 phone at a pixel ratio of 3, by touch.
 export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// DevTools' network presets: "Fast 4G" (9 Mbit/s down, 1.5 up, 60 ms) and "Slow 4G" (1.6 Mbit/s down,
+// 750 kbit/s up, 150 ms), each at 90% of its rate and with its latency factor (2.75, 3.75).
+export const networks = {
+  fast4g: { offline: false, latency: 60 * 2.75, downloadThroughput: (9e6 / 8) * 0.9, uploadThroughput: (1.5e6 / 8) * 0.9 },
+  slow4g: { offline: false, latency: 150 * 3.75, downloadThroughput: (1.6e6 / 8) * 0.9, uploadThroughput: (750e3 / 8) * 0.9 },
+};
+
+// Slows the page as DevTools does: its CPU `cpu` times, its link to one of `networks`.
+export async function throttle(page, { cpu = 1, network = null } = {}) {
+  const cdp = await page.context().newCDPSession(page);
+  if (network) {
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', network);
+  }
+  if (cpu !== 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: cpu });
+  return cdp;
+}
+
+// Before any script of the page: the main thread's long tasks (start, duration), as the browser
+// reports them, in window.longTasks.
+export async function recordLongTasks(context) {
+  await context.addInitScript(() => {
+    window.longTasks = [];
+    try {
+      new PerformanceObserver((list) => {
+        for (const e of list.getEntries()) window.longTasks.push([e.startTime, e.duration]);
+      }).observe({ type: 'longtask', buffered: true });
+    } catch {}
+  });
+}

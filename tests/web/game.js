@@ -56,6 +56,14 @@ export class Game {
       framesBefore, { timeout: 15000 });
   }
 
+  // Resolves once the loop sleeps past any animation, whose frames wake it every few milliseconds.
+  async settled() {
+    await this.page.waitForFunction(() => {
+      const loop = window.digitfit.loop;
+      return loop.paused && (loop.waitMillis < 0 || loop.waitMillis > 100);
+    }, null, { timeout: 15000 });
+  }
+
   // Waits until the state satisfies the test, polling; returns that state.
   async until(test, what, timeout = 15000) {
     const end = Date.now() + timeout;
@@ -68,16 +76,16 @@ export class Game {
   }
 
   // Where the canvas lays out: canvas units to CSS pixels of the page and to pixels of a screenshot,
-  // as the engine places its 750-unit-wide canvas on the screen.
+  // as the engine places its canvas (state.canvas) on the screen.
   async layout() {
-    return this.page.evaluate(() => {
+    const { canvas } = await this.state();
+    return this.page.evaluate((units) => {
       const c = Module.canvas;
       const r = c.getBoundingClientRect();
-      const height = Math.max(1334, Math.round((750 * c.height) / c.width));
-      const scale = Math.min(c.width / 750, c.height / height);
-      return { width: c.width, height: c.height, rect: r.toJSON(), canvasHeight: height, scale,
-        offsetX: (c.width - 750 * scale) / 2, offsetY: (c.height - height * scale) / 2, ratio: devicePixelRatio };
-    });
+      const scale = Math.min(c.width / units.width, c.height / units.height);
+      return { width: c.width, height: c.height, rect: r.toJSON(), canvasWidth: units.width, canvasHeight: units.height, scale,
+        offsetX: (c.width - units.width * scale) / 2, offsetY: (c.height - units.height * scale) / 2, ratio: devicePixelRatio };
+    }, canvas);
   }
 
   // The widget's rectangle in pixels of a screenshot taken at the device's pixel ratio, with that
@@ -96,12 +104,14 @@ export class Game {
     };
   }
 
-  // A finger's tap on the widget's centre; resolves once the game has drawn the result.
-  async tap(widget) {
+  // A finger's tap on the widget's centre; resolves once the game has drawn the result (with drawn
+  // only: once it has drawn its first picture, an animation may go on).
+  async tap(widget, { drawn = false } = {}) {
     const r = await this.rectOnScreen(widget);
-    const { frames } = await this.loop();
+    const { frames, draws } = await this.loop();
     await this.page.touchscreen.tap((r.x + r.w / 2) / r.ratio, (r.y + r.h / 2) / r.ratio);
-    await this.idle(frames);
+    if (drawn) await this.page.waitForFunction((before) => window.digitfit.loop.draws > before, draws, { timeout: 15000 });
+    else await this.idle(frames);
   }
 
   async screen() {
@@ -127,15 +137,17 @@ export class Game {
   }
 
   // Plays the level on screen to its end: each number that is still open goes into its slot.
-  // beforeLast runs before the number that ends the level is touched.
+  // beforeLast runs before the number that ends the level is touched, which resolves once the game
+  // has drawn it (the celebration that follows goes on).
   async solveLevel(beforeLast = async () => {}) {
     for (let guard = 0; guard < 200; guard++) {
       const state = await this.until((s) => s.touch_allowed || s.numbers.every((n) => n.filled !== ''), 'the board takes touches');
       const index = state.numbers.findIndex((n) => n.filled === '');
       if (index < 0) return state;
       await this.selectSlot(index);
-      if (state.numbers.filter((n) => n.filled === '').length === 1) await beforeLast();
-      await this.tap(`number ${state.numbers[index].digits}`);
+      const last = state.numbers.filter((n) => n.filled === '').length === 1;
+      if (last) await beforeLast();
+      await this.tap(`number ${state.numbers[index].digits}`, { drawn: last });
     }
     assert.fail('the level did not end');
   }

@@ -22,6 +22,13 @@ const storeKey = 'digitfit.store';
 // The headless game, to compare answers with: SIM names it, else the desktop build's (scripts/test.sh).
 const sim = resolve(process.env.SIM ?? join(root, 'build/src/apps/sim/digitfit-sim'));
 
+// Skips a test that compares with digitfit-sim where there is none.
+function withoutSim(t) {
+  if (existsSync(sim)) return false;
+  t.skip(`no digitfit-sim at ${sim} (build the desktop game, or set SIM)`);
+  return true;
+}
+
 let server;
 before(async () => {
   server = await serve(dist);
@@ -119,8 +126,8 @@ for (const { name, flags } of [
       state = await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'the board shows');
       assert.equal(state.clicks, 1, 'Play touched once clicks once');
 
-      // A cell where two open slots cross: one touch selects one of them, a second switches to the
-      // other. A touch counted twice would select and switch at once.
+      // A cell where two open slots cross: one touch selects one of them, a second 0.15 s later
+      // switches to the other. A touch counted twice would select and switch at once.
       const open = state.numbers.map((n, i) => ({ ...n, i })).filter((n) => n.filled === '');
       let crossing;
       for (const a of open)
@@ -129,22 +136,23 @@ for (const { name, flags } of [
             for (const cell of a.cells) if (b.cells.some((c) => c[0] === cell[0] && c[1] === cell[1])) crossing ??= { a, b, cell };
       assert.ok(crossing, 'the first level has two open slots that cross');
       const cellName = `cell ${crossing.cell[0]} ${crossing.cell[1]}`;
-      await game.tap(cellName);
-      const first = (await game.state()).selected_idx;
-      assert.ok([crossing.a.i, crossing.b.i].includes(first), `a touch selects a slot through the cell (${first})`);
-      assert.equal((await game.state()).zoom, 1, 'a touch counted twice would be a double tap, which zooms');
-      // The second touch after a look at the first one's slot, past the time of a double tap.
-      await game.page.waitForTimeout(400);
-      await game.tap(cellName);
-      assert.equal((await game.state()).zoom, 1, 'two touches a while apart are two taps');
+      const r = await game.rectOnScreen(cellName);
+      const { frames: before } = await game.loop();
+      await game.page.touchscreen.tap((r.x + r.w / 2) / r.ratio, (r.y + r.h / 2) / r.ratio);
+      assert.equal((await game.state()).selected_idx, crossing.a.i, 'a touch selects the slot across');
+      await game.page.waitForTimeout(150);
+      await game.page.touchscreen.tap((r.x + r.w / 2) / r.ratio, (r.y + r.h / 2) / r.ratio);
+      await game.idle(before);
       const second = (await game.state()).selected_idx;
-      assert.equal(second, first === crossing.a.i ? crossing.b.i : crossing.a.i, 'a second touch switches to the crossing slot');
+      assert.equal(second, crossing.b.i, 'a second touch 0.15 s later switches to the crossing slot');
+      assert.equal((await game.state()).zoom, 1, 'two quick touches are two taps, not a zoom');
 
       const slot = state.numbers[second];
       await game.tap(`number ${slot.digits}`);
       state = await game.state();
       assert.equal(state.numbers[second].filled, slot.digits);
       assert.equal(state.clicks, 1);
+      await game.settled();  // the digits have dropped into their cells
       image = await game.screen();
       for (const [row, col] of slot.cells) {
         const expected = state.board.cells[row][col].bg.slice(0, 3);
@@ -301,16 +309,115 @@ describe('the picture at device pixels', () => {
           }
         }
         assert.ok(differ / count < 0.001, `${(100 * differ / count).toFixed(2)}% of the screen differs from the canvas`);
-        // The whole game shows: Play inside the screen, the canvas's bands (sideways) at its sides.
+        // The whole game shows: Play inside the screen, and the canvas covers it, upright or sideways.
         const play = await game.rectOnScreen('title.play');
         assert.ok(play.x > 0 && play.y > 0 && play.x + play.w < image.width && play.y + play.h < image.height, 'Play is on the screen');
-        if (turned) assert.ok(layout.offsetX > 0 && layout.offsetY < 1, 'sideways, the canvas keeps its full height between bands');
-        else assert.ok(layout.offsetX < 1 && layout.offsetY < 1, 'upright, no bands');
+        assert.ok(Math.abs(layout.offsetX) < 1 && Math.abs(layout.offsetY) < 1, `no bands (${layout.offsetX}, ${layout.offsetY})`);
       }
       game.noErrors();
       await context.close();
     });
   }
+});
+
+// The phone and tablet shapes, upright and on their side, at pixel ratios 2 to 3: the page lays the
+// game out as digitfit-sim does at the same size in CSS pixels (the driver's layout test checks every
+// screen of every shape), a finger-sized target reads so on the screen, and turning the phone keeps
+// the board, the selection and the open dialog. WEB_SHOTS names a folder for the screenshots.
+describe('every screen shape', () => {
+  const holder = withBrowser(['--disable-webgl']);
+  const shots = process.env.WEB_SHOTS;
+  const shoot = async (game, name) => {
+    await game.settled();
+    if (shots) writeFileSync(join(shots, `${name}.png`), await game.page.screenshot());
+  };
+  const shapes = [
+    { width: 320, height: 568, ratio: 2 }, { width: 360, height: 640, ratio: 3 }, { width: 390, height: 844, ratio: 3 },
+    { width: 412, height: 915, ratio: 2.625 }, { width: 768, height: 1024, ratio: 2 }, { width: 844, height: 390, ratio: 3 },
+    { width: 1024, height: 768, ratio: 2 },
+  ];
+
+  test('each shape lays out as digitfit-sim does at its size, and what a finger presses is at least 44 CSS px', { timeout: 240000 }, async (t) => {
+    if (withoutSim(t)) return;
+    const lines = ['where title.play', 'where board.zoom', 'where hud.hint', 'where numberat 0 0', 'where panel', 'where cell 0 0'];
+    for (const { width, height, ratio } of shapes) {
+      const name = `${width}x${height}`;
+      const context = await holder.browser.newContext({ ...phone, viewport: { width, height }, deviceScaleFactor: ratio });
+      await guideSeen(context);
+      const game = await Game.open(context, `${server.url}?seed=1`);
+      await shoot(game, `title-${name}`);
+      const answers = [await game.page.evaluate(() => window.digitfit.query('where title.play'))];
+      await game.tap('title.play');
+      await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'the board shows');
+      for (const line of lines.slice(1)) answers.push(await game.page.evaluate((l) => window.digitfit.query(l), line));
+      const run = spawnSync(sim, ['--screen', name, '--seed', '1'], {
+        input: `pref HOWTO_SEEN 1\n${lines[0]}\ntap title.play\n${lines.slice(1).join('\n')}\n`, encoding: 'utf8' });
+      assert.deepEqual(answers.map((l) => l.replace(/"line":[0-9]+/, '')), run.stdout.trim().split('\n').map((l) => l.replace(/"line":[0-9]+/, '')), name);
+      const state = await game.state();
+      assert.deepEqual(state.canvas.screen, [Math.round(width * ratio), Math.round(height * ratio)], `${name}: the canvas in device pixels`);
+      for (const widget of ['hud.hint', 'hud.settings', 'numberat 0 0']) {
+        const r = await game.rectOnScreen(widget);
+        assert.ok(r.w / r.ratio >= 44 - 0.01 && r.h / r.ratio >= 44 - 0.01, `${name}: ${widget} is ${r.w / r.ratio} x ${r.h / r.ratio} CSS px`);
+      }
+      await game.tap('hud.settings');
+      await shoot(game, `settings-${name}`);
+      const rate = await game.rectOnScreen('settings.rate');
+      assert.ok(rate.h / rate.ratio >= 44 - 0.01, `${name}: RATE US is ${rate.h / rate.ratio} CSS px tall`);
+      game.noErrors();
+      await context.close();
+    }
+  });
+
+  test('turning the phone keeps the board, the selection and the open dialog; the zoom control zooms the turned board', { timeout: 90000 }, async () => {
+    const context = await holder.browser.newContext(phone);
+    await guideSeen(context);
+    const game = await Game.open(context, server.url);
+    await game.tap('title.play');
+    let state = await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'the board shows');
+    const open = state.numbers.findIndex((n) => n.filled === '');
+    state = await game.selectSlot(open);
+    // The selected slot reads in grey too: its cells' green carries a dark bar low across them.
+    const [emptyRow, emptyCol] = state.numbers[open].cells.find(([r, c]) => state.board.cells[r][c].label === '');
+    await game.settled();
+    const grey = ([r, g, b]) => 0.299 * r + 0.587 * g + 0.114 * b;
+    const tile = await game.rectOnScreen(`cell ${emptyRow} ${emptyCol}`);
+    const picture = await game.screen();
+    const plain = grey(picture.pixel(tile.x + tile.w / 2, tile.y + tile.h * 0.3));
+    const bar = grey(picture.pixel(tile.x + tile.w / 2, tile.y + tile.h * 0.84));
+    assert.ok(plain - bar > 40, `the selected cell's bar in grey: ${bar} under ${plain}`);
+    await game.tap('hud.settings');
+    await shoot(game, 'turn-upright');
+    const before = await game.state();
+    const turn = async (width, height) => {
+      const { frames } = await game.loop();
+      await game.page.setViewportSize({ width, height });
+      await game.idle(frames);
+      return game.state();
+    };
+    const strip = (s) => ({ board: s.board, numbers: s.numbers, panel: s.panel, selected_idx: s.selected_idx, dialogs: s.dialogs, zoom: s.zoom });
+    state = await turn(844, 390);
+    assert.deepEqual(state.canvas.screen, [2532, 1170]);
+    assert.deepEqual(strip(state), strip(before), 'the same game, turned');
+    await shoot(game, 'turn-sideways');
+    const image = await game.screen();
+    const close = await game.rectOnScreen('settings.close');
+    assert.ok(close.x > 0 && close.y > 0 && close.x + close.w < image.width && close.y + close.h < image.height, 'the dialog is on the screen');
+    assertColour(image.pixel(close.x + 10, close.y + close.h / 2), [196, 70, 70], 'its close button', 6);
+    await game.tap('settings.close');
+    assert.equal((await game.state()).selected_idx, before.selected_idx);
+    await game.tap('board.zoom');
+    state = await game.state();
+    assert.ok(state.zoom > 1, `the zoom control zooms the board: ${state.zoom}`);
+    const [row, col] = state.numbers[state.selected_idx].cells[0];
+    const cell = await game.rectOnScreen(`cell ${row} ${col}`);
+    assert.ok(cell.w / cell.ratio >= 44, `a cell of the zoomed board is ${cell.w / cell.ratio} CSS px`);
+    await shoot(game, 'turn-zoomed');
+    state = await turn(390, 844);
+    assert.equal(state.selected_idx, before.selected_idx, 'turned back, the same selection');
+    await shoot(game, 'turn-back');
+    game.noErrors();
+    await context.close();
+  });
 });
 
 describe('progress', () => {
@@ -397,13 +504,220 @@ describe('progress', () => {
   });
 });
 
+// The store as a phone's browser may hand it over: storage that throws, fills up or is gone.
+const kept = '# digitfit preferences\nCURRENT_LEVEL=41\nHOWTO_SEEN=1\nTOTAL_COIN=900\n';
+async function storedAs(context, text) {
+  await context.addInitScript(([key, value]) => {
+    if (localStorage.getItem(key) === null) localStorage.setItem(key, value);
+  }, [storeKey, text]);
+}
+
+// A browser that keeps the page's storage for good, so that the game has no advice to give.
+async function keptForGood(context) {
+  await context.addInitScript(() => {
+    if (!navigator.storage) return;
+    navigator.storage.persisted = async () => true;
+    navigator.storage.persist = async () => true;
+  });
+}
+
+describe('storage that fails, and progress carried elsewhere', () => {
+  const holder = withBrowser();
+
+  test('a store that cannot be read is tried again, and if it still cannot, never written over; the player is told', { timeout: 90000 }, async () => {
+    const cases = [
+      { what: 'a read that fails once', failures: 1, read: true },
+      { what: 'a read that always fails', failures: Infinity, read: false },
+      { what: 'storage gone from the page', gone: true, read: false },
+    ];
+    for (const c of cases) {
+      const context = await holder.browser.newContext(phone);
+      await storedAs(context, kept);
+      await context.addInitScript(([key, failures, gone]) => {
+        const getItem = Storage.prototype.getItem;
+        window.storedText = () => getItem.call(localStorage, key);
+        let failed = 0;
+        Storage.prototype.getItem = function (k) {
+          if (k === key && failed < failures) {
+            failed++;
+            throw new DOMException('the storage is busy', 'UnknownError');
+          }
+          return getItem.call(this, k);
+        };
+        if (gone) {
+          Object.defineProperty(window, 'localStorage', {
+            get() {
+              throw new DOMException('storage is turned off', 'SecurityError');
+            },
+          });
+        }
+      }, [storeKey, c.failures === Infinity ? 1e9 : (c.failures ?? 0), !!c.gone]);
+      const game = await Game.open(context, server.url);
+      let state = await game.state();
+      assert.equal(state.prefs.CURRENT_LEVEL, c.read ? 41 : 0, c.what);
+      assert.equal(state.prefs.TOTAL_COIN, c.read ? 900 : 0, c.what);
+      await game.tap('title.play');
+      state = await game.until((s) => s.scene === 'GameScene', `${c.what}: the board shows`);
+      if (!c.read) {
+        assert.equal(state.dialogs.alert.text, 'THE SAVED GAME COULD NOT BE OPENED. PROGRESS WILL NOT BE SAVED.', c.what);
+        await game.tap('alert.close');
+        // Read as a first run, so the first level's guide shows.
+        if ((await game.state()).dialogs.howto.visible) await game.tap('howto.close');
+        // A message of the board saves its type: nothing reaches the page's storage.
+        state = await game.until((s) => s.touch_allowed, `${c.what}: the board takes touches`);
+        await game.tap(`number ${state.numbers.find((n) => !n.given).digits}`);
+        await game.until((s) => s.dialogs.alert.visible, `${c.what}: the message shows`);
+      }
+      if (!c.gone) {
+        const stored = await game.page.evaluate(() => window.storedText());
+        if (c.read) assert.match(stored, /^CURRENT_LEVEL=41$[^]*^TOTAL_COIN=900$/m, `${c.what}: the progress read is saved on`);
+        else assert.equal(stored, kept, `${c.what}: the stored progress is whole`);
+      }
+      assert.ok((await game.query('log')).log.some((l) => l.includes('cannot be read')) === !c.read, c.what);
+      await context.close();
+    }
+  });
+
+  test('the query tells whether the browser keeps the storage for good; where it may purge it, the player is told once how to keep the progress', { timeout: 90000 }, async () => {
+    for (const { persisted, told } of [{ persisted: false, told: true }, { persisted: true, told: false }, { persisted: null, told: true }]) {
+      const context = await holder.browser.newContext(phone);
+      await storedAs(context, '# digitfit preferences\nCURRENT_LEVEL=1\nHOWTO_SEEN=1\n');
+      await context.addInitScript((answer) => {
+        if (answer === null) {
+          Object.defineProperty(navigator, 'storage', { value: undefined });
+        } else {
+          navigator.storage.persisted = async () => answer;
+          navigator.storage.persist = async () => answer;
+        }
+      }, persisted);
+      const game = await Game.open(context, server.url);
+      const state = await game.until((s) => s.storage && (persisted === null || s.storage.persisted === persisted), 'the answer is known');
+      assert.deepEqual(state.storage, { persisted }, `persisted ${persisted}`);
+      await game.tap('title.play');
+      const board = await game.until((s) => s.scene === 'GameScene', 'the board shows');
+      const advice = 'THIS BROWSER MAY CLEAR YOUR PROGRESS. TO KEEP IT, ADD THE GAME TO YOUR HOME SCREEN.';
+      assert.equal(board.dialogs.alert.visible && board.dialogs.alert.text === advice, told, `persisted ${persisted}`);
+      if (told) {
+        await game.tap('alert.close');
+        await game.reload();
+        await game.tap('title.play');
+        const again = await game.until((s) => s.scene === 'GameScene', 'the board shows again');
+        assert.equal(again.dialogs.alert.visible, false, 'told once');
+      }
+      game.noErrors();
+      await context.close();
+    }
+  });
+
+  test('a second tab takes over once the first closes: it reads the stored progress again, saves from then on, and says so', { timeout: 120000 }, async () => {
+    const context = await holder.browser.newContext(phone);
+    await guideSeen(context);
+    await keptForGood(context);
+    const first = await Game.open(context, server.url);
+    const second = await Game.open(context, server.url);
+    await second.page.waitForFunction(() => window.digitfit.storeLock === 'elsewhere');
+    await first.tap('title.play');
+    await first.solveLevel();
+    await first.until((s) => s.prefs.CURRENT_LEVEL === 1, 'the first tab stores the next level');
+    assert.equal((await second.state()).prefs.CURRENT_LEVEL, 0, 'the second tab holds what it read');
+    await first.page.close();
+
+    await second.page.waitForFunction(() => window.digitfit.storeLock === 'held', null, { timeout: 15000 });
+    let state = await second.until((s) => s.prefs.CURRENT_LEVEL === 1, 'the second tab reads the progress again');
+    await second.tap('title.play');
+    state = await second.until((s) => s.scene === 'GameScene', 'the board shows');
+    assert.equal(state.level_title, 'LEVEL 2');
+    assert.equal(state.dialogs.alert.text, 'THE GAME WAS CLOSED IN THE OTHER TAB. THIS TAB NOW SAVES YOUR PROGRESS.');
+    await second.tap('alert.close');
+    const after = (await second.state()).dialogs.alert;
+    assert.equal(after.visible, false, `the old word that it saves nothing is gone: ${after.text}`);
+    await second.tap('hud.settings');
+    await second.tap('settings.sound');
+    const stored = await second.page.evaluate((key) => localStorage.getItem(key), storeKey);
+    assert.match(stored, /^SOUND_OFF=1$/m, 'the second tab saves');
+    assert.match(stored, /^CURRENT_LEVEL=1$/m, 'and never its old progress');
+    second.noErrors();
+    await context.close();
+  });
+
+  test('progress moves between the browser and the desktop\'s file: a code or a file out, a code pasted or a file chosen in, after a question', { timeout: 120000 }, async (t) => {
+    if (withoutSim(t)) return;
+    const work = mkdtempSync(join(tmpdir(), 'digitfit-move-'));
+    try {
+      const context = await holder.browser.newContext({ ...phone, acceptDownloads: true });
+      await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+      await storedAs(context, '# digitfit preferences\nHOWTO_SEEN=1\nTOTAL_COIN=175\n');
+      const game = await Game.open(context, server.url);
+      await game.tap('title.play');
+      let state = await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'the board shows');
+      await game.selectSlot(state.numbers.findIndex((n) => !n.given));
+      await game.tap(`number ${state.numbers.find((n) => !n.given).digits}`);
+      await game.tap('hud.settings');
+      await game.tap('settings.move');
+      state = await game.state();
+      const code = state.dialogs.move.text;
+      assert.match(code, /^DF1-/);
+      await game.tap('move.copy');
+      assert.equal((await game.state()).dialogs.alert.text, 'THE CODE IS COPIED. PASTE IT INTO THE GAME ON THE OTHER DEVICE.');
+      assert.equal(await game.page.evaluate(() => navigator.clipboard.readText()), code);
+      await game.tap('alert.close');
+      const download = game.page.waitForEvent('download');
+      await game.tap('move.export');
+      const file = join(work, 'from-browser.txt');
+      await (await download).saveAs(file);
+      const stored = await game.page.evaluate((key) => localStorage.getItem(key), storeKey);
+      assert.equal(readFileSync(file, 'utf8'), stored, 'the file is the store\'s own text');
+      // The desktop's store file, read by the desktop's own code, holds the same progress.
+      const desktop = spawnSync(sim, ['--prefs', file, '--assets', join(root, 'assets')], { input: 'state\n', encoding: 'utf8' });
+      assert.deepEqual(JSON.parse(desktop.stdout).prefs, state.prefs);
+      await context.close();
+
+      // A desktop's store file into a fresh browser: chosen, asked about, taken whole.
+      const made = join(work, 'desktop.txt');
+      spawnSync(sim, ['--prefs', made, '--assets', join(root, 'tests/fixtures/levels'), '--start', 'game'],
+        { input: 'pref TOTAL_COIN 321\npref CURRENT_LEVEL 2\npref HOWTO_SEEN 1\n', encoding: 'utf8' });
+      const fresh = await holder.browser.newContext(phone);
+      await storedAs(fresh, '# digitfit preferences\nHOWTO_SEEN=1\n');
+      const other = await Game.open(fresh, server.url);
+      await other.tap('title.play');
+      await other.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'the board shows');
+      await other.tap('hud.settings');
+      await other.tap('settings.move');
+      // A damaged code changes nothing.
+      await other.tap('move.paste');
+      await other.page.fill('#digitfit-paste textarea', code.slice(0, -2) + (code.endsWith('0') ? '1' : '0') + code.slice(-1));
+      await other.page.click('#digitfit-paste [data-act=ok]');
+      await other.until((s) => s.dialogs.move.field.startsWith('DF1-'), 'the code is in the field');
+      await other.tap('move.import');
+      assert.equal((await other.state()).dialogs.alert.text, 'THIS CODE OR FILE IS DAMAGED. NOTHING WAS CHANGED.');
+      await other.tap('alert.close');
+      assert.equal(await other.page.evaluate((key) => localStorage.getItem(key), storeKey), '# digitfit preferences\nHOWTO_SEEN=1\n');
+      await other.tap('move.paste');
+      await other.page.setInputFiles('#digitfit-paste input[type=file]', made);
+      await other.until((s) => s.dialogs.move.field === "A SAVED GAME'S FILE", 'the file is in the field');
+      await other.tap('move.import');
+      assert.equal((await other.state()).dialogs.confirm.text, 'REPLACE LEVEL 1 AND 0 COINS WITH LEVEL 3 AND 321 COINS?');
+      await other.tap('confirm.ok');
+      state = await other.until((s) => s.dialogs.alert.text === 'PROGRESS IMPORTED.', 'the import is told');
+      assert.equal(state.level_title, 'LEVEL 3');
+      // The store taken in whole; the browser then notes that it told the player how to keep it.
+      const taken = await other.page.evaluate((key) => localStorage.getItem(key), storeKey);
+      assert.equal(taken.replace(/^STORAGE_ADVISED=1\n/m, ''), readFileSync(made, 'utf8'));
+      other.noErrors();
+      await fresh.close();
+    } finally {
+      rmSync(work, { recursive: true, force: true });
+    }
+  });
+});
+
 describe('offline', () => {
   const holder = withBrowser();
 
-  test('after one visit the game starts and plays with the network off, and a new build replaces the copy on the next visit', { timeout: 120000 }, async () => {
+  test('after one visit the game starts and plays with the network off; a visit starts from the copy at once and puts a new build in its place, which the visit after runs', { timeout: 120000 }, async () => {
     // A copy of the build, so that a new one can be made of it.
     const site = mkdtempSync(join(tmpdir(), 'digitfit-site-'));
-    cpSync(dist, site, { recursive: true });
+    cpSync(dist, site, { recursive: true, preserveTimestamps: true });
     const local = await serve(site);
     try {
       const context = await holder.browser.newContext(phone);
@@ -428,16 +742,19 @@ describe('offline', () => {
 
       // A new build: other bytes, so another version.
       const next = 'f'.repeat(version.length);
-      for (const file of ['index.html', 'shell.js', 'sw.js']) {
+      for (const file of ['index.html', 'sw.js']) {
         const path = join(site, file);
         writeFileSync(path, readFileSync(path, 'utf8').replaceAll(version, next));
+        for (const copy of ['.gz', '.br']) rmSync(path + copy, { force: true });
       }
       await game.goto(local.url);
-      assert.equal(await game.page.evaluate(() => window.digitfit.version), next, 'the next visit runs the new build');
-      await game.page.waitForFunction(async (v) => {
-        const keys = (await caches.keys()).filter((k) => k.startsWith('digitfit-'));
-        return keys.length === 1 && keys[0] === 'digitfit-' + v;
-      }, next, { timeout: 20000 });
+      assert.equal(await game.page.evaluate(() => window.digitfit.version), version, 'the next visit starts from the copy');
+      // It looks for a new build once it shows, and the new build's copy takes the old one's place.
+      const copies = () => game.page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('digitfit-')));
+      for (const end = Date.now() + 20000; (await copies()).join() !== 'digitfit-' + next; await game.page.waitForTimeout(200))
+        assert.ok(Date.now() < end, `the new build's copy: ${await copies()}`);
+      await game.goto(local.url);
+      assert.equal(await game.page.evaluate(() => window.digitfit.version), next, 'the visit after runs the new build');
       game.noErrors();
       await context.close();
     } finally {
@@ -457,7 +774,7 @@ describe('comfort on the phone', () => {
     let state = await game.until((s) => s.scene === 'GameScene', 'the board shows');
     assert.equal(state.dialogs.howto.visible, true, 'a new player\'s first game shows the guide');
     const guide = await game.rectOnScreen('howto');
-    assertColour((await game.screen()).pixel(guide.x + 10, guide.y + 10), [246, 247, 252], 'the guide\'s window');
+    assertColour((await game.screen()).pixel(guide.x + guide.w / 2, guide.y + 10), [246, 247, 252], 'the guide\'s window');
     await game.tap('howto.close');
     assert.equal((await game.state()).dialogs.howto.visible, false, 'a touch closes it');
     await game.reload();
@@ -478,6 +795,187 @@ describe('comfort on the phone', () => {
     assert.ok(zoomed.w > cell.w * 2.4, `the cell grew on the screen: ${cell.w} to ${zoomed.w} px`);
     game.noErrors();
     await context.close();
+  });
+});
+
+describe('the first second', () => {
+  const holder = withBrowser();
+
+  // The box around the pixels of the region (canvas units, placed as the title scene places them)
+  // that are not the title's background, in screenshot pixels.
+  function ink(image, l, [x0, y0, x1, y1], fromBottom = false) {
+    const y = (u) => l.offsetY + (u + (fromBottom ? l.canvasHeight - 1334 : (l.canvasHeight - 1334) / 2)) * l.scale;
+    const x = (u) => l.offsetX + u * l.scale;
+    const box = [Infinity, Infinity, -Infinity, -Infinity];
+    for (let py = Math.round(y(y0)); py < y(y1); py++)
+      for (let px = Math.round(x(x0)); px < x(x1); px++)
+        if (!near(image.pixel(px, py), [24, 32, 58], 24)) {
+          box[0] = Math.min(box[0], px);
+          box[1] = Math.min(box[1], py);
+          box[2] = Math.max(box[2], px);
+          box[3] = Math.max(box[3], py);
+        }
+    return box;
+  }
+  const regions = [
+    { name: 'the emblem', rect: [195, 250, 555, 610] },
+    { name: 'the name', rect: [0, 660, 750, 800] },
+    { name: 'the tagline', rect: [0, 800, 750, 860] },
+    { name: 'the footer', rect: [0, 1230, 750, 1280], fromBottom: true },
+  ];
+
+  test('with the code held back the page shows the title and a progress bar, and the canvas takes over in the frame it first draws, each part where it was', { timeout: 60000 }, async () => {
+    const context = await holder.browser.newContext(phone);
+    const page = await context.newPage();
+    let release;
+    const held = new Promise((resolve) => (release = resolve));
+    await page.route('**/digitfit.wasm*', async (route) => {
+      await held;
+      await route.continue();
+    });
+    // Each turn of the page's frames: whether the title was on screen before and after it, and the
+    // pictures the game had drawn by its end.
+    await context.addInitScript(() => {
+      window.turns = [];
+      const ask = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (callback) =>
+        ask((time) => {
+          const title = document.getElementById('title');
+          const before = title && !title.hidden;
+          callback(time);
+          window.turns.push({ before, after: title && !title.hidden, draws: window.digitfit ? window.digitfit.loop.draws : 0 });
+        });
+    });
+    await page.goto(server.url);
+    await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
+    const waiting = await page.evaluate(() => ({
+      title: !document.getElementById('title').hidden,
+      bar: getComputedStyle(document.getElementById('progress')).display !== 'none',
+      started: window.digitfit.firstFrame,
+    }));
+    assert.deepEqual(waiting, { title: true, bar: true, started: null }, 'the first paint is the title with its bar, before the code');
+    const before = await new Game(page).screen();
+    // The bar's track, across the place of the game's Play button (the canvas is the whole screen).
+    const height = Math.max(1334, (750 * before.height) / before.width);
+    const scale = Math.min(before.width / 750, before.height / height);
+    const track = before.pixel(Math.round(200 * scale), Math.round((1005 + (height - 1334) / 2) * scale));
+    assert.ok(near(track, [38, 52, 92], 10) || near(track, [67, 170, 90], 10), `the progress bar's track: ${track}`);
+
+    release();
+    const game = new Game(page);
+    await game.started();
+    const turns = await page.evaluate(() => window.turns);
+    const first = turns.findIndex((t) => t.draws > 0);
+    assert.ok(first >= 0, 'the game drew');
+    assert.deepEqual([turns[first].before, turns[first].after], [true, false], 'the title goes in the turn the canvas first draws');
+    assert.ok(turns.slice(0, first).every((t) => t.after), 'and not before');
+
+    const after = await game.screen();
+    const l = await game.layout();
+    for (const { name, rect, fromBottom } of regions) {
+      const a = ink(before, l, rect, fromBottom);
+      const b = ink(after, l, rect, fromBottom);
+      assert.ok(a.every((v, i) => Math.abs(v - b[i]) <= 4), `${name} stays where it was: [${a}] then [${b}]`);
+    }
+    game.noErrors();
+    await context.close();
+  });
+
+  for (const { what, refuse, problem, said } of [
+    { what: 'a code that does not come', refuse: (route) => route.abort('connectionrefused'), problem: 'connection', said: /^No connection\./ },
+    { what: 'a code the server does not have', refuse: (route) => route.fulfill({ status: 404, body: 'not found' }), problem: 'file', said: /could not be loaded \(digitfit\.wasm\)/ },
+  ]) {
+    test(`${what}: the title says so with TRY AGAIN, which loads the game in place once the file comes`, { timeout: 60000 }, async () => {
+      const context = await holder.browser.newContext(phone);
+      const page = await context.newPage();
+      const asked = new Map();
+      page.on('request', (r) => {
+        const name = new URL(r.url()).pathname;
+        asked.set(name, (asked.get(name) ?? 0) + 1);
+      });
+      await page.route('**/digitfit.wasm*', refuse);
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.digitfit.trouble !== null);
+      assert.deepEqual(await page.evaluate(() => window.digitfit.trouble), { problem, retry: true });
+      const shown = await page.evaluate(() => ({
+        text: document.getElementById('problem').textContent,
+        button: document.getElementById('retry').textContent,
+        visible: [...document.querySelectorAll('#problem, #again')].every((e) => e.getBoundingClientRect().height > 0),
+        bar: document.getElementById('progress').getBoundingClientRect().height,
+      }));
+      assert.match(shown.text, said);
+      assert.equal(shown.button, 'TRY AGAIN');
+      assert.ok(shown.visible, 'the message and the button are on screen');
+      assert.equal(shown.bar, 0, 'the progress bar gives way to them');
+
+      await page.unroute('**/digitfit.wasm*');
+      await page.evaluate(() => (window.samePage = true));
+      await page.tap('#retry');
+      const game = new Game(page);
+      await game.started();
+      assert.equal(await page.evaluate(() => window.samePage), true, 'the game loads in place, without a reload');
+      assert.equal((await game.state()).scene, 'Title');
+      assert.equal(asked.get('/digitfit.levels'), 1, 'what had come is not asked for again');
+      assert.equal(await page.evaluate(() => document.getElementById('title').hidden), true, 'the canvas shows');
+      await context.close();
+    });
+  }
+
+  test('a damaged pack of levels, a browser without WebAssembly and one without JavaScript are each told in plain words', { timeout: 60000 }, async () => {
+    const damaged = await holder.browser.newContext(phone);
+    let page = await damaged.newPage();
+    await page.route('**/digitfit.levels*', (route) => route.fulfill({ status: 200, body: 'DFLP\x01\x05 cut short' }));
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.digitfit.trouble !== null);
+    assert.deepEqual(await page.evaluate(() => window.digitfit.trouble), { problem: 'file', retry: true });
+    assert.match(await page.textContent('#problem'), /could not be loaded \(digitfit\.levels\)/);
+    // Loaded again whole, the game starts.
+    await page.unroute('**/digitfit.levels*');
+    await Promise.all([page.waitForEvent('load'), page.tap('#retry')]);
+    await new Game(page).started();
+    await damaged.close();
+
+    const old = await holder.browser.newContext(phone);
+    await old.addInitScript(() => delete window.WebAssembly);
+    page = await old.newPage();
+    await page.goto(server.url);
+    assert.deepEqual(await page.evaluate(() => window.digitfit.trouble), { problem: 'browser', retry: false });
+    assert.match(await page.textContent('#problem'), /^This browser cannot run Digit Fit \(it has no WebAssembly\)/);
+    assert.equal(await page.isVisible('#retry'), false, 'trying again cannot help');
+    await old.close();
+
+    const noScript = await holder.browser.newContext({ ...phone, javaScriptEnabled: false });
+    page = await noScript.newPage();
+    await page.goto(server.url);
+    const seen = await page.evaluate(() => {
+      const shown = (e) => e !== null && e.getBoundingClientRect().height > 0 && getComputedStyle(e).display !== 'none';
+      const said = [...document.querySelectorAll('#title noscript div')].find(shown);
+      return { said: said ? said.textContent : null, bar: shown(document.getElementById('progress')),
+        loading: shown(document.getElementById('loading')), title: document.getElementById('title').textContent.includes('DIGIT FIT') };
+    });
+    assert.deepEqual(seen, { said: "Digit Fit needs JavaScript. Turn it on in this browser's settings to play.", bar: false, loading: false, title: true },
+      'it says why, nothing pretends to load, and the title is there all the same');
+    await noScript.close();
+  });
+
+  test('the page names the game, its colours and icons for a home screen and a link preview', async () => {
+    const page = readFileSync(join(dist, 'index.html'), 'utf8');
+    const meta = (attr, name) => page.match(new RegExp(`<meta ${attr}="${name}" content="([^"]*)"`))?.[1];
+    assert.match(meta('name', 'description') ?? '', /number fill-in puzzle/);
+    assert.equal(meta('property', 'og:title'), 'Digit Fit');
+    assert.ok(meta('property', 'og:description'));
+    // The title screen's background: the bar of a phone's browser and the splash of the installed game match it.
+    assert.equal(meta('name', 'theme-color'), '#18203a');
+    const manifest = JSON.parse(readFileSync(join(dist, 'manifest.webmanifest'), 'utf8'));
+    assert.equal(manifest.name, 'Digit Fit');
+    assert.equal(manifest.theme_color, '#18203a');
+    assert.equal(manifest.background_color, '#18203a');
+    for (const icon of [...manifest.icons, { src: meta('property', 'og:image'), sizes: '512x512' }, { src: 'icon-180.png', sizes: '180x180' }]) {
+      const png = readFileSync(join(dist, icon.src));
+      assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes, icon.src);
+    }
+    assert.ok(manifest.icons.some((i) => i.purpose === 'maskable'));
+    assert.match(page, /<link rel="icon" type="image\/svg\+xml" href="icon.svg">/);
   });
 });
 
@@ -536,10 +1034,7 @@ describe('the page around the game', () => {
   });
 
   test('window.digitfit.query answers with the same text as digitfit-sim on the same screen', { timeout: 60000 }, async (t) => {
-    if (!existsSync(sim)) {
-      t.skip(`no digitfit-sim at ${sim} (build the desktop game, or set SIM)`);
-      return;
-    }
+    if (withoutSim(t)) return;
     const context = await holder.browser.newContext(phone);
     const game = await Game.open(context, `${server.url}?seed=1`);
     const lines = [await game.page.evaluate(() => window.digitfit.query('where title.play'))];
@@ -557,7 +1052,10 @@ describe('the page around the game', () => {
     });
     const expected = run.stdout.trim().split('\n');
     // The same answers, but for the clock's reading and the lines that name the line they answer.
-    const withoutTime = (line) => line.replace(/"time":[0-9.e+-]+,/, '').replace(/"line":[0-9]+/, '"line":N');
+    // And for the screen's pixels: the page's are device pixels, three to the sim's CSS pixel.
+    const withoutTime = (line) => line.replace(/"time":[0-9.e+-]+,/, '').replace(/"line":[0-9]+/, '"line":N')
+      .replace(/"screen":\[[0-9]+,[0-9]+\]/, '"screen":S')
+      .replace(/"storage":\{[^}]*\},/, ''); // the browser's own field: what it keeps of the page's storage
     const web = lines.filter((l, i) => i !== 5); // the sim has no refusal for tap, the web does
     assert.deepEqual(web.map(withoutTime), expected.map(withoutTime));
     assert.match(lines[5], /"error":"the web build answers only state, where WIDGET and log/);

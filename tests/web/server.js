@@ -1,5 +1,6 @@
-// A static file server for the browser tests and for playing the web build on this machine. Text,
-// code and data go gzipped to a browser that takes it, as a web host would send them.
+// A static file server for the browser tests and for playing the web build on this machine. It sends
+// what a web host configured for the build sends: a file's precompressed copy beside it (FILE.br,
+// FILE.gz) to a browser that takes that encoding, else text, code and data gzipped as they go.
 //   node tests/web/server.js DIR [PORT [HOST]]   serves DIR on http://HOST:PORT/ (default 127.0.0.1:8080)
 import { createReadStream, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -33,9 +34,32 @@ function gzipOf(file, stat) {
   return body;
 }
 
-// Resolves to { url, close } once the server listens; port 0 takes a free port. onSent(path, bytes),
-// when given, hears of every body sent, with the bytes that went on the wire.
-export function serve(root, { port = 0, host = '127.0.0.1', onSent } = {}) {
+const suffixes = { br: '.br', gzip: '.gz' };
+
+// The encodings of an Accept-Encoding header that are not refused (q=0).
+function accepted(header) {
+  const names = new Set();
+  for (const part of (header ?? '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    if (name && !params.some((p) => /^\s*q=0(\.0*)?\s*$/.test(p))) names.add(name);
+  }
+  return names;
+}
+
+// A precompressed copy older than its file is of another version of it.
+function freshCopy(copy, stat) {
+  try {
+    const s = statSync(copy);
+    return s.isFile() && s.mtimeMs >= stat.mtimeMs;
+  } catch {
+    return false;
+  }
+}
+
+// Resolves to { url, close } once the server listens; port 0 takes a free port. onSent(path, bytes,
+// encoding), when given, hears of every body sent, with the bytes that went on the wire. encodings
+// are the ones the server sends, in its order of preference.
+export function serve(root, { port = 0, host = '127.0.0.1', onSent, encodings = ['br', 'gzip'] } = {}) {
   const base = resolve(root);
   const server = createServer((req, res) => {
     let path;
@@ -54,20 +78,25 @@ export function serve(root, { port = 0, host = '127.0.0.1', onSent } = {}) {
       if (statSync(file).isDirectory()) file = join(file, 'index.html');
       const stat = statSync(file);
       const headers = { 'Content-Type': types[extname(file)] ?? 'application/octet-stream', 'Cache-Control': 'no-cache' };
-      if (!compressed.has(extname(file)) && /\bgzip\b/.test(req.headers['accept-encoding'] ?? '')) {
+      if (!compressed.has(extname(file))) headers.Vary = 'Accept-Encoding';
+      const takes = accepted(req.headers['accept-encoding']);
+      const send = (body, size, encoding) => {
+        // Asked again, an unchanged file costs only its headers.
+        const etag = `"${stat.size.toString(36)}-${Math.floor(stat.mtimeMs).toString(36)}-${encoding ?? 'identity'}"`;
+        if (req.headers['if-none-match'] === etag) return res.writeHead(304, { ...headers, ETag: etag }).end();
+        res.writeHead(200, { ...headers, ETag: etag, 'Content-Length': size, ...(encoding ? { 'Content-Encoding': encoding } : {}) });
+        if (req.method === 'HEAD') return res.end();
+        if (Buffer.isBuffer(body)) res.end(body);
+        else createReadStream(body).pipe(res);
+        onSent?.(path, size, encoding ?? 'identity');
+      };
+      const encoding = encodings.find((e) => takes.has(e) && freshCopy(file + suffixes[e], stat));
+      if (encoding) return send(file + suffixes[encoding], statSync(file + suffixes[encoding]).size, encoding);
+      if (!compressed.has(extname(file)) && encodings.includes('gzip') && takes.has('gzip')) {
         const body = gzipOf(file, stat);
-        res.writeHead(200, { ...headers, 'Content-Encoding': 'gzip', 'Content-Length': body.length, Vary: 'Accept-Encoding' });
-        res.end(req.method === 'HEAD' ? undefined : body);
-        if (req.method !== 'HEAD') onSent?.(path, body.length);
-        return;
+        return send(body, body.length, 'gzip');
       }
-      res.writeHead(200, { ...headers, 'Content-Length': stat.size });
-      if (req.method === 'HEAD') {
-        res.end();
-      } else {
-        createReadStream(file).pipe(res);
-        onSent?.(path, stat.size);
-      }
+      send(file, stat.size);
     } catch {
       res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
     }

@@ -4,11 +4,16 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "apps/desktop/ImageFile.h"
 #include "backends/sdl/RendererPainter.h"
+#include "data/StoreText.h"
+#include "platform/SaveFolder.h"
+#include "platform/TextFiles.h"
 #include "scenes/Scenes.h"
+#include "ui/MoveDialog.h"
 
 namespace digitfit::sdl {
 
@@ -51,8 +56,8 @@ bool App::Init() {
   std::string assets;
   std::string prefsPath;
   auto prefsOrigin = platform::FilePrefs::Origin::Named;
-  if (!StartVideo() || !FindData(fonts, assets) || !ChooseStore(prefsPath, prefsOrigin) || !OpenWindow(fonts))
-    return false;
+  if (!StartVideo() || !FindData(fonts, assets) || !LoadFonts(fonts) || !OpenWindow()) return false;
+  ChooseStore(prefsPath, prefsOrigin);
   StartGame(assets, prefsPath, prefsOrigin);
   return true;
 }
@@ -95,22 +100,33 @@ bool App::FindData(FontFiles& fonts, std::string& assets) {
   return true;
 }
 
-bool App::ChooseStore(std::string& path, platform::FilePrefs::Origin& origin) {
-  path = options_.prefsPath;
-  origin = platform::FilePrefs::Origin::Named;
-  if (!path.empty()) return true;
-  origin = platform::FilePrefs::Origin::GameDefault;
-  char* pref = SDL_GetPrefPath("digitfit", "DigitFit");
-  if (pref == nullptr) {
-    log_.Write(engine::LogLevel::Error, std::string("no folder for the saved game: ") + SDL_GetError());
+bool App::LoadFonts(const FontFiles& files) {
+  fonts_ = std::make_unique<TtfText>(files);
+  if (std::string why; !fonts_->Load(why)) {
+    log_.Write(engine::LogLevel::Error, why + " (Debian: fonts-dejavu-core)");
     return false;
   }
-  path = std::string(pref) + "store.txt";
-  SDL_free(pref);
   return true;
 }
 
-bool App::OpenWindow(const FontFiles& fonts) {
+void App::ChooseStore(std::string& path, platform::FilePrefs::Origin& origin) {
+  path = options_.prefsPath;
+  origin = platform::FilePrefs::Origin::Named;
+  if (!path.empty()) return;
+  origin = platform::FilePrefs::Origin::GameDefault;
+  std::string error;
+  const std::string folder = platform::SaveFolderPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), "digitfit",
+                                                      "DigitFit", error);
+  // Without a folder the game plays on without saving, and says so on screen (the game's notices).
+  if (folder.empty() || !platform::MakeFolders(folder, error)) {
+    log_.Write(engine::LogLevel::Error, "no folder for the saved game: " + error + "; the game goes on without saving");
+    path.clear();
+    return;
+  }
+  path = folder + "store.txt";
+}
+
+bool App::OpenWindow() {
   ViewSettings window;
   window.title = "Digit Fit";
   window.x = window.y = SDL_WINDOWPOS_CENTERED;
@@ -131,8 +147,7 @@ bool App::OpenWindow(const FontFiles& fonts) {
   window.painter = [](SDL_Window* w, engine::ILog& log) -> std::unique_ptr<Painter> {
     return RendererPainter::Open(w, SDL_RENDERER_SOFTWARE, log, "cannot draw in the window");
   };
-  window.fonts = fonts;
-  window.fontsAdvice = " (Debian: fonts-dejavu-core)";
+  window.labels = fonts_.get();
   // The display's density, in the window's pixels where they are finer than its points.
   window.dotsPerInch = [this](int pixelWidth) {
     SDL_Window* w = view_.window();
@@ -151,13 +166,19 @@ bool App::OpenWindow(const FontFiles& fonts) {
 }
 
 void App::StartGame(const std::string& assets, const std::string& prefsPath, platform::FilePrefs::Origin prefsOrigin) {
-  prefs_ = std::make_unique<platform::FilePrefs>(prefsPath, &log_, prefsOrigin);
+  if (prefsPath.empty()) {
+    prefs_ = std::make_unique<engine::MemoryPrefs>(engine::PrefsAccess::NoFolder);
+  } else {
+    prefs_ = std::make_unique<platform::FilePrefs>(prefsPath, &log_, prefsOrigin);
+  }
   random_ = std::make_unique<engine::Pcg32>(options_.seed.value_or(SeedFromTime()));
-  resources_ = std::make_unique<engine::DirResources>(assets);
+  resources_ = std::make_unique<platform::DirResources>(assets);
   audio_ = std::make_unique<DeviceAudio>(log_);
   urls_ = std::make_unique<BrowserUrlOpener>(log_);
+  transfer_ = std::make_unique<DesktopTransfer>(log_);
   game_ = std::make_unique<session::GameSession>(engine::Services{prefs_.get(), &log_, random_.get(), resources_.get(),
-                                                                  audio_.get(), urls_.get(), &view_.screen()});
+                                                                  audio_.get(), urls_.get(), &view_.screen(),
+                                                                  transfer_.get()});
   engine_ = &game_->engine();
   clockFrequency_ = SDL_GetPerformanceFrequency();
   LoopClock clock([this] {
@@ -166,6 +187,21 @@ void App::StartGame(const std::string& assets, const std::string& prefsPath, pla
   });
   view_.Attach(*engine_, std::move(clock), [this] {
     if (!game_->Back()) running_ = false;
+  });
+}
+
+void App::Dropped(const char* path) {
+  if (path == nullptr) return;
+  // A saved game is never larger; a larger file is handed on cut, and the import refuses it.
+  auto text = platform::ReadRegularFile(path, digitfit::StoreText::kMaxBytes);
+  if (!text) {
+    log_.Write(engine::LogLevel::Warning, std::string("cannot read the file dropped on the window: ") + path);
+    return;
+  }
+  view_.step().CatchUp();
+  engine_->RunEvent([&] {
+    if (!digitfit::PasteText(*engine_, *text))
+      log_.Write(engine::LogLevel::Info, "a file dropped on the window is taken only by Settings' MOVE PROGRESS");
   });
 }
 
@@ -240,11 +276,16 @@ int App::Run() {
     SDL_Event event;
     bool got = timeout < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeout) != 0;
     for (; got && running_; got = SDL_PollEvent(&event) != 0) {
-      if (!view_.Handle(event) && event.type == SDL_QUIT) running_ = false;
+      if (view_.Handle(event)) continue;
+      if (event.type == SDL_QUIT) running_ = false;
+      if (event.type == SDL_DROPFILE) {
+        Dropped(event.drop.file);
+        SDL_free(event.drop.file);
+      }
     }
   }
   // Every step of play saved what it wrote; only a save that failed is tried once more.
-  if (prefs_->lastSaveFailed()) prefs_->Save();
+  if (auto* file = dynamic_cast<platform::FilePrefs*>(prefs_.get()); file != nullptr && file->lastSaveFailed()) file->Save();
   // Gone from the screen at once: closing the sound device waits for its thread.
   SDL_HideWindow(view_.window());
   return status;

@@ -34,9 +34,12 @@ const char* const kAbout =
     "Click a cell to select its slot, click it again for the crossing slot, then click a number.\n"
     "Drag or turn the mouse wheel over the number panel to scroll it. Escape closes a dialog,\n"
     "goes from the board back to the title (the board is kept), and quits on the title.\n"
-    "Double-click the board (or ctrl + wheel over it, or pinch it) to zoom in, drag to move it.\n"
+    "Where the board's cells are small, its zoom button (or ctrl + wheel over it, or a pinch)\n"
+    "zooms it in; drag to move it.\n"
     "Keys: the arrows move a cursor over the board and Space clicks its cell; digits pick a\n"
-    "number and Enter places it; H asks for a hint, S for a scan; Tab and Enter press a button.\n";
+    "number and Enter places it; H asks for a hint, S for a scan; Tab and Enter press a button.\n"
+    "Settings' MOVE PROGRESS copies a code of the progress or saves it as a file (in ~/Downloads);\n"
+    "to take progress from elsewhere, copy its code and click the field, or drop its file on the window.\n";
 
 // The desktop game's command line, read into o.
 cli::CommandLine Declared(const std::string& program, Options& o) {

@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+
+#include "platform/TextFiles.h"
 
 namespace digitfit::sdl {
 
@@ -132,6 +135,31 @@ void DeviceAudio::Mix(void* self, Uint8* stream, int length) {
 void BrowserUrlOpener::Open(const std::string& url) {
   if (SDL_OpenURL(url.c_str()) != 0)
     log_.Write(engine::LogLevel::Warning, "cannot open " + url + ": " + SDL_GetError());
+}
+
+bool DesktopTransfer::CopyText(const std::string& text) {
+  if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+  log_.Write(engine::LogLevel::Warning, std::string("cannot copy to the clipboard: ") + SDL_GetError());
+  return false;
+}
+
+std::optional<std::string> DesktopTransfer::SaveText(const std::string& name, const std::string& text) {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') return std::nullopt;
+  std::error_code ec;
+  const std::string downloads = std::string(home) + "/Downloads";
+  const std::string folder = std::filesystem::is_directory(downloads, ec) ? downloads : std::string(home);
+  std::string error;
+  auto path = platform::SaveNewFile(folder, name, text, error);
+  if (!path) log_.Write(engine::LogLevel::Warning, "cannot save " + name + " in " + folder + ": " + error);
+  return path;
+}
+
+std::optional<std::string> DesktopTransfer::AskForText() {
+  char* text = SDL_GetClipboardText();
+  std::string pasted = text ? text : "";
+  SDL_free(text);
+  return pasted;
 }
 
 std::string FirstFolderWith(const std::vector<std::string>& folders, const std::string& file) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -58,6 +59,21 @@ class BrowserUrlOpener : public engine::IUrlOpener {
  public:
   explicit BrowserUrlOpener(engine::ILog& log) : log_(log) {}
   void Open(const std::string& url) override;
+
+ private:
+  engine::ILog& log_;
+};
+
+// Text to and from the player on a desktop: the clipboard, and a file kept in the Downloads folder
+// (else the home folder). What the player chooses is a file dropped on the window (the App hands it
+// over).
+class DesktopTransfer : public engine::ITransfer {
+ public:
+  explicit DesktopTransfer(engine::ILog& log) : log_(log) {}
+  bool CopyText(const std::string& text) override;
+  std::optional<std::string> SaveText(const std::string& name, const std::string& text) override;
+  // The clipboard's text.
+  std::optional<std::string> AskForText() override;
 
  private:
   engine::ILog& log_;

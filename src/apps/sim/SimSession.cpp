@@ -1,6 +1,8 @@
 #include "apps/sim/SimSession.h"
 
 #include <algorithm>
+#include <istream>
+#include <ostream>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -9,8 +11,11 @@
 #include "board/GameScene.h"
 #include "data/Common.h"
 #include "engine/Keys.h"
+#include "platform/DirResources.h"
 #include "platform/FilePrefs.h"
 #include "scenes/Scenes.h"
+#include "apps/shared/cli/CommandLine.h"
+#include "ui/MoveDialog.h"
 
 namespace digitfit::sim {
 
@@ -43,15 +48,22 @@ std::optional<double> ToDecimal(const std::string& s) {
 
 }  // namespace
 
+namespace {
+
+// A pixel of the headless screen is a point, as a CSS pixel is in the browser.
+constexpr float kScreenDpi = engine::kPointsPerInch;
+
+}  // namespace
+
 SimSession::SimSession(const Options& options) : services_(options.seed) {
-  services_.screen.Set(options.screenWidth, options.screenHeight, 160.0f);
+  services_.screen.Set(options.screenWidth, options.screenHeight, kScreenDpi);
   engine::Services services = services_.services();
   if (!options.prefsPath.empty()) {
     filePrefs_ = std::make_unique<platform::FilePrefs>(options.prefsPath, &services_.log,
                                                       platform::FilePrefs::Origin::Named, options.files);
     services.prefs = filePrefs_.get();
   }
-  resources_ = std::make_unique<engine::DirResources>(options.assetsDir);
+  resources_ = std::make_unique<platform::DirResources>(options.assetsDir);
   services.resources = resources_.get();
   game_ = std::make_unique<session::GameSession>(services);
   inspector_ = std::make_unique<inspect::Inspector>(engine(), networks());
@@ -65,6 +77,11 @@ engine::Button* SimSession::BackButton() {
 }
 
 SimSession::~SimSession() = default;
+
+void SimSession::SetScreen(int width, int height) {
+  services_.screen.Set(width, height, kScreenDpi);
+  engine().MarkLayoutDirty();
+}
 
 engine::Object* SimSession::ResolveWidget(const std::vector<std::string>& w, size_t first, std::string& error) {
   return inspector_->ResolveWidget(w, first, error);
@@ -226,6 +243,28 @@ std::string Ads(SimSession& sim, const Words& w, Result&) {
   return {};
 }
 
+const std::string kScreenUsage = "screen needs WIDTHxHEIGHT, each from " + std::to_string(cli::kLeastSide) + " to " +
+                                 std::to_string(cli::kMostSide);
+
+// The screen changes size, as a phone turned or a window resized: the game lays itself out anew.
+std::string ScreenCommand(SimSession& sim, const Words& w, Result&) {
+  int width = 0;
+  int height = 0;
+  if (!cli::ParseSize(w[1], width, height)) return kScreenUsage;
+  sim.SetScreen(width, height);
+  return {};
+}
+
+// What the player pastes into the move dialog's field, or the text of a file they choose there;
+// "\n" in it stands for a line end, so that a store file's text fits on one line.
+std::string Paste(SimSession& sim, const Words& w, Result&) {
+  std::string text = Join(w, 1);
+  for (size_t at = 0; (at = text.find("\\n", at)) != std::string::npos;) text.replace(at, 2, "\n");
+  bool taken = false;
+  sim.engine().RunEvent([&] { taken = PasteText(sim.engine(), text); });
+  return taken ? "" : "paste needs the move dialog on screen";
+}
+
 std::string Quit(SimSession&, const Words&, Result& result) {
   result.quit = true;
   return {};
@@ -267,6 +306,8 @@ constexpr Command kCommands[] = {
     {"scroll", "V", kScrollUsage, Scroll},
     {"pref", "KEY VALUE", "pref needs a key and an integer", Pref},
     {"ads", "SETTING...", kAdsUsage, Ads},
+    {"screen", "WxH", "screen needs WIDTHxHEIGHT", ScreenCommand},
+    {"paste", "TEXT...", "paste needs a text", Paste},
     {"quit", "", "", Quit},
 };
 
@@ -300,6 +341,53 @@ SimSession::Result SimSession::Execute(const std::string& rawLine, int lineNo) {
     return fail(command->usage.empty() ? "unknown command '" + w[0] + "'" : std::string(command->usage));
   if (std::string why = command->run(*this, w, result); !why.empty()) return fail(why);
   return result;
+}
+
+namespace {
+
+enum class LineRead { Line, TooLong, End };
+
+// One line into line, never holding more of it than the longest line taken.
+LineRead ReadBoundedLine(std::istream& in, std::string& line, size_t max) {
+  line.clear();
+  std::streambuf* buffer = in.rdbuf();
+  if (buffer == nullptr) return LineRead::End;
+  bool tooLong = false;
+  bool any = false;
+  for (int c; (c = buffer->sbumpc()) != std::char_traits<char>::eof();) {
+    any = true;
+    if (c == '\n') return tooLong ? LineRead::TooLong : LineRead::Line;
+    if (line.size() < max)
+      line.push_back(static_cast<char>(c));
+    else
+      tooLong = true;
+  }
+  if (tooLong) return LineRead::TooLong;
+  return any ? LineRead::Line : LineRead::End;
+}
+
+}  // namespace
+
+int SimSession::Run(std::istream& in, std::ostream& out) {
+  bool allUnderstood = true;
+  std::string line;
+  for (int lineNo = 1;; ++lineNo) {
+    const LineRead read = ReadBoundedLine(in, line, kMaxLineBytes);
+    if (read == LineRead::End) break;
+    Result result;
+    if (read == LineRead::TooLong) {
+      result.understood = false;
+      result.output.push_back(
+          inspect::ErrorLine("the line is longer than " + std::to_string(kMaxLineBytes) + " bytes", lineNo));
+    } else {
+      result = Execute(line, lineNo);
+    }
+    for (const auto& text : result.output) out << text << '\n';
+    out.flush();
+    allUnderstood = allUnderstood && result.understood;
+    if (result.quit) break;
+  }
+  return allUnderstood ? 0 : 2;
 }
 
 inspect::Outside SimSession::outside() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,13 @@ class SimSession {
   };
   // Runs one line of the protocol; lineNo names it in an error.
   Result Execute(const std::string& line, int lineNo);
+  // Runs every line of the input, writing the answers as they come, up to the end or quit; the
+  // exit status: 0 when every line was understood, 2 otherwise.
+  int Run(std::istream& in, std::ostream& out);
+
+  // No line of input is longer: a longer one is refused with an error and skipped, so that input
+  // of any size keeps the driver's memory bounded.
+  static constexpr size_t kMaxLineBytes = 64 * 1024;
 
   nlohmann::json State();
   // What the inspector's answers report beside the game: this session's own services.
@@ -36,8 +44,12 @@ class SimSession {
   engine::Engine& engine() { return game_->engine(); }
   session::GameSession& game() { return *game_; }
   engine::MemoryLog& log() { return services_.log; }
+  // What the game handed the player to keep: the codes copied, the files saved.
+  engine::RecordingTransfer& transfer() { return services_.transfer; }
   adsim::SimAdNetworks& networks() { return game_->networks(); }
   inspect::Inspector& inspector() { return *inspector_; }
+  // The screen becomes width x height pixels (`screen WxH`).
+  void SetScreen(int width, int height);
   // The pointer that press, drag and pinch drive, as a finger or the mouse drives a front end's.
   engine::PointerInput& pointer() { return *pointer_; }
 

@@ -1,5 +1,4 @@
 #include <iostream>
-#include <string>
 #include <vector>
 
 #include "apps/sim/Options.h"
@@ -17,14 +16,5 @@ int main(int argc, char** argv) {
     return 0;
   }
   SimSession session(parsed.options);
-  bool allUnderstood = true;
-  std::string line;
-  for (int lineNo = 1; std::getline(std::cin, line); ++lineNo) {
-    auto result = session.Execute(line, lineNo);
-    for (const auto& out : result.output) std::cout << out << '\n';
-    std::cout.flush();
-    allUnderstood = allUnderstood && result.understood;
-    if (result.quit) break;
-  }
-  return allUnderstood ? 0 : 2;
+  return session.Run(std::cin, std::cout);
 }

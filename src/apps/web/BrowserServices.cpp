@@ -13,6 +13,8 @@ constexpr const char* kStorePath = "/store/store.txt";
 // The page's storage keys: the store, and a damaged store that FilePrefs set aside.
 constexpr const char* kStoreKey = "digitfit.store";
 constexpr const char* kDamagedKey = "digitfit.store.damaged";
+// How often storage that cannot be read is tried before the game gives up saving.
+constexpr int kReadAttempts = 3;
 
 // clang-format off
 EM_JS(void, console_write, (int level, const char* line), {
@@ -73,6 +75,19 @@ EM_JS(int, page_store_lock, (), {
   return lock === 'held' || lock === 'none' ? 1 : lock === 'elsewhere' ? 2 : 0;
 });
 
+// The code onto the clipboard, from the touch that asked (which browsers require); 0 when the page
+// has no way to.
+EM_JS(int, page_copy_text, (const char* text), { return Module.digitfitTransfer.copy(UTF8ToString(text)) ? 1 : 0; });
+
+// The text as a file the browser downloads; 0 when it cannot.
+EM_JS(int, page_download, (const char* name, const char* text), {
+  return Module.digitfitTransfer.download(UTF8ToString(name), UTF8ToString(text)) ? 1 : 0;
+});
+
+// The page's box to paste a code into or choose a file with; what the player gives comes back
+// through digitfit_paste.
+EM_JS(void, page_ask_text, (), { Module.digitfitTransfer.ask(); });
+
 EM_JS(int, page_query_param, (const char* name, char* out, int size), {
   var value = new URLSearchParams(location.search).get(UTF8ToString(name));
   if (value === null) return -1;
@@ -117,20 +132,32 @@ void TabUrlOpener::Open(const std::string& url) {
 
 BrowserStore::BrowserStore(engine::ILog& log) : log_(log) {
   files_.AddFolder(kStoreFolder);
-  const int length = page_item_length(kStoreKey);
+  Read();
+}
+
+void BrowserStore::Read() {
+  files_.Unlink(kStorePath);
+  // Storage that failed once may answer the next time (a browser busy or just woken).
+  int length = -2;
+  for (int attempt = 0; attempt < kReadAttempts && length < -1; ++attempt) length = page_item_length(kStoreKey);
   if (length >= 0) {
     std::string text(static_cast<size_t>(length) + 1, '\0');
     page_item_read(text.data(), static_cast<int>(text.size()));
     text.resize(static_cast<size_t>(length));
     files_.Put(kStorePath, std::move(text));
-  } else if (length < -1) {
-    log_.Write(engine::LogLevel::Warning,
-               "The browser's storage cannot be read (" + StoreError() + "); the game starts afresh.");
   }
+  unreadable_ = length < -1;
+  if (unreadable_)
+    log_.Write(engine::LogLevel::Warning, "The browser's storage cannot be read (" + StoreError() +
+                                              "); the game goes on without saving, so that it writes over nothing.");
+  file_.reset();  // its lock goes before the next one is taken
   file_ = std::make_unique<platform::FilePrefs>(kStorePath, &log_, platform::FilePrefs::Origin::GameDefault, &files_);
   // A damaged store stays in the page's storage beside the new one, as FilePrefs keeps it beside a file.
-  if (!file_->setAside().empty() && !Keep(file_->setAside(), kDamagedKey))
-    log_.Write(engine::LogLevel::Warning, "The damaged store could not be kept: " + StoreError());
+  keptDamaged_ = false;
+  if (!file_->setAside().empty()) {
+    keptDamaged_ = Keep(file_->setAside(), kDamagedKey);
+    if (!keptDamaged_) log_.Write(engine::LogLevel::Warning, "The damaged store could not be kept: " + StoreError());
+  }
 }
 
 bool BrowserStore::Keep(const std::string& path, const char* key) {
@@ -139,7 +166,7 @@ bool BrowserStore::Keep(const std::string& path, const char* key) {
 }
 
 bool BrowserStore::Save() {
-  if (file_->access() != engine::PrefsAccess::Saving) return true;
+  if (access() != engine::PrefsAccess::Saving) return true;
   switch (page_store_lock()) {
     case 0:
       // Written once the page knows that this tab is the one that writes.
@@ -153,22 +180,42 @@ bool BrowserStore::Save() {
 }
 
 engine::PrefsAccess BrowserStore::access() const {
+  if (unreadable_) return engine::PrefsAccess::Refused;
   if (page_store_lock() == 2) return engine::PrefsAccess::InUse;
   return file_->access();
 }
 
-bool BrowserStore::LockSettled() {
+engine::PrefsDamage BrowserStore::damage() const {
+  engine::PrefsDamage damage = file_->damage();
+  // Where the player would look for it: the page's storage, not the page's memory file system.
+  damage.keptAs = keptDamaged_ ? std::string(kDamagedKey) + " IN THE BROWSER'S STORAGE" : "";
+  return damage;
+}
+
+BrowserStore::Settled BrowserStore::LockSettled() {
   const int lock = page_store_lock();
-  if (lock == 1 && waiting_) {
+  const bool wasElsewhere = elsewhere_;
+  elsewhere_ = lock == 2;
+  if (lock == 2) {
+    waiting_ = false;
+    log_.Write(engine::LogLevel::Warning,
+               "The game is open in another tab: that tab keeps the progress, and this one saves nothing.");
+    return Settled::Elsewhere;
+  }
+  if (lock != 1) return Settled::Nothing;
+  if (wasElsewhere) {
+    // What this tab holds is older than what the other tab saved since: the store is read anew.
+    waiting_ = false;
+    Read();
+    log_.Write(engine::LogLevel::Info, "The other tab closed: this one has read the progress again and saves it.");
+    return Settled::TookOver;
+  }
+  if (waiting_) {
     waiting_ = false;
     // A failure here is logged; the game hears of the next one.
-    if (file_->Save()) Copy();
+    if (access() == engine::PrefsAccess::Saving && file_->Save()) Copy();
   }
-  waiting_ = false;
-  if (lock != 2) return false;
-  log_.Write(engine::LogLevel::Warning,
-             "The game is open in another tab: that tab keeps the progress, and this one saves nothing.");
-  return true;
+  return Settled::Nothing;
 }
 
 bool BrowserStore::Copy() {
@@ -180,6 +227,18 @@ bool BrowserStore::Copy() {
   if (!failing_) log_.Write(engine::LogLevel::Error, "The progress could not be saved in the browser: " + StoreError());
   failing_ = true;
   return false;
+}
+
+bool PageTransfer::CopyText(const std::string& text) { return page_copy_text(text.c_str()) != 0; }
+
+std::optional<std::string> PageTransfer::SaveText(const std::string& name, const std::string& text) {
+  if (page_download(name.c_str(), text.c_str()) == 0) return std::nullopt;
+  return "YOUR DOWNLOADS AS " + name;
+}
+
+std::optional<std::string> PageTransfer::AskForText() {
+  page_ask_text();
+  return std::nullopt;
 }
 
 std::optional<uint64_t> SeedFromAddress(engine::ILog& log) {

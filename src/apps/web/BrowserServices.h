@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,10 +56,12 @@ class TabUrlOpener : public engine::RecordingUrlOpener {
 // memory: the page's file system is reached through JavaScript, a dozen calls a save), copied into
 // the page's localStorage after each save with one setItem, which replaces the value whole, so a
 // reload or a closed tab at any moment finds the last save that finished. At start the copy is put
-// back where FilePrefs reads it. Only the tab that holds the page's store lock (a Web
-// Lock, asked for by the page before the game starts) writes: a second tab with the game open reads
-// the store and saves nothing (its access is InUse, as for a second copy of the desktop game), so
-// that neither undoes the other's progress.
+// back where FilePrefs reads it; storage that cannot be read is tried again, and if it still cannot,
+// the game plays without saving, so that it never writes over progress it could not read. Only the
+// tab that holds the page's store lock (a Web Lock, asked for by the page before the game starts)
+// writes: a second tab with the game open reads the store and saves nothing (its access is InUse, as
+// for a second copy of the desktop game), so that neither undoes the other's progress. When the
+// first tab closes, the second gets the lock, reads the store again and saves from then on.
 class BrowserStore : public engine::IPrefs {
  public:
   explicit BrowserStore(engine::ILog& log);
@@ -67,14 +70,23 @@ class BrowserStore : public engine::IPrefs {
   int GetInt(const std::string& key, int fallback) const override { return file_->GetInt(key, fallback); }
   bool SetInt(const std::string& key, int value) override { return file_->SetInt(key, value); }
   void DeleteKey(const std::string& key) override { file_->DeleteKey(key); }
+  std::map<std::string, int> Values() const override { return file_->Values(); }
   bool Save() override;
   engine::PrefsAccess access() const override;
+  engine::PrefsDamage damage() const override;
 
-  // The page has settled who writes the store: a save that waited for it is written now. True when
-  // another tab has it, which the player is told.
-  bool LockSettled();
+  // What the page's word on the lock meant for this tab.
+  enum class Settled {
+    Nothing,    // nothing to tell: this tab writes, as it already did or as it was waiting to
+    Elsewhere,  // another tab writes: this one saves nothing, and the player is told
+    TookOver,   // the tab that wrote is gone: the store was read again, and this tab writes from now on
+  };
+  // The page has settled who writes the store: a save that waited for it is written now.
+  Settled LockSettled();
 
  private:
+  // The page's storage into the file FilePrefs reads, and the file read.
+  void Read();
   bool Copy();
   // The file's bytes into the page's storage item.
   bool Keep(const std::string& path, const char* key);
@@ -82,8 +94,20 @@ class BrowserStore : public engine::IPrefs {
   engine::ILog& log_;
   platform::MemoryFileOps files_;
   std::unique_ptr<platform::FilePrefs> file_;
+  bool unreadable_ = false;  // the page's storage could not be read: nothing is saved over it
+  bool keptDamaged_ = false;  // a damaged store was kept in the page's storage
   bool waiting_ = false;  // a save came before the lock settled
+  bool elsewhere_ = false;  // another tab held the store when the lock last settled
   bool failing_ = false;  // the last copy failed; logged once a spell
+};
+
+// Hands the player text on a page: the clipboard, a file the browser downloads, and the page's own
+// box to paste a code into or choose a file with, whose text the page hands back to the game.
+class PageTransfer : public engine::ITransfer {
+ public:
+  bool CopyText(const std::string& text) override;
+  std::optional<std::string> SaveText(const std::string& name, const std::string& text) override;
+  std::optional<std::string> AskForText() override;
 };
 
 // The seed that the page's address gives (?seed=N), or nothing; a seed that is not a whole number is

@@ -6,29 +6,37 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "apps/web/CanvasPainter.h"
 #include "data/Common.h"
 #include "scenes/Scenes.h"
+#include "ui/MoveDialog.h"
 
 namespace digitfit::web {
 
 namespace {
 
-// The data file that the page loads beside the code holds the levels and the fonts, subset to the
-// characters the game draws.
-constexpr const char* kAssets = "/assets";
-constexpr const char* kFontRegular = "/assets/fonts/DejaVuSans.ttf";
-constexpr const char* kFontBold = "/assets/fonts/DejaVuSans-Bold.ttf";
 // A CSS pixel is the phone's density-independent point, 160 to the inch.
 constexpr float kCssPixelsPerInch = 160.0f;
+// How long a step of the start rasterises the title's labels: a phone's task stays short.
+constexpr double kLabelMillisPerStep = 10.0;
 
 // clang-format off
 // The canvas's size in device pixels, as the page last measured it (ResizeObserver's device-pixel box
 // where the browser has one, so that the canvas maps one to one onto the screen's pixels); 0 before.
 EM_JS(int, page_canvas_width, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.width : 0; });
 EM_JS(int, page_canvas_height, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.height : 0; });
+// Its size in CSS pixels, whose shape the game lays out for (the device pixels are rounded).
+EM_JS(double, page_canvas_css_width, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.cssWidth : 0; });
+EM_JS(double, page_canvas_css_height, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.cssHeight : 0; });
 EM_JS(void, page_first_frame, (), { Module.digitfitFirstFrame(); });
+// The levels' pack, which the page fetched before the program started; taken once.
+EM_JS(int, page_levels_size, (), { return Module.digitfitLevels ? Module.digitfitLevels.length : 0; });
+EM_JS(void, page_levels_take, (char* out), {
+  HEAPU8.set(Module.digitfitLevels, out);
+  Module.digitfitLevels = null;
+});
 EM_JS(void, page_loop_state, (double frames, double draws, int paused, int waitMillis, double painted), {
   var loop = Module.digitfitLoop;
   loop.frames = frames;
@@ -46,9 +54,35 @@ WebApp::~WebApp() {
   SDL_DelEventWatch(OnEvent, this);
 }
 
-bool WebApp::Init() {
-  if (!view_.StartLibraries(log_)) return false;
+void WebApp::Start(std::function<void(StartResult)> done) {
+  started_ = std::move(done);
+  next_ = 0;
+  NextStep(this);
+}
 
+// One step a task: the page paints, takes input and goes on downloading between them.
+void WebApp::NextStep(void* self) {
+  auto* app = static_cast<WebApp*>(self);
+  using Step = bool (WebApp::*)();
+  static constexpr Step kSteps[] = {&WebApp::StartLibraries, &WebApp::OpenCanvas, &WebApp::OpenStore,
+                                    &WebApp::StartGame,      &WebApp::ShowTitle,  &WebApp::PrepareTitle};
+  const size_t step = app->next_++;
+  if (!(app->*kSteps[step])()) {
+    app->started_(app->damaged_ ? StartResult::Damaged : StartResult::CannotRun);
+  } else if (app->again_) {
+    app->again_ = false;
+    app->next_ = step;
+    emscripten_set_timeout(NextStep, 0, app);
+  } else if (step + 1 < std::size(kSteps)) {
+    emscripten_set_timeout(NextStep, 0, app);
+  } else {
+    app->started_(StartResult::Running);
+  }
+}
+
+bool WebApp::StartLibraries() { return view_.StartLibraries(log_); }
+
+bool WebApp::OpenCanvas() {
   // The window is the canvas in device pixels, without SDL_WINDOW_ALLOW_HIGHDPI: the page's CSS sizes
   // the canvas, which is painted at full resolution.
   sdl::ViewSettings canvas;
@@ -67,16 +101,35 @@ bool WebApp::Init() {
   canvas.painter = [](SDL_Window* window, engine::ILog&) -> std::unique_ptr<sdl::Painter> {
     return std::make_unique<CanvasPainter>(window);
   };
-  canvas.fonts = {kFontRegular, kFontBold};
+  canvas.labels = &labels_;
   canvas.dotsPerInch = [](int) { return kCssPixelsPerInch * static_cast<float>(emscripten_get_device_pixel_ratio()); };
+  canvas.shape = [] {
+    double w = page_canvas_css_width();
+    double h = page_canvas_css_height();
+    if (w <= 0 || h <= 0) emscripten_get_element_css_size("#canvas", &w, &h);
+    return engine::Vec2{static_cast<float>(w), static_cast<float>(h)};
+  };
   if (!view_.Open(canvas, log_)) return false;
   log_.Write(engine::LogLevel::Info, "renderer: " + view_.painter().Name());
+  return true;
+}
 
+bool WebApp::OpenStore() {
   store_ = std::make_unique<BrowserStore>(log_);
   random_ = std::make_unique<engine::Pcg32>(SeedFromAddress(log_).value_or(RandomSeed()));
-  resources_ = std::make_unique<engine::DirResources>(kAssets);
-  game_ = std::make_unique<session::GameSession>(
-      engine::Services{store_.get(), &log_, random_.get(), resources_.get(), &audio_, &urls_, &view_.screen()});
+  std::string pack(static_cast<size_t>(page_levels_size()), '\0');
+  if (!pack.empty()) page_levels_take(pack.data());
+  if (std::string why; !levels_.Open(std::move(pack), why)) {
+    log_.Write(engine::LogLevel::Error, "the levels (digitfit.levels) cannot be read: " + why);
+    damaged_ = true;
+    return false;
+  }
+  return true;
+}
+
+bool WebApp::StartGame() {
+  game_ = std::make_unique<session::GameSession>(engine::Services{store_.get(), &log_, random_.get(), &levels_, &audio_,
+                                                                  &urls_, &view_.screen(), &transfer_});
   engine::Engine& engine = game_->engine();
   // Escape on a computer's keyboard; a tab is not closed from the title.
   view_.Attach(engine, sdl::LoopClock([] { return static_cast<int64_t>(std::llround(emscripten_get_now() * 1000.0)); }),
@@ -84,6 +137,18 @@ bool WebApp::Init() {
   inspector_ = std::make_unique<inspect::Inspector>(engine, game_->networks());
   // The game told the player at its start if another tab had the store then.
   tellInUseLater_ = store_->access() == engine::PrefsAccess::Saving;
+  return true;
+}
+
+// The title's labels, a few a task, before its first frame: the page's own title stays on screen
+// until then.
+bool WebApp::PrepareTitle() {
+  const double until = emscripten_get_now() + kLabelMillisPerStep;
+  again_ = !view_.PrepareLabels([until] { return emscripten_get_now() < until; });
+  return true;
+}
+
+bool WebApp::ShowTitle() {
   game_->Start(digitfit::kTitleScene);
   SDL_AddEventWatch(OnEvent, this);
   return true;
@@ -112,6 +177,8 @@ void WebApp::Frame() {
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   sdl::FrameStep& step = view_.step();
   step.CatchUp();
+  // A level just finished is progress the player should know how to keep: told in this frame's picture.
+  if (adviseKeeping_) AdviseKeeping();
   if (view_.DrawIfNeeded()) {
     if (view_.frames() == 1) page_first_frame();
     const engine::IScreen& screen = view_.screen();
@@ -161,12 +228,66 @@ void WebApp::Resize(int width, int height) {
   if (width != winW || height != winH) SDL_SetWindowSize(view_.window(), width, height);
 }
 
+void WebApp::Reshape() {
+  view_.MeasureAgain();
+  Wake();
+}
+
 void WebApp::StoreLockSettled() {
-  // Known before the game started, the game itself told the player (InstallGame); later, it is told now.
-  if (!store_->LockSettled() || !tellInUseLater_) return;
+  const BrowserStore::Settled settled = store_->LockSettled();
   engine::Engine& engine = game_->engine();
   view_.step().CatchUp();
-  engine.RunEvent([&] { digitfit::PostNotice(engine, Common::STORE_IN_USE); });
+  switch (settled) {
+    case BrowserStore::Settled::Nothing:
+      return;
+    case BrowserStore::Settled::Elsewhere:
+      // Known before the game started, the game itself told the player (InstallGame); later, it is told now.
+      if (!tellInUseLater_) return;
+      engine.RunEvent([&] { digitfit::PostNotice(engine, Common::STORE_IN_USE); });
+      break;
+    case BrowserStore::Settled::TookOver:
+      // The scene starts again on the progress read anew; the word that this tab saved nothing is old.
+      engine.RunEvent([&] {
+        digitfit::WithdrawNotice(engine, Common::STORE_IN_USE);
+        engine.LoadScene(engine.sceneName());
+        digitfit::PostNotice(engine, Common::STORE_TAKEN_OVER);
+      });
+      break;
+  }
+  Wake();
+}
+
+void WebApp::StorageSettled(int persisted, bool canPurge) {
+  persisted_ = persisted;
+  adviseKeeping_ = canPurge && persisted != 1;
+  AdviseKeeping();
+}
+
+void WebApp::AdviseKeeping() {
+  if (!adviseKeeping_) return;
+  engine::Engine& engine = game_->engine();
+  engine::Engine::Scope scope(engine);
+  // Once, and only with progress to lose: a finished level.
+  if (Common::GetInt(Common::KEY_STORAGE_ADVISED) != 0 || store_->access() != engine::PrefsAccess::Saving) {
+    adviseKeeping_ = false;
+    return;
+  }
+  if (Common::GetInt(Common::KEY_CURR_LEVEL) < 1) return;
+  adviseKeeping_ = false;
+  view_.step().CatchUp();
+  engine.RunEvent([&] {
+    digitfit::PostNotice(engine, Common::STORAGE_ADVICE);
+    Common::SetInt(Common::KEY_STORAGE_ADVISED, 1);
+  });
+  Wake();
+}
+
+void WebApp::Paste(const std::string& text) {
+  engine::Engine& engine = game_->engine();
+  view_.step().CatchUp();
+  engine.RunEvent([&] {
+    if (!digitfit::PasteText(engine, text)) engine.Log("A text handed over with no move dialog open was dropped.");
+  });
   Wake();
 }
 
@@ -193,7 +314,8 @@ namespace digitfit::web {
 std::string WebApp::Query(const std::string& rawLine) {
   const inspect::ProtocolLine line = inspect::ReadLine(rawLine, ++queries_);
   if (line.skipped()) return {};
-  const inspect::Outside outside{urls_.opened(), audio_.CountOf("click"), [this] { return log_.TakeNew(); }};
+  const nlohmann::json storage{{"persisted", persisted_ < 0 ? nlohmann::json(nullptr) : nlohmann::json(persisted_ == 1)}};
+  const inspect::Outside outside{urls_.opened(), audio_.CountOf("click"), [this] { return log_.TakeNew(); }, storage};
   if (auto reply = inspector_->AnswerReadOnly(line, outside)) return reply->line;
   return inspect::ErrorLine("the web build answers only state, where WIDGET and log, not '" + line.text + "'", line.number);
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,13 +12,15 @@
 #include "apps/shared/inspect/Inspect.h"
 #include "apps/shared/session/GameSession.h"
 #include "apps/web/BrowserServices.h"
+#include "apps/web/CanvasText.h"
 #include "backends/sdl/SdlView.h"
+#include "data/LevelPack.h"
 #include "engine/MemoryServices.h"
 
 namespace digitfit::web {
 
 // The game in a phone's browser: the canvas as the SDL view's window, at the canvas's size in device
-// pixels.
+// pixels, its labels drawn by the page.
 //
 // Input is handled inside the browser's own event handler (SDL calls the event watch from it), at
 // the time it arrived: so a tap that opens the store page does so within the touch, as browsers
@@ -31,13 +34,17 @@ class WebApp {
   WebApp(const WebApp&) = delete;
   WebApp& operator=(const WebApp&) = delete;
 
-  // False, with the reason logged, when the game cannot run here.
-  bool Init();
+  enum class StartResult { Running, CannotRun, Damaged };
+  // Starts the game in steps, each in a task of its own; done hears how it went, the reason logged
+  // when the game cannot run here or a file it needs is damaged.
+  void Start(std::function<void(StartResult)> done);
   // One turn of the browser's frame loop.
   void Frame();
   // The page measured the canvas again (a rotation, a resize, another pixel ratio): its size in
   // device pixels.
   void Resize(int width, int height);
+  // The canvas's CSS size changed shape at the same device pixels.
+  void Reshape();
   // The browser's back gesture: false when there is nothing to go back from (the page then lets the
   // browser leave it).
   bool Back();
@@ -46,30 +53,53 @@ class WebApp {
   void Redraw();
   // The page settled which tab writes the store.
   void StoreLockSettled();
+  // The browser's answer on persistent storage: 1 granted, 0 refused, -1 it cannot tell; and
+  // whether the browser may still purge the page's storage (it is not on the home screen).
+  void StorageSettled(int persisted, bool canPurge);
+  // What the player pasted or chose in the page's box.
+  void Paste(const std::string& text);
   // window.digitfit.query(LINE): digitfit-sim's read-only commands (state, where WIDGET, log) on the
   // live game, answered with the same JSON text; each query is one line of a session.
   std::string Query(const std::string& line);
 
  private:
+  static void NextStep(void* self);
+  bool StartLibraries();
+  bool OpenCanvas();
+  bool OpenStore();
+  bool StartGame();
+  bool ShowTitle();
+  bool PrepareTitle();
   static int OnEvent(void* self, SDL_Event* event);
   void Handle(const SDL_Event& event);
   void Wake();
   static void WakeFromTimer(void* self);
   void Publish();
+  // Tells the player once how to keep the progress, when the browser may purge it and there is
+  // progress to keep.
+  void AdviseKeeping();
 
-  // Declared first, so that SDL stops only after everything below has gone.
+  CanvasText labels_;
+  // Declared first after the labels it draws, so that SDL stops only after everything below has gone.
   sdl::SdlView view_;
 
   ConsoleLog log_;
   std::unique_ptr<BrowserStore> store_;
   std::unique_ptr<engine::Pcg32> random_;
-  std::unique_ptr<engine::DirResources> resources_;
+  LevelPack levels_;
+  bool damaged_ = false;
+  std::function<void(StartResult)> started_;
+  size_t next_ = 0;    // the start's next step
+  bool again_ = false;  // the step just run has more to do
   WebAudio audio_;
   TabUrlOpener urls_;
+  PageTransfer transfer_;
   std::unique_ptr<session::GameSession> game_;
   std::unique_ptr<inspect::Inspector> inspector_;
   int queries_ = 0;
   bool tellInUseLater_ = false;  // another tab found holding the store later is told to the player
+  int persisted_ = -1;  // the browser's answer on persistent storage; -1: none (yet)
+  bool adviseKeeping_ = false;  // the player is still to be told how to keep the progress
 
   bool inFrame_ = false;
   std::vector<SDL_Event> deferred_;  // events that arrived during a frame, handled after it

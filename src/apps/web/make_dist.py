@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Puts the browser build together in one static folder: the program (digitfit.js, .wasm, .data),
-the page (index.html, shell.js), the manifest, the icons drawn from the game's SVG icon, and the
-service worker. The build's version is a hash of everything that goes in, written into the page,
-into the addresses of the build's files and into the name of the worker's cache.
+"""Puts the browser build together in one static folder: the program (digitfit.js, minified, and
+digitfit.wasm), the levels' pack (digitfit.levels), the page (index.html with shell.js written into
+it), the manifest, the icons drawn from the game's SVG icon, and the service worker. The build's version is
+a hash of everything that goes in, written into the page, into the addresses of the build's files
+and into the name of the worker's cache. Every file that compresses is also written precompressed
+beside itself, FILE.gz (zopfli) and FILE.br (brotli), for a server to send as they are.
 
-    make_dist.py --program DIR --page DIR --icon SVG --rsvg-convert PROGRAM --out DIR
+    make_dist.py --program DIR --levels FILE --page DIR --icon SVG --out DIR
+                 [--rsvg-convert PROGRAM] [--terser PROGRAM] [--zopfli PROGRAM] [--brotli PROGRAM]
 """
 import argparse
 import hashlib
@@ -16,12 +19,18 @@ import subprocess
 import sys
 import tempfile
 
-PROGRAM = ['digitfit.js', 'digitfit.wasm', 'digitfit.data']
-# Files whose text carries the version (@VERSION@) and whose address carries it too.
-VERSIONED_PAGE = ['shell.js']
-PAGE = ['index.html', 'shell.js', 'manifest.webmanifest', 'sw.js']
+PROGRAM = ['digitfit.js', 'digitfit.wasm']
+LEVELS = 'digitfit.levels'
+# The files whose addresses carry the version.
+VERSIONED = PROGRAM + [LEVELS]
+# The progress bar counts these as they arrive.
+COUNTED = ['digitfit.wasm', LEVELS]
+PAGE = ['manifest.webmanifest', 'sw.js']
 ICONS = [('icon-180.png', 180, False), ('icon-192.png', 192, False), ('icon-512.png', 512, False),
          ('icon-maskable-512.png', 512, True)]
+# Already compressed, or too small to gain from it.
+NOT_COMPRESSED = ('.png', '.txt')
+SMALLEST = 512
 
 
 def maskable(svg_text):
@@ -36,12 +45,45 @@ def maskable(svg_text):
             f'<svg x="25.6" y="25.6" width="204.8" height="204.8" viewBox="0 0 256 256">{m.group(1)}</svg></svg>')
 
 
+def minify(terser, source, out):
+    """The program's JavaScript with its names shortened; only Module, which the page shares with it,
+    keeps its name."""
+    env = dict(os.environ)
+    # Debian's terser finds its modules beside itself; a node that is not Debian's does not look there.
+    modules = os.path.dirname(os.path.dirname(os.path.dirname(os.path.realpath(shutil.which(terser) or terser))))
+    env['NODE_PATH'] = os.pathsep.join(p for p in [env.get('NODE_PATH'), modules] if p)
+    subprocess.run([terser, source, '--compress', '--mangle', 'reserved=[Module]', '--toplevel', '--output', out],
+                   check=True, env=env)
+
+
+def compress(work, names, zopfli, brotli):
+    """FILE.gz and FILE.br beside each file that compresses, kept only where smaller than the file."""
+    jobs = []
+    for name in names:
+        path = os.path.join(work, name)
+        if name.endswith(NOT_COMPRESSED) or os.path.getsize(path) < SMALLEST:
+            continue
+        for suffix, command in (('.gz', [zopfli, '-c', path]), ('.br', [brotli, '-q', '11', '-c', path])):
+            out = open(path + suffix, 'wb')
+            jobs.append((path, path + suffix, out, subprocess.Popen(command, stdout=out)))
+    for path, packed, out, job in jobs:
+        if job.wait() != 0:
+            raise SystemExit(f'make_dist: {job.args[0]} failed on {path}')
+        out.close()
+        if os.path.getsize(packed) >= os.path.getsize(path):
+            os.remove(packed)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('--program', required=True)
+    parser.add_argument('--levels', required=True)
     parser.add_argument('--page', required=True)
     parser.add_argument('--icon', required=True)
     parser.add_argument('--rsvg-convert', default='rsvg-convert')
+    parser.add_argument('--terser', default='terser')
+    parser.add_argument('--zopfli', default='zopfli')
+    parser.add_argument('--brotli', default='brotli')
     parser.add_argument('--out', required=True)
     args = parser.parse_args()
 
@@ -49,13 +91,23 @@ def main():
     os.makedirs(os.path.dirname(out), exist_ok=True)
     work = tempfile.mkdtemp(prefix='.dist-', dir=os.path.dirname(out))
     try:
-        digest = hashlib.sha256()
-        for name in PROGRAM:
-            shutil.copyfile(os.path.join(args.program, name), os.path.join(work, name))
+        shutil.copyfile(os.path.join(args.program, 'digitfit.wasm'), os.path.join(work, 'digitfit.wasm'))
+        minify(args.terser, os.path.join(args.program, 'digitfit.js'), os.path.join(work, 'digitfit.js'))
+        shutil.copyfile(args.levels, os.path.join(work, LEVELS))
         for name in PAGE:
             shutil.copyfile(os.path.join(args.page, name), os.path.join(work, name))
+        # The page's script is part of the page: one request less before the title shows.
+        with open(os.path.join(args.page, 'index.html'), encoding='utf-8') as f:
+            page = f.read()
+        with open(os.path.join(args.page, 'shell.js'), encoding='utf-8') as f:
+            shell = f.read()
+        if '@SHELL@' not in page or '</script' in shell:
+            raise SystemExit('make_dist: index.html has no @SHELL@, or shell.js ends the script that holds it')
+        with open(os.path.join(work, 'index.html'), 'w', encoding='utf-8') as f:
+            f.write(page.replace('@SHELL@', '\n' + shell))
         with open(args.icon, encoding='utf-8') as f:
             svg = f.read()
+        shutil.copyfile(args.icon, os.path.join(work, 'icon.svg'))
         with open(os.path.join(work, 'icon-maskable.svg'), 'w', encoding='utf-8') as f:
             f.write(maskable(svg))
         for name, size, is_maskable in ICONS:
@@ -65,6 +117,7 @@ def main():
         os.remove(os.path.join(work, 'icon-maskable.svg'))
 
         names = sorted(os.listdir(work))
+        digest = hashlib.sha256()
         for name in names:
             digest.update(name.encode() + b'\0')
             with open(os.path.join(work, name), 'rb') as f:
@@ -72,16 +125,21 @@ def main():
         version = digest.hexdigest()[:16]
 
         def address(name):
-            return f'{name}?v={version}' if name in PROGRAM or name in VERSIONED_PAGE else name
+            return f'{name}?v={version}' if name in VERSIONED else name
 
-        files = [address(name) for name in names if name != 'sw.js']
-        for name in ['index.html', 'shell.js', 'sw.js']:
+        # The offline copy: everything but the worker itself and the icons, which the browser asks for
+        # only to install the game or show it in a list, and which the worker keeps once it has.
+        files = [address(name) for name in names if name != 'sw.js' and not name.endswith('.png')]
+        sizes = {name: os.path.getsize(os.path.join(work, name)) for name in COUNTED}
+        for name in ['index.html', 'sw.js']:
             path = os.path.join(work, name)
             with open(path, encoding='utf-8') as f:
                 text = f.read()
-            text = text.replace('@VERSION@', version).replace('@FILES@', json.dumps(files))
+            text = (text.replace('@VERSION@', version).replace('@FILES@', json.dumps(files))
+                    .replace('@SIZES@', json.dumps(sizes)))
             with open(path, 'w', encoding='utf-8') as f:
                 f.write(text)
+        compress(work, names, args.zopfli, args.brotli)
         with open(os.path.join(work, 'version.txt'), 'w', encoding='utf-8') as f:
             f.write(version + '\n')
 

@@ -21,15 +21,18 @@ struct Rgba {
   bool operator==(const Rgba&) const = default;
 };
 
-// One thing the picture shows, in output pixels: a filled rectangle, or a label's image placed at
-// rect. Two items with the same picture fields paint the same pixels.
+// One thing the picture shows, in output pixels: a filled rectangle (its corners rounded by radius
+// pixels), a label's image placed at rect, or a colour's mark over the rectangle of a fill or a
+// label. Two items with the same picture fields paint the same pixels.
 struct DrawItem {
-  enum class Kind : uint8_t { Fill, Label };
+  enum class Kind : uint8_t { Fill, Label, FillMark, LabelMark };
   const void* owner = nullptr;  // the object it is drawn for: what matches it across frames
   Kind kind = Kind::Fill;
   PixelRect clip{};
   PixelRect rect{};
   Rgba color;
+  int radius = 0;
+  engine::MarkShape mark = engine::MarkShape::None;
   // A label's image: its text as rasterised at that size, wrapped at that width.
   std::string text;
   int pixelSize = 0;
@@ -42,7 +45,7 @@ struct DrawItem {
   bool SamePicture(const DrawItem& o) const {
     return kind == o.kind && clip.x == o.clip.x && clip.y == o.clip.y && clip.w == o.clip.w && clip.h == o.clip.h &&
            rect.x == o.rect.x && rect.y == o.rect.y && rect.w == o.rect.w && rect.h == o.rect.h && color == o.color &&
-           pixelSize == o.pixelSize && wrapWidth == o.wrapWidth && bold == o.bold && align == o.align && text == o.text;
+           radius == o.radius && mark == o.mark && pixelSize == o.pixelSize && wrapWidth == o.wrapWidth && bold == o.bold && align == o.align && text == o.text;
   }
 };
 

@@ -2,24 +2,26 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <vector>
 
 #include "backends/sdl/CanvasMap.h"
 #include "backends/sdl/DisplayList.h"
 #include "backends/sdl/Painter.h"
+#include "backends/sdl/Shapes.h"
 #include "backends/sdl/TextCache.h"
 #include "engine/Engine.h"
 
 namespace digitfit::sdl {
 
 // Draws the engine's object tree through a painter whose picture is the engine's screen: every
-// image as a filled rectangle, every label over it, each inside the clip that applies to it. A frame
-// paints only what changed since the last one: it lists what the tree shows, compares the list with
-// the last frame's, and paints the pixels where the two differ again, every item over them in order,
-// so that they come out as a whole new picture would.
+// image as a filled rectangle (its corners rounded, its colour's mark over it), every label over it,
+// each inside the clip that applies to it. A frame paints only what changed since the last one: it
+// lists what the tree shows, compares the list with the last frame's, and paints the pixels where the
+// two differ again, every item over them in order, so that they come out as a whole new picture would.
 class SceneDrawer {
  public:
-  SceneDrawer(Painter& painter, TextCache& texts) : painter_(painter), texts_(texts) {}
+  SceneDrawer(Painter& painter, TextCache& texts) : painter_(painter), texts_(texts), shapes_(painter) {}
 
   // Paints what changed since the last Draw (all of it the first time, after Invalidate, or when the
   // painter lost its picture). What it painted stays in damage() until the next Draw.
@@ -27,21 +29,31 @@ class SceneDrawer {
   // The next Draw paints every pixel.
   void Invalidate() { whole_ = true; }
   const DamageRegion& damage() const { return damage_; }
+  // Rasterises the labels that the next Draw shows and the cache does not hold yet, one after the
+  // other while timeLeft() says so; true once it holds every one of them. A front end spreads a
+  // first frame's labels over a few turns of its loop this way.
+  bool PrepareLabels(engine::Engine& engine, const std::function<bool()>& timeLeft);
   // The canvas placement that the last Draw used.
   const CanvasMap& map() const { return map_; }
+  // The painter lost its images.
+  void Clear() { shapes_.Clear(); }
 
-  // Outside the canvas (letterbox bands) and behind anything the scene leaves bare.
-  SDL_Color background{24, 24, 28, 255};
   // Every Draw paints every pixel: the slow way, which the fast one is held to.
   bool everything = false;
 
  private:
+  void MapCanvas(engine::Engine& engine);
   void List(engine::Engine& engine);
+  // The label's sprite at the size the canvas shows it, and that size.
+  const TextCache::Sprite* Label(const engine::Text& text, const engine::Rect& rect, const PixelRect& box,
+                                 int& pixelSize, int& wrapWidth);
   void Paint(const PixelRect& area);
 
   Painter& painter_;
   TextCache& texts_;
+  Shapes shapes_;
   CanvasMap map_;
+  Rgba bare_;  // the screen's own colour, behind everything
   bool whole_ = true;
   int width_ = 0;
   int height_ = 0;

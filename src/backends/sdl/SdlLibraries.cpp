@@ -1,7 +1,5 @@
 #include "backends/sdl/SdlLibraries.h"
 
-#include <SDL_ttf.h>
-
 #include <string>
 
 #include "backends/sdl/CanvasMap.h"
@@ -9,7 +7,6 @@
 namespace digitfit::sdl {
 
 SdlLibraries::~SdlLibraries() {
-  if (fonts_) TTF_Quit();
   if (video_) SDL_Quit();
 }
 
@@ -19,15 +16,6 @@ bool SdlLibraries::StartVideo(engine::ILog& log) {
     return false;
   }
   video_ = true;
-  return true;
-}
-
-bool SdlLibraries::StartFonts(engine::ILog& log) {
-  if (TTF_Init() != 0) {
-    log.Write(engine::LogLevel::Error, std::string("cannot start the fonts: ") + TTF_GetError());
-    return false;
-  }
-  fonts_ = true;
   return true;
 }
 

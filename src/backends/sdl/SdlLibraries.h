@@ -8,8 +8,8 @@
 
 namespace digitfit::sdl {
 
-// SDL's video and events, and SDL_ttf, for the life of a front end on SDL: what was started is stopped
-// when this goes, after the front end's window and renderer. A failure is logged with SDL's reason.
+// SDL's video and events for the life of a front end on SDL: what was started is stopped when this
+// goes, after the front end's window and renderer. A failure is logged with SDL's reason.
 class SdlLibraries {
  public:
   SdlLibraries() = default;
@@ -17,11 +17,9 @@ class SdlLibraries {
   SdlLibraries(const SdlLibraries&) = delete;
   SdlLibraries& operator=(const SdlLibraries&) = delete;
   bool StartVideo(engine::ILog& log);
-  bool StartFonts(engine::ILog& log);
 
  private:
   bool video_ = false;
-  bool fonts_ = false;
 };
 
 // A front end's window, destroyed with its owner, after what paints it (declared after it).

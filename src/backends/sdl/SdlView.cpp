@@ -4,7 +4,7 @@
 
 namespace digitfit::sdl {
 
-bool SdlView::StartLibraries(engine::ILog& log) { return libraries_.StartVideo(log) && libraries_.StartFonts(log); }
+bool SdlView::StartLibraries(engine::ILog& log) { return libraries_.StartVideo(log); }
 
 bool SdlView::Open(const ViewSettings& settings, engine::ILog& log) {
   window_.reset(SDL_CreateWindow(settings.title.c_str(), settings.x, settings.y, std::max(settings.width, 1),
@@ -15,13 +15,10 @@ bool SdlView::Open(const ViewSettings& settings, engine::ILog& log) {
   }
   painter_ = settings.painter(window_.get(), log);
   if (painter_ == nullptr) return false;
-  texts_ = std::make_unique<TextCache>(*painter_, settings.fonts);
-  if (std::string why; !texts_->Load(why)) {
-    log.Write(engine::LogLevel::Error, why + settings.fontsAdvice);
-    return false;
-  }
+  texts_ = std::make_unique<TextCache>(*painter_, *settings.labels);
   drawer_ = std::make_unique<SceneDrawer>(*painter_, *texts_);
   dotsPerInch_ = settings.dotsPerInch;
+  shape_ = settings.shape;
   MeasureScreen();
   return true;
 }
@@ -37,6 +34,12 @@ void SdlView::MeasureScreen() {
   int outH = 0;
   painter_->OutputSize(outW, outH);
   screen_.Set(std::max(outW, 1), std::max(outH, 1), dotsPerInch_ ? dotsPerInch_(outW) : 96.0f);
+  if (shape_) screen_.SetShape(shape_());
+}
+
+void SdlView::MeasureAgain() {
+  MeasureScreen();
+  Invalidate();
 }
 
 bool SdlView::Handle(const SDL_Event& e) {
@@ -46,8 +49,7 @@ bool SdlView::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-        MeasureScreen();
-        Invalidate();
+        MeasureAgain();
       } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
                  e.window.event == SDL_WINDOWEVENT_RESTORED) {
         exposed_ = true;
@@ -61,6 +63,7 @@ bool SdlView::Handle(const SDL_Event& e) {
       // A lost device takes the labels' textures and the kept picture with it.
       texts_->Clear();
       painter_->Lost();
+      drawer_->Clear();
       Invalidate();
       return true;
     default:

@@ -19,7 +19,7 @@
 
 namespace digitfit::sdl {
 
-// What a front end's window is: its place, size and kind, the fonts it draws with, and how its
+// What a front end's window is: its place, size and kind, what draws its labels, and how its
 // failures and its density read.
 struct ViewSettings {
   std::string title;
@@ -31,10 +31,12 @@ struct ViewSettings {
   std::string cannotOpen = "cannot open the window";
   // What paints the window; nothing, with the reason logged, when nothing can.
   std::function<std::unique_ptr<Painter>(SDL_Window*, engine::ILog&)> painter;
-  FontFiles fonts;
-  std::string fontsAdvice;  // added to the reason when a font cannot be used
+  // The labels' pixels: the front end's, for as long as the view lives.
+  TextRasteriser* labels = nullptr;
   // The screen's dots per inch, given its width in pixels.
   std::function<float(int pixelWidth)> dotsPerInch;
+  // The screen's shape where its pixels are not quite in its proportions; nothing: the pixels'.
+  std::function<engine::Vec2()> shape;
 };
 
 // The SDL view that every front end on SDL shares (the desktop window, the browser's canvas): SDL's
@@ -47,9 +49,9 @@ class SdlView {
   SdlView(const SdlView&) = delete;
   SdlView& operator=(const SdlView&) = delete;
 
-  // SDL's video, events and fonts; false, with the reason logged, when one cannot start.
+  // SDL's video and events; false, with the reason logged, when they cannot start.
   bool StartLibraries(engine::ILog& log);
-  // The window, its renderer and the fonts, and the screen measured; false, with the reason logged.
+  // The window and its renderer, and the screen measured; false, with the reason logged.
   bool Open(const ViewSettings& settings, engine::ILog& log);
   // The engine whose scene the view shows and takes input for, from now on, on the loop's clock;
   // back: what the back key does. The engine may go before the view, once nothing is handed to it.
@@ -60,8 +62,13 @@ class SdlView {
   // input nor the window's, and so the front end's (a quit, say).
   bool Handle(const SDL_Event& event);
 
+  // Measures the screen again (its shape changed at the same pixels) and draws it anew.
+  void MeasureAgain();
   // Draws and presents the scene when it is out of date; true when it did.
   bool DrawIfNeeded();
+  // Rasterises the next frame's labels while timeLeft() says so; true once all are ready
+  // (SceneDrawer::PrepareLabels).
+  bool PrepareLabels(const std::function<bool()>& timeLeft) { return drawer_->PrepareLabels(*engine_, timeLeft); }
   // The one place a frame is drawn: what changed in the engine's scene since the last frame, into
   // the painter's picture.
   void Draw();
@@ -91,6 +98,7 @@ class SdlView {
   WindowPtr window_;
   std::unique_ptr<Painter> painter_;
   std::function<float(int)> dotsPerInch_;
+  std::function<engine::Vec2()> shape_;
   engine::FixedScreen screen_{750, 1334, 96.0f};
   std::unique_ptr<TextCache> texts_;
   std::unique_ptr<SceneDrawer> drawer_;

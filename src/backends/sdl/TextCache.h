@@ -1,28 +1,29 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "backends/sdl/Painter.h"
 #include "engine/Widgets.h"
 
 namespace digitfit::sdl {
 
-struct FontFiles {
-  std::string regular;
-  std::string bold;
+// What draws a label's pixels: SDL_ttf on the desktop (TtfText), the page's own canvas in the browser.
+class TextRasteriser {
+ public:
+  virtual ~TextRasteriser() = default;
+  // The label's pixels: white with its coverage in alpha, at pixelSize, on one line when it fits in
+  // wrapWidth pixels and has no line feed, else wrapped at that width with its lines aligned by
+  // align; nothing when it cannot be drawn. The caller frees the surface.
+  virtual SDL_Surface* Render(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                              engine::TextAlign align) = 0;
 };
 
 // Labels rasterised at the pixel size they are shown at, kept as the painter's images until they go
-// unused. Each font file is read once, whole: a label is rasterised without a file read. They are
-// rasterised in white and take their colour when drawn, so a label that only changes
+// unused. They are rasterised in white and take their colour when drawn, so a label that only changes
 // colour (a cell turning red, a number turning grey) is not rasterised again.
 class TextCache {
  public:
@@ -32,13 +33,10 @@ class TextCache {
     int height = 0;
   };
 
-  TextCache(Painter& painter, FontFiles files);
+  TextCache(Painter& painter, TextRasteriser& rasteriser) : painter_(painter), rasteriser_(rasteriser) {}
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
-
-  // Opens both fonts; false, with the reason, when one cannot be used.
-  bool Load(std::string& error);
 
   // The label at that size, wrapped at wrapWidth pixels when it is wider; nothing for an empty
   // text or when it cannot be rasterised.
@@ -68,23 +66,8 @@ class TextCache {
     uint64_t lastUsed = 0;
   };
 
-  TTF_Font* Font(bool bold, int pixelSize);
-
   Painter& painter_;
-  FontFiles files_;
-  // A font file, read once, and the fonts open on it at the sizes last used.
-  struct Face {
-    void* bytes = nullptr;  // the file, which the fonts read from
-    int length = 0;
-    struct Sized {
-      TTF_Font* font;
-      int pixelSize;
-    };
-    std::vector<Sized> fonts;  // the most recently used last
-  };
-  static constexpr int kFirstSize = 16;
-  TTF_Font* Open(Face& face, int pixelSize);
-  Face faces_[2];  // regular, bold
+  TextRasteriser& rasteriser_;
   std::unordered_map<Key, Entry, KeyHash> entries_;
   uint64_t frame_ = 1;
   uint64_t rasterised_ = 0;

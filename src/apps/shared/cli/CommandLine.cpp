@@ -35,6 +35,18 @@ bool ParseInt(const std::string& s, int& out) {
   return ec == std::errc() && ptr == end;
 }
 
+bool ParseSize(const std::string& s, int& width, int& height) {
+  const auto x = s.find_first_of("xX");
+  int w = 0;
+  int h = 0;
+  if (x == std::string::npos || !ParseInt(s.substr(0, x), w) || !ParseInt(s.substr(x + 1), h) || w < kLeastSide ||
+      h < kLeastSide || w > kMostSide || h > kMostSide)
+    return false;
+  width = w;
+  height = h;
+  return true;
+}
+
 CommandLine::CommandLine(const std::string& program, const std::string& about)
     : app_(std::make_unique<CLI::App>(about, program)) {
   app_->option_defaults()->disable_flag_override()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -62,16 +74,9 @@ void CommandLine::Flag(const std::string& name, bool& on, const std::string& hel
 
 void CommandLine::Size(const std::string& name, const std::string& help, int& width, int& height) {
   Value(name, "WxH", help, [name, &width, &height](const std::string& v) -> std::string {
-    const auto x = v.find_first_of("xX");
-    int w = 0;
-    int h = 0;
-    if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < kMinSide ||
-        h < kMinSide || w > kMaxSide || h > kMaxSide)
-      return name + " wants WIDTHxHEIGHT, each from " + std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) +
-             ", not '" + v + "'";
-    width = w;
-    height = h;
-    return "";
+    if (ParseSize(v, width, height)) return "";
+    return name + " wants WIDTHxHEIGHT, each from " + std::to_string(kLeastSide) + " to " + std::to_string(kMostSide) +
+           ", not '" + v + "'";
   });
 }
 

@@ -14,6 +14,10 @@ namespace digitfit::cli {
 
 // A whole number in decimals, the whole of s: digits after an optional '-', nothing else.
 bool ParseInt(const std::string& s, int& out);
+// A screen's size in pixels, WIDTHxHEIGHT (or WIDTHXHEIGHT), each side from kLeastSide to kMostSide.
+inline constexpr int kLeastSide = 64;
+inline constexpr int kMostSide = 16384;
+bool ParseSize(const std::string& s, int& width, int& height);
 
 // A front end's command line, read by CLI11. Every option takes `--name value` and `--name=value`,
 // a flag refuses a value, a later value of an option replaces an earlier one, and the usage line and
@@ -33,7 +37,7 @@ class CommandLine {
   void Flag(const std::string& name, bool& on, const std::string& help);
 
   // The options that more than one front end has, with one meaning and one wording.
-  // WIDTHxHEIGHT in pixels, each from kMinSide to kMaxSide.
+  // WIDTHxHEIGHT in pixels (ParseSize).
   void Size(const std::string& name, const std::string& help, int& width, int& height);
   void Seed(const std::string& help, std::function<void(uint64_t)> set);
   // The first screen: "title" or "game".
@@ -47,8 +51,6 @@ class CommandLine {
   std::string Usage() const;
   std::string Help() const;
 
-  static constexpr int kMinSide = 64;
-  static constexpr int kMaxSide = 16384;
 
  private:
   std::unique_ptr<CLI::App> app_;

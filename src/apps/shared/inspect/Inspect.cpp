@@ -114,6 +114,7 @@ engine::Object* Inspector::ResolveWidget(const Words& w, size_t first, std::stri
   if (name == "hud.scan") return obj(face->btnScan);
   if (name == "hud.settings") return obj(face->btnSettings);
   if (name == "hud.coins") return obj(face->btnCoins);
+  if (name == "board.zoom") return obj(face->btnZoom);
   // DIALOG.BUTTON
   const size_t dot = name.find('.');
   const DialogRow* dialog = dot == std::string::npos ? nullptr : FindDialog(std::string_view(name).substr(0, dot));
@@ -257,6 +258,8 @@ json Inspector::State(const Outside& outside) {
   json s;
   s["scene"] = engine_.sceneName();
   s["time"] = engine_.now();
+  const engine::Vec2 canvas = engine_.CanvasSize();
+  s["canvas"] = {{"width", canvas.x}, {"height", canvas.y}, {"screen", {engine_.screen().Width(), engine_.screen().Height()}}};
   s["prefs"] = {{Common::KEY_CURR_LEVEL, Common::GetInt(Common::KEY_CURR_LEVEL)},
                 {Common::KEY_TOTAL_COIN, Common::GetInt(Common::KEY_TOTAL_COIN)},
                 {Common::KEY_ALERT_TYPE, Common::GetInt(Common::KEY_ALERT_TYPE)},
@@ -269,6 +272,7 @@ json Inspector::State(const Outside& outside) {
   s["sound"] = Common::SoundOn();
   s["opened_urls"] = outside.openedUrls;
   s["clicks"] = outside.clicks;
+  if (outside.storage) s["storage"] = *outside.storage;
   return s;
 }
 

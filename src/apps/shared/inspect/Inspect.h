@@ -52,6 +52,8 @@ struct Outside {
   int clicks = 0;  // the click sounds played since the start
   // The log lines written since the last time it was asked, which it then no longer keeps.
   std::function<std::vector<std::string>()> takeLog;
+  // The browser's storage (whether it may keep it for good), which only the browser build reports.
+  std::optional<nlohmann::json> storage = std::nullopt;
 };
 
 // A read-only command's answer: one JSON line, the command's or the protocol's error.

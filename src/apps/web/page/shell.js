@@ -1,14 +1,21 @@
-// The page around the game. It starts the program (digitfit.js) on the canvas and gives it what only
-// a page has: the canvas's size in device pixels, the store's lock between tabs, the browser's back
-// gesture, sound unlocked by the first touch, persistent storage and the offline copy. For tests and
-// scripts, window.digitfit.query(LINE) answers the read-only commands of digitfit-sim (state, where
-// WIDGET, log) on the live game, with the same JSON text.
+// The page around the game. It loads the program (digitfit.js, its code digitfit.wasm and the levels
+// digitfit.levels, side by side, the code compiled while it arrives) behind the title screen that
+// index.html paints by itself, and says in plain words when that fails. Then it starts the program on
+// the canvas and gives it what only a page has: the canvas's size in device pixels, the store's lock
+// between tabs, the browser's back gesture, sound unlocked by the first touch, persistent storage, the
+// clipboard, downloads and a box to paste a code into or choose a file with, and the offline copy.
+// For tests and scripts, window.digitfit.query(LINE) answers the read-only commands of digitfit-sim
+// (state, where WIDGET, log) on the live game, with the same JSON text.
 'use strict';
 (function () {
   const VERSION = '@VERSION@';
+  // The bytes of the files that the progress bar counts, as they are once unpacked.
+  const SIZES = @SIZES@;
   const canvas = document.getElementById('canvas');
+  const title = document.getElementById('title');
   let started = false;
   let lockSettled = false;
+  let storageAnswer = null; // what the browser said of persistent storage, for the program once it runs
   let onStarted;
 
   const digitfit = (window.digitfit = {
@@ -17,6 +24,9 @@
     started: new Promise((resolve) => (onStarted = resolve)),
     // performance.now() when the first picture was drawn.
     firstFrame: null,
+    // What the title screen says while the game is not on it: null, or { problem, retry } once a load
+    // failed ('connection', 'file' or 'browser'), with whether "try again" is offered.
+    trouble: null,
     // The browser loop: its turns, the pictures drawn, whether it sleeps, and for how long before a
     // routine of the game is due (-1: until input); the share of the canvas the last drawing painted.
     loop: { frames: 0, draws: 0, paused: false, waitMillis: -1, painted: 0 },
@@ -28,17 +38,163 @@
     },
   });
 
-  function cannotRun(why) {
-    const box = document.getElementById('cannot-run');
-    box.querySelector('p').textContent = 'Digit Fit cannot run in this browser' + (why ? ': ' + why : '.');
-    box.hidden = false;
-    canvas.hidden = true;
+  // ---- loading, and what the player is told when it fails -------------------------------------------
+  const address = (name) => name + '?v=' + VERSION;
+  class LoadError extends Error {
+    constructor(problem, message) {
+      super(message);
+      this.problem = problem;
+    }
   }
-  if (typeof WebAssembly !== 'object') {
-    cannotRun('it has no WebAssembly.');
-    return;
+  const says = {
+    connection: () => 'No connection. Digit Fit needs the network the first time it loads; after that it also plays offline.',
+    file: (what) => 'Part of the game could not be loaded (' + what + '). Please try again.',
+    browser: (what) => 'This browser cannot run Digit Fit (' + what + '). An up-to-date Chrome, Firefox or Safari can.',
+  };
+  let retried = null; // resolves when the player taps "try again"
+  let again = () => {};
+  document.getElementById('retry').addEventListener('click', () => again());
+  // The title screen says what went wrong; with retry, its button tries again and the promise
+  // resolves then.
+  function tell(problem, what, retry) {
+    title.hidden = false;
+    canvas.hidden = digitfit.firstFrame !== null;
+    document.getElementById('progress').hidden = document.getElementById('loading').hidden = true;
+    const box = document.getElementById('problem');
+    box.textContent = says[problem](what);
+    box.hidden = false;
+    document.getElementById('again').hidden = !retry;
+    digitfit.trouble = { problem, retry: Boolean(retry) };
+    if (!retry) return null;
+    if (!retried) {
+      retried = new Promise((resolve) => {
+        again = () => {
+          again = () => {};
+          retried = null;
+          digitfit.trouble = null;
+          box.hidden = document.getElementById('again').hidden = true;
+          document.getElementById('progress').hidden = document.getElementById('loading').hidden = false;
+          resolve();
+        };
+      });
+    }
+    return retried;
+  }
+  function cannotRun(why) {
+    // A program that stopped starts again with the page.
+    const promise = tell('browser', why, started || digitfit.firstFrame !== null);
+    if (promise) promise.then(() => location.reload());
   }
 
+  // The progress bar: the bytes of the code and the levels that have arrived, drawn once a frame.
+  const arrived = {};
+  const bar = document.getElementById('progress');
+  let drawing = false;
+  function progress(name, bytes) {
+    arrived[name] = bytes;
+    if (drawing) return;
+    drawing = true;
+    requestAnimationFrame(() => {
+      drawing = false;
+      const total = Object.values(SIZES).reduce((a, b) => a + b, 0);
+      const done = Object.keys(SIZES).reduce((a, k) => a + Math.min(arrived[k] || 0, SIZES[k]), 0);
+      const percent = Math.round((100 * done) / total);
+      bar.firstElementChild.style.width = percent + '%';
+      bar.setAttribute('aria-valuenow', String(percent));
+    });
+  }
+  // Counts a response's bytes as they arrive, on a copy of it: the original goes to its reader
+  // untouched, so that the browser compiles the code from it off the page's thread.
+  async function count(name, copy) {
+    if (!copy.body) return;
+    const reader = copy.body.getReader();
+    let bytes = 0;
+    try {
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) return;
+        progress(name, (bytes += value.byteLength));
+      }
+    } catch {
+      // The original says what went wrong.
+    }
+  }
+  async function fetched(name) {
+    let response;
+    try {
+      response = await fetch(address(name), { credentials: 'same-origin' });
+    } catch (e) {
+      throw new LoadError('connection', name + ': ' + e.message);
+    }
+    if (!response.ok) throw new LoadError('file', name + ': HTTP ' + response.status);
+    return response;
+  }
+  // The code, compiled while it downloads where the browser can; a second read without streaming
+  // where the server does not name it as WebAssembly.
+  async function compiled(name) {
+    const response = await fetched(name);
+    try {
+      if (typeof WebAssembly.compileStreaming === 'function' && /^application\/wasm\b/.test(response.headers.get('Content-Type') || '')) {
+        count(name, response.clone());
+        return await WebAssembly.compileStreaming(response);
+      }
+      const bytes = await response.arrayBuffer();
+      progress(name, bytes.byteLength);
+      return await WebAssembly.compile(bytes);
+    } catch (e) {
+      if (e instanceof LoadError) throw e;
+      throw new LoadError(e instanceof WebAssembly.CompileError ? 'file' : 'connection', name + ': ' + e.message);
+    }
+  }
+  async function bytesOf(name) {
+    const response = await fetched(name);
+    try {
+      const bytes = new Uint8Array(await response.arrayBuffer());
+      progress(name, bytes.length);
+      return bytes;
+    } catch (e) {
+      throw new LoadError('connection', name + ': ' + e.message);
+    }
+  }
+  // Each part is loaded once; a part that failed is loaded again after the player's "try again".
+  function part(load) {
+    let promise = null;
+    return async () => {
+      for (;;) {
+        promise = promise || load();
+        try {
+          return await promise;
+        } catch (e) {
+          promise = null;
+          if (!(e instanceof LoadError)) throw e;
+          console.warn('digitfit: ' + e.message);
+          await tell(e.problem, e.message.split(':')[0], true);
+        }
+      }
+    };
+  }
+  const code = part(() => compiled('digitfit.wasm'));
+  const levels = part(() => bytesOf('digitfit.levels'));
+  const program = part(
+    () =>
+      new Promise((resolve, reject) => {
+        const script = document.createElement('script');
+        script.src = address('digitfit.js');
+        script.onload = resolve;
+        script.onerror = () => {
+          script.remove();
+          reject(new LoadError(navigator.onLine === false ? 'connection' : 'file', 'digitfit.js'));
+        };
+        document.body.appendChild(script);
+      }),
+  );
+
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    cannotRun('it has no WebAssembly');
+    return;
+  }
+  code();
+  levels();
   // ---- sound: one-shot buffers, and a context that sleeps through silence -------------------------
   const audio = {
     context: null,
@@ -103,29 +259,115 @@
     },
   };
 
+  // ---- the labels' pixels ------------------------------------------------------------------------------
+  // The program's labels, drawn on a canvas of the page's own in the fonts of its title screen: white,
+  // their coverage in alpha, a line as high as the font's ascent and descent. A label that does not fit
+  // in its width, or holds a line feed, is broken into lines at its spaces.
+  const labels = {
+    context: null,
+    pixels: null,
+    font: null,
+    lines(context, text, width) {
+      if (!text.includes('\n') && context.measureText(text).width <= width) return [text];
+      const lines = [];
+      for (const paragraph of text.split('\n')) {
+        let line = '';
+        for (const word of paragraph.split(' ')) {
+          const longer = line ? line + ' ' + word : word;
+          if (line && context.measureText(longer).width > width) {
+            lines.push(line);
+            line = word;
+          } else {
+            line = longer;
+          }
+        }
+        lines.push(line);
+      }
+      return lines;
+    },
+    // [width, height] of the label, whose pixels take() then copies.
+    draw(text, size, bold, wrap, align) {
+      if (!this.context) {
+        const canvas = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1) : document.createElement('canvas');
+        this.context = canvas.getContext('2d', { willReadFrequently: true });
+        if (!this.context) return [0, 0];
+      }
+      const context = this.context;
+      this.font = this.font || getComputedStyle(document.body).fontFamily;
+      const font = (bold ? 'bold ' : '') + size + 'px ' + this.font;
+      context.font = font;
+      const metrics = context.measureText('Hg');
+      const ascent = Math.ceil(metrics.fontBoundingBoxAscent ?? size * 0.93);
+      const line = ascent + Math.ceil(metrics.fontBoundingBoxDescent ?? size * 0.24);
+      const lines = this.lines(context, text, wrap);
+      const widths = lines.map((l) => Math.ceil(context.measureText(l).width));
+      const width = Math.max(1, ...widths);
+      const height = line * lines.length;
+      // A new size clears the canvas and its state.
+      context.canvas.width = width;
+      context.canvas.height = height;
+      context.font = font;
+      context.fillStyle = '#fff';
+      lines.forEach((l, i) => {
+        const x = align === 0 ? 0 : align === 2 ? width - widths[i] : (width - widths[i]) / 2;
+        context.fillText(l, x, ascent + i * line);
+      });
+      this.pixels = context.getImageData(0, 0, width, height);
+      return [width, height];
+    },
+    take(heap, at, pitch) {
+      const { width, height, data } = this.pixels;
+      if (pitch === width * 4) {
+        heap.set(data, at);
+      } else {
+        for (let y = 0; y < height; y++) heap.set(data.subarray(y * width * 4, (y + 1) * width * 4), at + y * pitch);
+      }
+      this.pixels = null;
+    },
+  };
+
   // ---- the program --------------------------------------------------------------------------------
   const Module = (window.Module = {
     canvas,
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
     // Every file of one build carries its version, so that a new build is never mixed with cached parts of an old one.
-    locateFile: (path) => path + '?v=' + VERSION,
-    onAbort: (what) => cannotRun('it stopped (' + what + ').'),
+    locateFile: address,
+    onAbort: (what) => cannotRun('it stopped: ' + what),
+    // The program starts once its code and the levels are here.
+    instantiateWasm(imports, receive) {
+      Promise.all([code(), levels()])
+        .then(async ([module, pack]) => {
+          Module.digitfitLevels = pack;
+          receive(await WebAssembly.instantiate(module, imports), module);
+        })
+        .catch((e) => cannotRun(e.message));
+      return {};
+    },
+    digitfitLevels: null,
+    digitfitLabels: labels,
     digitfitLoop: digitfit.loop,
     digitfitCanvas: null,
     digitfitStoreLock: 'pending',
     digitfitAudio: audio,
     digitfitFirstFrame() {
       digitfit.firstFrame = performance.now();
+      // The canvas takes over from the title screen in the same frame.
+      if (!digitfit.trouble) title.hidden = true;
       // The offline copy is made once the game shows, from what the page has just loaded.
       setTimeout(registerOfflineCopy, 0);
     },
-    digitfitStarted(ok) {
+    digitfitStarted(state) {
+      const ok = state === 1;
       started = ok;
-      if (!ok) {
-        cannotRun(Module.digitfitLastError);
-      } else if (lockSettled) {
-        Module._digitfit_store_lock_settled();
+      if (state === 2) {
+        // Loaded again with the page, the file may come whole.
+        tell('file', 'digitfit.levels', true).then(() => location.reload());
+      } else if (!ok) {
+        cannotRun(Module.digitfitLastError || 'it did not start');
+      } else {
+        if (lockSettled) Module._digitfit_store_lock_settled();
+        if (storageAnswer) tellStorage();
       }
       onStarted(ok);
     },
@@ -137,19 +379,27 @@
   // ratios such as 2.625 the two differ by a pixel, and only the exact one maps one pixel of the
   // picture onto one pixel of the screen). An exact box far from the other is not of this screen
   // (an emulated pixel ratio reports the real one), and is not taken.
+  // The CSS size goes with it: the game lays out for its shape, which the rounding to whole device
+  // pixels bends a little.
   function measured(entry) {
     const rect = canvas.getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
-    const size = { width: Math.round(rect.width * ratio), height: Math.round(rect.height * ratio) };
+    const css = { cssWidth: rect.width, cssHeight: rect.height };
+    const size = { width: Math.round(rect.width * ratio), height: Math.round(rect.height * ratio), ...css };
     const box = entry && entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
     if (box && Math.abs(box.inlineSize - rect.width * ratio) <= 1 && Math.abs(box.blockSize - rect.height * ratio) <= 1)
-      return { width: box.inlineSize, height: box.blockSize };
+      return { width: box.inlineSize, height: box.blockSize, ...css };
     return size;
   }
   function resized(size) {
     if (size.width <= 0 || size.height <= 0) return;
+    const last = Module.digitfitCanvas;
     Module.digitfitCanvas = size;
-    if (started) Module._digitfit_resize(size.width, size.height);
+    if (!started) return;
+    // A new shape at the same device pixels (they round alike) is laid out again all the same.
+    if (last && last.width === size.width && last.height === size.height &&
+        (last.cssWidth !== size.cssWidth || last.cssHeight !== size.cssHeight)) Module._digitfit_reshape();
+    else Module._digitfit_resize(size.width, size.height);
   }
   // The program starts at the size measured last (or its own measure of the CSS box) and ignores a
   // size it already has.
@@ -203,7 +453,16 @@
             settleLock('held');
             return holdForever();
           })
-          .catch(() => settleLock('elsewhere'));
+          .catch(() => {
+            settleLock('elsewhere');
+            // Once the other tab closes, this one writes: the game reads the store again first.
+            navigator.locks
+              .request('digitfit-store', () => {
+                settleLock('held');
+                return holdForever();
+              })
+              .catch(() => {});
+          });
         return undefined;
       })
       .catch(() => settleLock('none'));
@@ -239,11 +498,123 @@
       navigator.storage
         .persisted()
         .then((yes) => yes || navigator.storage.persist())
-        .then((yes) => console.info('digitfit: the saved game is ' + (yes ? 'kept by the browser' : 'kept while the browser has room')))
+        .then((yes) => {
+          console.info('digitfit: the saved game is ' + (yes ? 'kept by the browser' : 'kept while the browser has room'));
+          settleStorage(yes);
+        })
         .catch(() => {});
     }
   }
   for (const type of ['touchend', 'pointerup', 'keydown']) window.addEventListener(type, firstTouch, { capture: true });
+
+  // ---- persistent storage -------------------------------------------------------------------------
+  // Whether the browser keeps the saved game for good. Where it may still purge it (Safari deletes a
+  // site's storage after seven days without a visit unless the game is on the home screen; others
+  // under storage pressure), the game tells the player once how to keep the progress. Asked at the
+  // start, and asked for on the first touch, where browsers may grant it.
+  const onHomeScreen = () =>
+    navigator.standalone === true || (window.matchMedia && window.matchMedia('(display-mode: standalone)').matches);
+  function tellStorage() {
+    const persisted = storageAnswer.persisted;
+    Module._digitfit_storage_settled(persisted === null ? -1 : persisted ? 1 : 0, persisted !== true && !onHomeScreen() ? 1 : 0);
+  }
+  function settleStorage(persisted) {
+    storageAnswer = { persisted };
+    if (started) tellStorage();
+  }
+  if (navigator.storage && navigator.storage.persisted) navigator.storage.persisted().then(settleStorage, () => settleStorage(null));
+  else settleStorage(null);
+
+  // ---- text to and from the player: the clipboard, a download, a box to paste into ------------------
+  Module.digitfitTransfer = {
+    // Inside the touch that asked: the copy command where the page has it, else the clipboard's own.
+    copy(text) {
+      const area = document.createElement('textarea');
+      area.value = text;
+      area.setAttribute('readonly', '');
+      area.style.cssText = 'position:fixed;top:0;left:0;opacity:0';
+      document.body.appendChild(area);
+      area.select();
+      let done = false;
+      try {
+        done = document.execCommand('copy');
+      } catch (e) {
+        done = false;
+      }
+      area.remove();
+      if (!done && navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText(text).catch((e) => console.warn('digitfit: the code could not be copied: ' + e));
+        done = true;
+      }
+      return done;
+    },
+    download(name, text) {
+      try {
+        const url = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+        const link = document.createElement('a');
+        link.href = url;
+        link.download = name;
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(url), 60000);
+        return true;
+      } catch (e) {
+        console.warn('digitfit: the file could not be saved: ' + e);
+        return false;
+      }
+    },
+    // A box of the page's own over the game: the phone's own paste works in it, and a file can be
+    // chosen; what the player gives goes to the game's move dialog.
+    ask() {
+      const box = pasteBox();
+      box.querySelector('textarea').value = '';
+      box.style.display = 'flex';
+      box.querySelector('textarea').focus();
+    },
+  };
+  let box = null;
+  function pasteBox() {
+    if (box) return box;
+    box = document.createElement('div');
+    box.id = 'digitfit-paste';
+    box.style.cssText =
+      'position:fixed;inset:0;z-index:10;display:none;align-items:center;justify-content:center;background:rgba(0,0,0,.6);font:16px sans-serif';
+    box.innerHTML =
+      '<form style="background:#fff;color:#223;width:min(90vw,420px);padding:16px;border-radius:8px;box-sizing:border-box">' +
+      '<p style="margin:0 0 8px;font-weight:bold">PASTE A CODE, OR CHOOSE A FILE</p>' +
+      '<textarea rows="4" style="width:100%;box-sizing:border-box;font:16px monospace" autocomplete="off" spellcheck="false"></textarea>' +
+      '<input type="file" accept=".txt,text/plain" hidden>' +
+      '<p style="display:flex;gap:8px;margin:8px 0 0">' +
+      '<button type="button" data-act="file">CHOOSE FILE</button>' +
+      '<button type="submit" data-act="ok">OK</button>' +
+      '<button type="button" data-act="cancel">CANCEL</button></p></form>';
+    const close = () => {
+      box.style.display = 'none';
+    };
+    const give = (text) => {
+      close();
+      if (started) Module.ccall('digitfit_paste', null, ['string'], [text]);
+    };
+    const file = box.querySelector('input[type=file]');
+    box.querySelector('form').addEventListener('submit', (e) => {
+      e.preventDefault();
+      give(box.querySelector('textarea').value);
+    });
+    box.querySelector('[data-act=cancel]').addEventListener('click', close);
+    box.querySelector('[data-act=file]').addEventListener('click', () => file.click());
+    file.addEventListener('change', () => {
+      const chosen = file.files && file.files[0];
+      file.value = '';
+      if (!chosen) return;
+      // No saved game is larger; a larger file is handed on cut, and the game refuses it.
+      chosen.slice(0, (1 << 20) + 1).text().then(give, (e) => console.warn('digitfit: the file could not be read: ' + e));
+    });
+    // Typing in the box is for the box: the game under it hears no key.
+    for (const type of ['keydown', 'keyup', 'keypress']) box.addEventListener(type, (e) => e.stopPropagation());
+    document.body.appendChild(box);
+    return box;
+  }
 
   // The page itself never scrolls, zooms or bounces.
   for (const type of ['gesturestart', 'gesturechange', 'dblclick', 'contextmenu'])
@@ -251,8 +622,16 @@
   document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
 
   // ---- the offline copy -----------------------------------------------------------------------------
+  // A page that started from the copy asks whether there is a new build, for the next visit.
   function registerOfflineCopy() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
-    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('digitfit: no offline copy: ' + e.message));
+    const fromCopy = navigator.serviceWorker.controller !== null;
+    navigator.serviceWorker
+      .register('sw.js')
+      .then((registration) => fromCopy && registration.update())
+      .catch((e) => console.warn('digitfit: no offline copy: ' + e.message));
   }
+
+  // The program comes last: it reads the Module above as it starts.
+  program();
 })();

@@ -1,13 +1,14 @@
-// The offline copy of the game: every file of this build in a cache named by their hash. The page
-// comes from the network while there is one, so that a new build starts on the next visit, and from
-// the cache without; the build's files, whose addresses carry the build's hash, come from the cache.
-// A new build's worker takes over at once and drops the caches of older builds.
+// The offline copy of the game: every file of this build in a cache named by their hash, the page
+// among them, so that a visit after the first starts from the copy at once, with or without a
+// network. The icons are not fetched for it: the browser asks for them only to install the game or
+// list it, and what it asks for is kept then. The browser looks for a new worker at every visit; a
+// new build's worker, once it has its copy, takes over at once and drops the caches of older
+// builds, and the visit after runs the new build.
 'use strict';
 const VERSION = '@VERSION@';
 const CACHE = 'digitfit-' + VERSION;
 const FILES = @FILES@;
-// A page that the network has not answered by then comes from the cache.
-const NETWORK_WAIT_MS = 4000;
+const KEPT_WHEN_ASKED = /\/icon-[\w-]+\.png$/;
 
 self.addEventListener('install', (event) => {
   event.waitUntil(
@@ -16,11 +17,14 @@ self.addEventListener('install', (event) => {
       await Promise.all(
         FILES.map(async (url) => {
           // A file with the build's hash in its address is the page's own, just loaded: the HTTP cache
-          // has it. The rest is asked for again.
-          const response = await fetch(new Request(url, { cache: url.includes('?v=') ? 'force-cache' : 'no-cache' }));
+          // has it. So has the page itself, unless that was another build's; the rest is asked for
+          // again (an unchanged file costs only its headers).
+          const page = url === 'index.html';
+          let response = await fetch(new Request(page ? './' : url, { cache: url.includes('?v=') || page ? 'force-cache' : 'no-cache' }));
+          if (page && !(response.ok && (await response.clone().text()).includes(VERSION)))
+            response = await fetch(new Request(url, { cache: 'no-cache' }));
           if (!response.ok) throw new Error(url + ': ' + response.status);
-          if (url === 'index.html' && !(await response.clone().text()).includes(VERSION))
-            throw new Error('index.html belongs to another build');
+          if (page && !(await response.clone().text()).includes(VERSION)) throw new Error('index.html belongs to another build');
           await cache.put(url, response);
         }),
       );
@@ -38,33 +42,22 @@ self.addEventListener('activate', (event) => {
   );
 });
 
-function fromNetwork(request) {
-  return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error('no answer')), NETWORK_WAIT_MS);
-    fetch(request).then(
-      (response) => {
-        clearTimeout(timer);
-        resolve(response);
-      },
-      (error) => {
-        clearTimeout(timer);
-        reject(error);
-      },
-    );
-  });
-}
-
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   if (request.mode === 'navigate') {
     // Whatever its query (?seed=N), the page is index.html.
-    event.respondWith(
-      fromNetwork(request).catch(async () => (await (await caches.open(CACHE)).match('index.html')) || Response.error()),
-    );
+    event.respondWith((async () => (await (await caches.open(CACHE)).match('index.html')) || fetch(request))());
     return;
   }
   event.respondWith(
-    (async () => (await (await caches.open(CACHE)).match(request)) || fetch(request))(),
+    (async () => {
+      const cache = await caches.open(CACHE);
+      const cached = await cache.match(request);
+      if (cached) return cached;
+      const response = await fetch(request);
+      if (response.ok && KEPT_WHEN_ASKED.test(new URL(request.url).pathname)) await cache.put(request, response.clone());
+      return response;
+    })(),
   );
 });

@@ -1,11 +1,9 @@
-#include "platform/FaultyFileOps.h"
-
-#include <unistd.h>
+#include "FaultyFileOps.h"
 
 #include <algorithm>
 #include <cerrno>
 
-namespace platform {
+namespace support {
 
 namespace {
 
@@ -25,21 +23,32 @@ void FaultyFileOps::Heal() {
   damageAt.reset();
 }
 
+int FaultyFileOps::Open(const std::string& path, int flags, mode_t mode) {
+  int fd = base().Open(path, flags, mode);
+  if (fd >= 0) readAt_[fd] = 0;
+  return fd;
+}
+
 int FaultyFileOps::MakeTemp(std::string& pathTemplate, int flags) {
   if (failTempWith != 0) return Fail(failTempWith);
-  int fd = PosixFileOps::MakeTemp(pathTemplate, flags);
-  if (fd >= 0) tempsMade.push_back(pathTemplate);
+  int fd = base().MakeTemp(pathTemplate, flags);
+  if (fd >= 0) {
+    tempsMade.push_back(pathTemplate);
+    readAt_[fd] = 0;
+  }
   return fd;
 }
 
 ssize_t FaultyFileOps::Read(int fd, void* buffer, size_t size) {
   if (failReadWith != 0) return Fail(failReadWith);
-  const off_t at = ::lseek(fd, 0, SEEK_CUR);
-  ssize_t n = PosixFileOps::Read(fd, buffer, size);
+  ssize_t n = base().Read(fd, buffer, size);
   if (n <= 0) return n;
-  bytesRead += static_cast<size_t>(n);
-  if (damageAt && at >= 0 && *damageAt >= static_cast<size_t>(at) && *damageAt < static_cast<size_t>(at) + static_cast<size_t>(n)) {
-    char& byte = static_cast<char*>(buffer)[*damageAt - static_cast<size_t>(at)];
+  const size_t at = readAt_[fd];
+  const size_t got = static_cast<size_t>(n);
+  readAt_[fd] = at + got;
+  bytesRead += got;
+  if (damageAt && *damageAt >= at && *damageAt < at + got) {
+    char& byte = static_cast<char*>(buffer)[*damageAt - at];
     byte = static_cast<char>(byte ^ 0x5a);
   }
   return n;
@@ -50,7 +59,7 @@ ssize_t FaultyFileOps::Write(int fd, const void* data, size_t size) {
     if (*writeRoom == 0) return Fail(ENOSPC);
     size = std::min(size, *writeRoom);
   }
-  ssize_t n = PosixFileOps::Write(fd, data, size);
+  ssize_t n = base().Write(fd, data, size);
   if (n > 0) {
     bytesWritten += static_cast<size_t>(n);
     if (writeRoom) *writeRoom -= static_cast<size_t>(n);
@@ -58,10 +67,15 @@ ssize_t FaultyFileOps::Write(int fd, const void* data, size_t size) {
   return n;
 }
 
-int FaultyFileOps::Fsync(int fd) { return failFsyncWith != 0 ? Fail(failFsyncWith) : PosixFileOps::Fsync(fd); }
+int FaultyFileOps::Fsync(int fd) { return failFsyncWith != 0 ? Fail(failFsyncWith) : base().Fsync(fd); }
 
-int FaultyFileOps::Rename(const std::string& from, const std::string& to) {
-  return failRenameWith != 0 ? Fail(failRenameWith) : PosixFileOps::Rename(from, to);
+int FaultyFileOps::Close(int fd) {
+  readAt_.erase(fd);
+  return base().Close(fd);
 }
 
-}  // namespace platform
+int FaultyFileOps::Rename(const std::string& from, const std::string& to) {
+  return failRenameWith != 0 ? Fail(failRenameWith) : base().Rename(from, to);
+}
+
+}  // namespace support

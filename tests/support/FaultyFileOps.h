@@ -1,18 +1,23 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/FileOps.h"
+#include "ForwardingFileOps.h"
 
-namespace platform {
+namespace support {
 
-// The POSIX calls with faults of a real disk put in on request, for tests of the store's own file
-// code. A fault holds until it is set back.
-class FaultyFileOps : public PosixFileOps {
+// Any file operations with the faults of a real disk put in on request, for tests of the code that
+// writes files. Every call goes to the wrapped operations unless a fault is set; a fault holds until
+// it is set back.
+class FaultyFileOps : public ForwardingFileOps {
  public:
+  // Wraps the POSIX calls when base is null.
+  explicit FaultyFileOps(platform::FileOps* base = nullptr) : ForwardingFileOps(base) {}
+
   // Making the temporary file of a save fails with this errno (EROFS: a read-only folder).
   int failTempWith = 0;
   // Writes may put down this many more bytes, then fail with ENOSPC (a full disk): a save whose
@@ -28,16 +33,22 @@ class FaultyFileOps : public PosixFileOps {
   // Takes every fault away.
   void Heal();
 
-  // What the store did, for the tests to check.
+  // What the code under test did, for the tests to check.
   std::vector<std::string> tempsMade;
   size_t bytesRead = 0;
   size_t bytesWritten = 0;
 
+  int Open(const std::string& path, int flags, mode_t mode = 0) override;
   int MakeTemp(std::string& pathTemplate, int flags) override;
   ssize_t Read(int fd, void* buffer, size_t size) override;
   ssize_t Write(int fd, const void* data, size_t size) override;
   int Fsync(int fd) override;
+  int Close(int fd) override;
   int Rename(const std::string& from, const std::string& to) override;
+
+ private:
+  // How far each open file has been read, so that damageAt finds its byte without asking the system.
+  std::map<int, size_t> readAt_;
 };
 
-}  // namespace platform
+}  // namespace support
