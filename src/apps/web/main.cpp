@@ -25,6 +25,8 @@ EMSCRIPTEN_KEEPALIVE void digitfit_resize(int width, int height) {
 
 EMSCRIPTEN_KEEPALIVE void digitfit_redraw() {
   if (app) app->Redraw();
+}
+
 EMSCRIPTEN_KEEPALIVE void digitfit_reshape() {
   if (app) app->Reshape();
 }
