@@ -89,8 +89,9 @@ EM_JS(void, canvas_painter_tint, (int id, int rgb, const unsigned char* rgba, in
     tinted.height = h;
     tinted.getContext('2d').putImageData(pixels, 0, 0);
   }
-  // A label is seen in a few colours (a chip picked out, then used): older ones go.
-  if (image.size >= 4) {
+  // A label is seen in a few colours (a chip picked out, then used): older ones go. A shape's small
+  // image (a rounded corner) is drawn in every colour of the tiles it rounds.
+  if (image.size >= (w * h <= 64 * 64 ? 16 : 4)) {
     var oldest = image.keys().next().value;
     if (image.get(oldest).close) image.get(oldest).close();
     image.delete(oldest);
