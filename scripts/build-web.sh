@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds the game for the browser into build-web/dist/: index.html,
-# the program (digitfit.js, .wasm), the levels (digitfit.levels), manifest.webmanifest, icons and the
-# service worker, each file also precompressed (.gz, .br): a static folder that any web server can serve. The first run builds SDL2 for emscripten (a few
-# minutes, see scripts/web-toolchain.sh); later runs rebuild only what changed.
+# the program (digitfit.HASH.js, .wasm), the levels (digitfit.HASH.levels), the manifest, icons and
+# the service worker, each file also precompressed (.gz, .br): a static folder that any web server
+# can serve (README, "Hosting the browser build"). Every name but index.html's and sw.js's carries a
+# hash of its bytes. The first run builds SDL2 for emscripten (a few minutes, see
+# scripts/web-toolchain.sh); later runs rebuild only what changed.
 #   WEB_BUILD_DIR   the build folder (default build-web/game); the folder is always build-web/dist
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,8 +28,8 @@ fi
 emcmake cmake -S . -B "$build" $DIGITFIT_WEB_CMAKE_ARGS -DCMAKE_BUILD_TYPE=MinSizeRel -DDIGITFIT_BUILD_WEB=ON \
   -DDIGITFIT_BUILD_TESTS=OFF -DDIGITFIT_BUILD_BENCHMARKS=OFF "-DDIGITFIT_WEB_DIST=$dist" >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}"
-for file in digitfit.wasm digitfit.js digitfit.levels index.html; do
-  printf 'build-web: %-16s %8d bytes, %7d gzip, %7d brotli\n' "$file" "$(stat -c %s "$dist/$file")" \
-    "$(stat -c %s "$dist/$file.gz")" "$(stat -c %s "$dist/$file.br")"
+for path in "$dist"/digitfit.*.wasm "$dist"/digitfit.*.js "$dist"/digitfit.*.levels "$dist/index.html"; do
+  printf 'build-web: %-28s %8d bytes, %7d gzip, %7d brotli\n' "${path##*/}" "$(stat -c %s "$path")" \
+    "$(stat -c %s "$path.gz")" "$(stat -c %s "$path.br")"
 done
 echo "build-web: ${dist#"$PWD/"} (build $(cat "$dist/version.txt"))"

@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build-web.sh
-bash scripts/web-test-deps.sh
+# nginx serves the folder as a host would, with the sample configuration (src/apps/web/host).
+bash scripts/web-test-deps.sh nginx libnginx-mod-http-brotli-static
 
 cd tests/web
 WEB_DIST="$PWD/../../build-web/dist" node --test game.test.js

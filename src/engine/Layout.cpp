@@ -94,8 +94,12 @@ void LayOutScroll(ScrollRect& scroll, const Rect& me) {
   float travel = std::max(0.0f, contentWidth - viewport.w);
   float value = scroll.horizontalScrollbar ? scroll.horizontalScrollbar->value() : 0.0f;
   scroll.content->rect().anchoredPosition.x = -value * travel;
-  if (scroll.horizontalScrollbar)
-    scroll.horizontalScrollbar->visibleFraction = contentWidth > 0 ? std::min(1.0f, viewport.w / contentWidth) : 1.0f;
+  if (!scroll.horizontalScrollbar) return;
+  // A row's trailing padding out of view hides no item: the content counts as all showing.
+  const auto* row = scroll.content->GetComponent<HorizontalLayout>();
+  const float hiddenItems = travel - (row ? row->paddingRight : 0.0f);
+  scroll.horizontalScrollbar->visibleFraction =
+      contentWidth > 0 && hiddenItems > 0 ? std::min(1.0f, viewport.w / contentWidth) : 1.0f;
 }
 
 // The handle as wide as the share of the content that shows, at least 40 units (or the whole bar), at

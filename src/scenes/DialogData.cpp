@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Version.h"
 #include "scenes/DialogTable.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/Dialogs.h"
@@ -53,6 +54,8 @@ engine::Object* MakeSettings(engine::Engine&) {
   engine::Object* root = MakeDialog("SettingsDialog", 226, 850, &window);
   auto* settings = root->AddComponent<Settings>();
   AddLabel(window, "Title", TopLeft(20, 28, 600, 70), "SETTINGS", 48, palette::kInk, true);
+  AddLabel(window, "Version", TopLeft(330, 0, 296, 28), std::string("VERSION ") + GameVersion(), 22, palette::kSettings,
+           false, engine::TextAlign::Right);
   AddLabel(window, "CoinsCaption", TopLeft(40, 110, 260, 70), "COINS", 36, palette::kInk, false, engine::TextAlign::Left);
   settings->txtTotalCoin =
       AddLabel(window, "Coins", TopLeft(300, 110, 300, 70), "0", 44, palette::kCoinInk, true, engine::TextAlign::Right);

@@ -201,31 +201,46 @@ TEST_F(EngineTest, ClipKeepsHiddenContentFromTaps) {
   EXPECT_EQ(clicks, 1);
 }
 
+// A 300 x 100 view scrolling sideways over a row of content, with its scrollbar.
+struct ScrollingRow {
+  explicit ScrollingRow(engine::Engine& e) {
+    view = e.CreateObject("view");
+    view->SetRect(At(0, 0, 300, 100));
+    scroll = view->AddComponent<engine::ScrollRect>();
+    Object* viewport = e.CreateObject("viewport", view);
+    RectTransform stretch;
+    stretch.anchorMin = {0, 0};
+    stretch.anchorMax = {1, 1};
+    stretch.sizeDelta = {0, 0};
+    viewport->SetRect(stretch);
+    content = e.CreateObject("content", viewport);
+    RectTransform left;
+    left.anchorMin = {0, 0};
+    left.anchorMax = {0, 1};
+    left.pivot = {0, 0.5f};
+    left.sizeDelta = {0, 0};
+    content->SetRect(left);
+    row = content->AddComponent<engine::HorizontalLayout>();
+    bar = e.CreateObject("bar", view);
+    scroll->viewport = viewport;
+    scroll->content = content;
+    scroll->horizontalScrollbar = bar->AddComponent<engine::Scrollbar>();
+  }
+  Object* view;
+  engine::ScrollRect* scroll;
+  Object* content;
+  engine::HorizontalLayout* row;
+  Object* bar;
+};
+
 TEST_F(EngineTest, LayoutsPlaceChildrenAndTheScrollbarMovesTheContent) {
-  Object* view = eng.CreateObject("view");
-  view->SetRect(At(0, 0, 300, 100));
-  auto* scroll = view->AddComponent<engine::ScrollRect>();
-  Object* viewport = eng.CreateObject("viewport", view);
-  RectTransform stretch;
-  stretch.anchorMin = {0, 0};
-  stretch.anchorMax = {1, 1};
-  stretch.sizeDelta = {0, 0};
-  viewport->SetRect(stretch);
-  Object* content = eng.CreateObject("content", viewport);
-  RectTransform left;
-  left.anchorMin = {0, 0};
-  left.anchorMax = {0, 1};
-  left.pivot = {0, 0.5f};
-  left.sizeDelta = {0, 0};
-  content->SetRect(left);
-  auto* row = content->AddComponent<engine::HorizontalLayout>();
+  ScrollingRow r(eng);
+  Object* content = r.content;
+  auto* scroll = r.scroll;
+  auto* row = r.row;
   row->paddingLeft = row->paddingRight = 0;
   row->spacing = 0;
   for (int i = 0; i < 5; ++i) eng.CreateObject("r" + std::to_string(i), content)->SetSize({100, 100});
-  Object* bar = eng.CreateObject("bar", view);
-  scroll->viewport = viewport;
-  scroll->content = content;
-  scroll->horizontalScrollbar = bar->AddComponent<engine::Scrollbar>();
 
   EXPECT_FLOAT_EQ(content->size().x, 500.0f);
   EXPECT_FLOAT_EQ(eng.FindRoot("view")->Find("r2")->anchoredPosition().x, 250.0f);
@@ -244,6 +259,34 @@ TEST_F(EngineTest, LayoutsPlaceChildrenAndTheScrollbarMovesTheContent) {
   EXPECT_FLOAT_EQ(c4.w, 100.0f);
   EXPECT_FLOAT_EQ(c4.x, 100.0f);
   EXPECT_FLOAT_EQ(c4.y, 0.0f) << "the second row lies below the first";
+}
+
+// A scrollbar that hides while all of the content shows counts a row's trailing padding as no content.
+TEST_F(EngineTest, AScrollbarHidesWhileEveryItemShowsWhole) {
+  ScrollingRow r(eng);
+  Object* content = r.content;
+  auto* scroll = r.scroll;
+  auto* row = r.row;
+  row->paddingLeft = row->paddingRight = 4;
+  row->spacing = 0;
+  Object* bar = r.bar;
+  scroll->horizontalScrollbar->hideWhenAllShows = true;
+  auto barDrawn = [&] {
+    bool drawn = false;
+    eng.VisitDrawOrder([&](Object& o, const engine::Rect&) { drawn = drawn || &o == bar; });
+    return drawn;
+  };
+
+  const struct {
+    int items;
+    float width;
+    bool drawn;
+  } cases[] = {{2, 100, false}, {3, 98, false} /* only the right padding is out of view */, {3, 99, true}, {4, 100, true}};
+  for (const auto& c : cases) {
+    for (size_t i = 0; i < content->childCount(); ++i) content->child(i)->SetActive(false);
+    for (int i = 0; i < c.items; ++i) eng.CreateObject("r" + std::to_string(i), content)->SetSize({c.width, 100});
+    EXPECT_EQ(barDrawn(), c.drawn) << c.items << " items of " << c.width;
+  }
 }
 
 // A 400 x 400 zoom view holding a 4 x 4 grid of 100-unit buttons; each button counts its taps.

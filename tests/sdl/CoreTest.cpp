@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "backends/sdl/CanvasMap.h"
 #include "TestEnv.h"
+#include "apps/desktop/DataFolders.h"
 #include "apps/desktop/ImageFile.h"
 #include "backends/sdl/FrameStep.h"
 #include "backends/sdl/LoopClock.h"
@@ -133,6 +135,27 @@ RgbaImage Pattern(int w, int h) {
 
 std::string TempPath(const std::string& name) {
   return (std::filesystem::temp_directory_path() / ("digitfit-" + std::to_string(::getpid()) + "-" + name)).string();
+}
+
+// An installed game reads its own install's data wherever the prefix was moved, and nothing else when
+// that is missing (neither the build's nor another install's); the build folder's game reads the build's.
+TEST(DataFolders, AnInstalledGameReadsOnlyItsOwnInstallAndTheBuildsGameTheBuilds) {
+  namespace fs = std::filesystem;
+  using digitfit::sdl::DataFolders;
+  using digitfit::sdl::FirstFolderWith;
+  const fs::path bin = fs::path(TempPath("moved-prefix")) / "bin";
+  const fs::path data = (bin / DIGITFIT_DATA_FROM_EXECUTABLE).lexically_normal();
+  fs::create_directories(bin);
+  fs::create_directories(data / "Data");
+  std::ofstream(data / "Data/lst_0.txt") << "1,1\n";
+  EXPECT_EQ(FirstFolderWith(DataFolders(bin.string()), "Data/lst_0.txt"), data.string());
+  fs::remove(data / "Data/lst_0.txt");
+  EXPECT_EQ(FirstFolderWith(DataFolders(bin.string()), "Data/lst_0.txt"), "");
+  fs::remove_all(bin.parent_path());
+
+  const auto built = DataFolders(DIGITFIT_GAME_DIR);
+  EXPECT_EQ(FirstFolderWith(built, "Data/lst_0.txt"), DIGITFIT_TEST_ASSETS);
+  EXPECT_EQ(FirstFolderWith(built, "fonts/DejaVuSans.ttf"), (fs::path(DIGITFIT_GAME_DIR) / "assets").string());
 }
 
 // Both formats read back, by SDL2_image, with every pixel's colour; the alpha is not written, and a

@@ -73,8 +73,9 @@ TEST(SimOptions, EveryMistakeIsNamed) {
 
 TEST(SimOptions, HelpNamesEveryOption) {
   EXPECT_TRUE(ParseOptions({"--help"}).help);
+  EXPECT_TRUE(ParseOptions({"--version"}).version);
   const std::string help = digitfit::sim::HelpText();
-  for (const char* name : {"--help", "--assets", "--prefs", "--seed", "--start", "--screen"}) {
+  for (const char* name : {"--help", "--version", "--assets", "--prefs", "--seed", "--start", "--screen"}) {
     const std::string n = name;
     EXPECT_TRUE(help.find("\n  " + n + " ") != std::string::npos || help.find("," + n + " ") != std::string::npos)
         << name << " has no line in:\n" << help;

@@ -1,4 +1,7 @@
 #include "GameHarness.h"
+#include "data/Version.h"
+#include "scenes/DialogTable.h"
+#include "ui/GameFace.h"
 
 using nlohmann::json;
 
@@ -62,6 +65,26 @@ TEST(Hud, SettingsShowsTheCoinsAndResetKeepsCoinsAndLevel) {
   EXPECT_TRUE(s["touch_allowed"]);
   EXPECT_FALSE(s["dialogs"]["settings"]["visible"]);
   EXPECT_EQ(g.Entry("1456").filledStr, "") << "the level starts again";
+}
+
+TEST(Hud, SettingsNamesTheVersionInsideItsWindowClearOfItsOtherLines) {
+  GameHarness g;
+  g.Run("tap hud.settings");
+  engine::Object* dialog = digitfit::GameFace::Inst.Get()->canvasSettings;
+  engine::Object* window = dialog->Find(digitfit::kDialogWindow);
+  engine::Object* version = dialog->Find("Version");
+  ASSERT_NE(version, nullptr);
+  EXPECT_EQ(version->GetComponent<engine::Text>()->text(), std::string("VERSION ") + digitfit::GameVersion());
+  engine::Engine& e = g.session->engine();
+  const engine::Rect v = e.WorldRect(version);
+  const engine::Rect inside = engine::Intersect(v, e.WorldRect(window));
+  EXPECT_TRUE(inside.w == v.w && inside.h == v.h) << "the version stays inside the window";
+  for (size_t i = 0; i < window->childCount(); ++i) {
+    const engine::Object* other = window->child(i);
+    if (other == version) continue;
+    const engine::Rect shared = engine::Intersect(v, e.WorldRect(other));
+    EXPECT_TRUE(shared.w == 0 || shared.h == 0) << "the version overlaps " << other->name();
+  }
 }
 
 TEST(Hud, ATapDuringAHintsFlashDoesNothingAndPlaysNoClick) {

@@ -136,6 +136,19 @@ export class Game {
     assert.fail(`slot ${index} (${slot.digits}) cannot be selected`);
   }
 
+  // From the title: Play, then the first number that is not given into its slot; asserts that it
+  // is placed there and returns the state.
+  async playOneNumber(where) {
+    await this.tap('title.play');
+    const state = await this.until((s) => s.scene === 'GameScene' && s.touch_allowed, `the board shows ${where}`);
+    const n = state.numbers.find((x) => !x.given);
+    await this.selectSlot(state.numbers.indexOf(n));
+    await this.tap(`number ${n.digits}`);
+    const after = await this.state();
+    assert.equal(after.numbers.find((x) => x.digits === n.digits).filled, n.digits, `a number is placed ${where}`);
+    return after;
+  }
+
   // Plays the level on screen to its end: each number that is still open goes into its slot.
   // beforeLast runs before the number that ends the level is touched, which resolves once the game
   // has drawn it (the celebration that follows goes on).

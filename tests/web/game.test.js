@@ -1,19 +1,26 @@
 // The browser build (build-web/dist) in Debian's chromium on a 390 x 844 phone at a pixel ratio of 3,
 // by touch: what the player sees, at device pixels and with or without WebGL; a tap counts once;
 // progress kept across reloads, by one tab only; offline after one visit and a new build on the next;
+// the folder served by nginx as a host would, and a new release replacing the offline copy whole;
 // the back gesture; sound unlocked by the first touch; the store page opened from the touch; the
 // first level's guide and the zoom by two fingers.
 //   WEB_DIST    the built folder (default build-web/dist)
+//   WEB_BUILD_DIR   the program's build folder, for a second release (default build-web/game)
+//   NGINX       the web server (default /usr/sbin/nginx)
 //   CHROMIUM    the browser (default: chromium on PATH)
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import http from 'node:http';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { launch, phone } from './browser.js';
 import { Game, assertColour, near } from './game.js';
+import { serveByNginx } from './nginx.js';
 import { serve } from './server.js';
 
 const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
@@ -729,13 +736,7 @@ describe('offline', () => {
 
       await context.setOffline(true);
       await game.reload();
-      await game.tap('title.play');
-      let state = await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'the board shows offline');
-      const n = state.numbers.find((x) => !x.given);
-      await game.selectSlot(state.numbers.indexOf(n));
-      await game.tap(`number ${n.digits}`);
-      state = await game.state();
-      assert.equal(state.numbers.find((x) => x.digits === n.digits).filled, n.digits, 'a number is placed offline');
+      await game.playOneNumber('offline');
       // Another address of the same page (another seed) also starts offline.
       await game.goto(local.url + '?seed=7');
       await context.setOffline(false);
@@ -760,6 +761,152 @@ describe('offline', () => {
     } finally {
       await local.close();
       rmSync(site, { recursive: true, force: true });
+    }
+  });
+});
+
+describe('on a host', () => {
+  const holder = withBrowser();
+  // The program's build folder, whose program a second release is made of.
+  const program = join(resolve(process.env.WEB_BUILD_DIR ?? join(root, 'build-web/game')), 'src/apps/web');
+  const hashedName = /\.[0-9a-f]{12}\.[a-z]+$/;
+  const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+
+  // One response of the host, as the browser would take it: its status, headers and bytes on the wire.
+  function ask(url, headers = {}) {
+    return new Promise((done, fail) => {
+      http.get(url, { headers }, (res) => {
+        const chunks = [];
+        res.on('data', (c) => chunks.push(c));
+        res.on('end', () => done({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+      }).on('error', fail);
+    });
+  }
+
+  // A second release: the same program with other levels (the first two swapped), made as the build
+  // makes its folder.
+  function nextRelease(work) {
+    const assets = join(work, 'assets');
+    cpSync(join(root, 'assets/Data'), join(assets, 'Data'), { recursive: true });
+    for (const [from, to] of [['lst_0', 'lst_1'], ['lst_1', 'lst_0']])
+      cpSync(join(root, `assets/Data/${from}.txt`), join(assets, `Data/${to}.txt`));
+    const made = [
+      [join(root, 'tools/levelpack/levelpack.py'), '--assets', assets, '--out', join(work, 'digitfit.levels')],
+      [join(root, 'src/apps/web/make_dist.py'), '--program', program, '--levels', join(work, 'digitfit.levels'),
+        '--page', join(root, 'src/apps/web/page'), '--icon', join(root, 'src/apps/desktop/digitfit.svg'), '--out', join(work, 'dist')],
+    ].map((args) => spawnSync('python3', args, { encoding: 'utf8' }));
+    for (const run of made) assert.equal(run.status, 0, run.stderr);
+    return join(work, 'dist');
+  }
+
+  // A level file's numbers, as the game's state lists their digits.
+  const levelDigits = (name) =>
+    readFileSync(join(root, `assets/Data/${name}.txt`), 'utf8').trim().split('\n').slice(1)
+      .map((line) => line.split('|').map((cell) => cell.split(',')[2]).join('')).sort();
+  const boardDigits = (state) => state.numbers.map((n) => n.digits).sort();
+
+  test('nginx with the sample configuration sends each file precompressed, the hashed names kept a year and the page and worker asked again; the game plays from it', { timeout: 90000 }, async () => {
+    const host = await serveByNginx(dist);
+    try {
+      const names = readdirSync(dist).filter((n) => !/\.(gz|br)$/.test(n));
+      assert.deepEqual(names.filter((n) => !hashedName.test(n)).sort(), ['index.html', 'sw.js', 'version.txt'], 'every other name carries its hash');
+      for (const name of names) {
+        const bytes = readFileSync(join(dist, name));
+        if (hashedName.test(name)) assert.equal(name.match(/\.([0-9a-f]{12})\.[a-z]+$/)[1], sha256(bytes).slice(0, 12), `${name} is named by its bytes`);
+        const plain = await ask(host.url + name);
+        assert.equal(plain.status, 200, name);
+        assert.ok(plain.body.equals(bytes), `${name} as it is to a browser that takes no encoding`);
+        assert.equal(plain.headers['cache-control'], hashedName.test(name) ? 'public, max-age=31536000, immutable' : 'no-cache', name);
+        assert.equal(plain.headers['x-content-type-options'], 'nosniff', name);
+        for (const [encoding, suffix, unpack] of [['br', '.br', brotliDecompressSync], ['gzip', '.gz', gunzipSync]]) {
+          if (!existsSync(join(dist, name + suffix))) continue;
+          const packed = await ask(host.url + name, { 'Accept-Encoding': encoding === 'br' ? 'br, gzip' : 'gzip' });
+          assert.equal(packed.headers['content-encoding'], encoding, `${name} ${encoding}`);
+          assert.equal(packed.headers.vary, 'Accept-Encoding', name);
+          assert.ok(packed.body.equals(readFileSync(join(dist, name + suffix))), `${name}${suffix} sent as the build made it`);
+          assert.ok(unpack(packed.body).equals(bytes), `${name}${suffix} is the file`);
+        }
+        // Asked again, an unchanged file costs only its headers.
+        assert.equal((await ask(host.url + name, { 'If-None-Match': plain.headers.etag })).status, 304, name);
+      }
+      for (const [type, ending] of [['application/wasm', '.wasm'], ['text/javascript; charset=utf-8', '.js'], ['application/manifest+json; charset=utf-8', '.webmanifest']])
+        assert.equal((await ask(host.url + names.find((n) => n.endsWith(ending)))).headers['content-type'], type, ending);
+      for (const n of ['wasm', 'js', 'levels']) assert.ok(existsSync(join(dist, names.find((x) => x.endsWith('.' + n)) + '.br')), `the ${n} is precompressed`);
+      // A name the folder does not have is refused, never another file in its place.
+      assert.equal((await ask(host.url + 'digitfit.000000000000.wasm')).status, 404);
+
+      const context = await holder.browser.newContext(phone);
+      await guideSeen(context);
+      const game = await Game.open(context, host.url);
+      const sent = await game.page.evaluate(() =>
+        performance.getEntriesByType('resource').map((e) => ({ name: new URL(e.name).pathname.slice(1), wire: e.encodedBodySize, size: e.decodedBodySize })));
+      const wasm = sent.find((e) => e.name.endsWith('.wasm'));
+      assert.ok(wasm && wasm.wire < wasm.size / 2, `the code came compressed: ${JSON.stringify(wasm)}`);
+      assert.ok(sent.every((e) => names.includes(e.name)), `only the folder's files: ${sent.map((e) => e.name)}`);
+      await game.playOneNumber('from the host');
+      game.noErrors();
+      await context.close();
+    } finally {
+      await host.close();
+    }
+  });
+
+  test('a new release put on the host replaces the offline copy whole at the next visit, never mixed with the old one; the visit after runs it, also offline', { timeout: 120000 }, async () => {
+    const work = mkdtempSync(join(tmpdir(), 'digitfit-release-'));
+    const site = join(work, 'site');
+    cpSync(dist, site, { recursive: true });
+    const host = await serveByNginx(site);
+    try {
+      const next = nextRelease(work);
+      const context = await holder.browser.newContext(phone);
+      await guideSeen(context);
+      const game = await Game.open(context, host.url);
+      const first = await game.page.evaluate(() => window.digitfit.version);
+      await game.page.waitForFunction(async (v) => (await caches.keys()).includes('digitfit-' + v), first, { timeout: 20000 });
+      await game.tap('title.play');
+      assert.deepEqual(boardDigits(await game.until((s) => s.scene === 'GameScene', 'the board shows')), levelDigits('lst_0'));
+
+      // The release goes up as the README has it: the new hashed files beside the old ones, then
+      // the page and the worker.
+      const second = readFileSync(join(next, 'version.txt'), 'utf8').trim();
+      assert.notEqual(second, first);
+      const last = (n) => /^(index\.html|sw\.js)/.test(n);
+      for (const name of [...readdirSync(next).filter((n) => !last(n)), ...readdirSync(next).filter(last)]) cpSync(join(next, name), join(site, name));
+
+      await game.goto(host.url);
+      assert.equal(await game.page.evaluate(() => window.digitfit.version), first, 'the next visit starts from the copy');
+      const copies = () => game.page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('digitfit-')));
+      for (const end = Date.now() + 20000; (await copies()).join() !== 'digitfit-' + second; await game.page.waitForTimeout(200))
+        assert.ok(Date.now() < end, `the new release's copy: ${await copies()}`);
+      // The copy is the new release's files, each byte for byte.
+      const copy = await game.page.evaluate(async (key) => {
+        const cache = await caches.open(key);
+        const entries = [];
+        for (const request of await cache.keys()) {
+          const bytes = await (await cache.match(request)).arrayBuffer();
+          const digest = [...new Uint8Array(await crypto.subtle.digest('SHA-256', bytes))].map((b) => b.toString(16).padStart(2, '0')).join('');
+          entries.push([new URL(request.url).pathname.slice(1), digest]);
+        }
+        return entries.sort();
+      }, 'digitfit-' + second);
+      const expected = readdirSync(next).filter((n) => !/\.(gz|br|png)$/.test(n) && n !== 'sw.js' && n !== 'version.txt').sort()
+        .map((n) => [n, sha256(readFileSync(join(next, n)))]);
+      assert.deepEqual(copy, expected);
+
+      // The visit after runs the new release, from the copy alone.
+      await context.setOffline(true);
+      await game.goto(host.url);
+      assert.equal(await game.page.evaluate(() => window.digitfit.version), second, 'the visit after runs the new release');
+      const loaded = await game.page.evaluate(() => performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname.slice(1)));
+      const ours = readdirSync(next);
+      assert.ok(loaded.every((n) => ours.includes(n)), `only the new release's files: ${loaded}`);
+      await game.tap('title.play');
+      assert.deepEqual(boardDigits(await game.until((s) => s.scene === 'GameScene', 'the board shows')), levelDigits('lst_1'), "the new release's first level");
+      game.noErrors();
+      await context.close();
+    } finally {
+      await host.close();
+      rmSync(work, { recursive: true, force: true });
     }
   });
 });
@@ -829,7 +976,7 @@ describe('the first second', () => {
     const page = await context.newPage();
     let release;
     const held = new Promise((resolve) => (release = resolve));
-    await page.route('**/digitfit.wasm*', async (route) => {
+    await page.route('**/digitfit.*.wasm', async (route) => {
       await held;
       await route.continue();
     });
@@ -893,7 +1040,7 @@ describe('the first second', () => {
         const name = new URL(r.url()).pathname;
         asked.set(name, (asked.get(name) ?? 0) + 1);
       });
-      await page.route('**/digitfit.wasm*', refuse);
+      await page.route('**/digitfit.*.wasm', refuse);
       await page.goto(server.url);
       await page.waitForFunction(() => window.digitfit.trouble !== null);
       assert.deepEqual(await page.evaluate(() => window.digitfit.trouble), { problem, retry: true });
@@ -908,14 +1055,15 @@ describe('the first second', () => {
       assert.ok(shown.visible, 'the message and the button are on screen');
       assert.equal(shown.bar, 0, 'the progress bar gives way to them');
 
-      await page.unroute('**/digitfit.wasm*');
+      await page.unroute('**/digitfit.*.wasm');
       await page.evaluate(() => (window.samePage = true));
       await page.tap('#retry');
       const game = new Game(page);
       await game.started();
       assert.equal(await page.evaluate(() => window.samePage), true, 'the game loads in place, without a reload');
       assert.equal((await game.state()).scene, 'Title');
-      assert.equal(asked.get('/digitfit.levels'), 1, 'what had come is not asked for again');
+      const levels = [...asked].filter(([name]) => /^\/digitfit\.[0-9a-f]+\.levels$/.test(name));
+      assert.deepEqual(levels.map(([, n]) => n), [1], 'what had come is not asked for again');
       assert.equal(await page.evaluate(() => document.getElementById('title').hidden), true, 'the canvas shows');
       await context.close();
     });
@@ -924,13 +1072,13 @@ describe('the first second', () => {
   test('a damaged pack of levels, a browser without WebAssembly and one without JavaScript are each told in plain words', { timeout: 60000 }, async () => {
     const damaged = await holder.browser.newContext(phone);
     let page = await damaged.newPage();
-    await page.route('**/digitfit.levels*', (route) => route.fulfill({ status: 200, body: 'DFLP\x01\x05 cut short' }));
+    await page.route('**/digitfit.*.levels', (route) => route.fulfill({ status: 200, body: 'DFLP\x01\x05 cut short' }));
     await page.goto(server.url);
     await page.waitForFunction(() => window.digitfit.trouble !== null);
     assert.deepEqual(await page.evaluate(() => window.digitfit.trouble), { problem: 'file', retry: true });
     assert.match(await page.textContent('#problem'), /could not be loaded \(digitfit\.levels\)/);
     // Loaded again whole, the game starts.
-    await page.unroute('**/digitfit.levels*');
+    await page.unroute('**/digitfit.*.levels');
     await Promise.all([page.waitForEvent('load'), page.tap('#retry')]);
     await new Game(page).started();
     await damaged.close();
@@ -966,16 +1114,17 @@ describe('the first second', () => {
     assert.ok(meta('property', 'og:description'));
     // The title screen's background: the bar of a phone's browser and the splash of the installed game match it.
     assert.equal(meta('name', 'theme-color'), '#18203a');
-    const manifest = JSON.parse(readFileSync(join(dist, 'manifest.webmanifest'), 'utf8'));
+    const link = (rel) => page.match(new RegExp(`<link rel="${rel}"[^>]* href="([^"]*)"`))?.[1];
+    const manifest = JSON.parse(readFileSync(join(dist, link('manifest')), 'utf8'));
     assert.equal(manifest.name, 'Digit Fit');
     assert.equal(manifest.theme_color, '#18203a');
     assert.equal(manifest.background_color, '#18203a');
-    for (const icon of [...manifest.icons, { src: meta('property', 'og:image'), sizes: '512x512' }, { src: 'icon-180.png', sizes: '180x180' }]) {
+    for (const icon of [...manifest.icons, { src: meta('property', 'og:image'), sizes: '512x512' }, { src: link('apple-touch-icon'), sizes: '180x180' }]) {
       const png = readFileSync(join(dist, icon.src));
       assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes, icon.src);
     }
     assert.ok(manifest.icons.some((i) => i.purpose === 'maskable'));
-    assert.match(page, /<link rel="icon" type="image\/svg\+xml" href="icon.svg">/);
+    assert.match(readFileSync(join(dist, link('icon')), 'utf8'), /^<svg\b/);
   });
 });
 

@@ -1,6 +1,7 @@
 // A static file server for the browser tests and for playing the web build on this machine. It sends
 // what a web host configured for the build sends: a file's precompressed copy beside it (FILE.br,
-// FILE.gz) to a browser that takes that encoding, else text, code and data gzipped as they go.
+// FILE.gz) to a browser that takes that encoding, else text, code and data gzipped as they go, and
+// the folder's caching headers.
 //   node tests/web/server.js DIR [PORT [HOST]]   serves DIR on http://HOST:PORT/ (default 127.0.0.1:8080)
 import { createReadStream, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -24,6 +25,9 @@ const types = {
 
 // Already compressed: sent as they are.
 const compressed = new Set(['.png']);
+// A name with its bytes' hash in it (make_dist.py) is kept a year; the rest is asked again each time,
+// as the host's sample configuration has it (src/apps/web/host/nginx.conf).
+const hashed = /\.[0-9a-f]{12}\.[a-z]+$/;
 const gzipped = new Map(); // file -> { mtimeMs, size, body }
 
 function gzipOf(file, stat) {
@@ -77,7 +81,7 @@ export function serve(root, { port = 0, host = '127.0.0.1', onSent, encodings = 
     try {
       if (statSync(file).isDirectory()) file = join(file, 'index.html');
       const stat = statSync(file);
-      const headers = { 'Content-Type': types[extname(file)] ?? 'application/octet-stream', 'Cache-Control': 'no-cache' };
+      const headers = { 'Content-Type': types[extname(file)] ?? 'application/octet-stream', 'Cache-Control': hashed.test(file) ? 'public, max-age=31536000, immutable' : 'no-cache' };
       if (!compressed.has(extname(file))) headers.Vary = 'Accept-Encoding';
       const takes = accepted(req.headers['accept-encoding']);
       const send = (body, size, encoding) => {

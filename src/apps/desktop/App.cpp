@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "apps/desktop/DataFolders.h"
 #include "apps/desktop/ImageFile.h"
 #include "backends/sdl/RendererPainter.h"
 #include "data/StoreText.h"
@@ -82,7 +83,12 @@ bool App::StartVideo() {
 }
 
 bool App::FindData(FontFiles& fonts, std::string& assets) {
-  std::vector<std::string> folders = DataFolders();
+  std::string executableDir;
+  if (char* base = SDL_GetBasePath()) {
+    executableDir = base;
+    SDL_free(base);
+  }
+  const std::vector<std::string> folders = DataFolders(executableDir);
   std::string fontFolder = FirstFolderWith(folders, kFontRegular);
   if (!fontFolder.empty()) {
     fonts = {fontFolder + "/" + kFontRegular, fontFolder + "/" + kFontBold};
@@ -93,8 +99,10 @@ bool App::FindData(FontFiles& fonts, std::string& assets) {
   assets = options_.assetsDir;
   if (assets.empty()) assets = FirstFolderWith(folders, "Data/lst_0.txt");
   if (assets.empty()) {
-    log_.Write(engine::LogLevel::Error, "no level data found (looked for Data/lst_0.txt in the data folders); "
-                                        "give the folder with --assets DIR");
+    std::string lookedIn;
+    for (const auto& folder : folders) lookedIn += (lookedIn.empty() ? "" : ", ") + folder;
+    log_.Write(engine::LogLevel::Error, "no level data found (no Data/lst_0.txt in " + lookedIn +
+                                            "); give the folder with --assets DIR");
     return false;
   }
   return true;

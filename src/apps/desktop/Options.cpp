@@ -44,7 +44,7 @@ const char* const kAbout =
 // The desktop game's command line, read into o.
 cli::CommandLine Declared(const std::string& program, Options& o) {
   cli::CommandLine line(program, kAbout);
-  line.Flag("--version", o.version, "print the version and quit");
+  line.Version(o.version);
   // A file or a folder: an empty name is refused with whenEmpty.
   auto path = [](std::string& into, const char* whenEmpty) {
     return [&into, whenEmpty](const std::string& v) -> std::string {

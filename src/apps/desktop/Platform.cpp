@@ -162,24 +162,4 @@ std::optional<std::string> DesktopTransfer::AskForText() {
   return pasted;
 }
 
-std::string FirstFolderWith(const std::vector<std::string>& folders, const std::string& file) {
-  std::error_code ec;
-  for (const auto& folder : folders)
-    if (!folder.empty() && std::filesystem::is_regular_file(std::filesystem::path(folder) / file, ec)) return folder;
-  return {};
-}
-
-std::vector<std::string> DataFolders() {
-  std::vector<std::string> folders;
-  if (char* base = SDL_GetBasePath()) {
-    folders.push_back(std::string(base) + "assets");
-    // An install moved to another prefix still finds its data beside its bin folder.
-    folders.push_back(std::string(base) + "../share/digitfit");
-    SDL_free(base);
-  }
-  folders.push_back(DIGITFIT_INSTALLED_DATA_DIR);
-  folders.push_back(DIGITFIT_BUILD_ASSETS_DIR);
-  return folders;
-}
-
 }  // namespace digitfit::sdl

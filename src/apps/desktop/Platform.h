@@ -79,10 +79,4 @@ class DesktopTransfer : public engine::ITransfer {
   engine::ILog& log_;
 };
 
-// The first folder of the list that holds the file (a path relative to it), or nothing.
-std::string FirstFolderWith(const std::vector<std::string>& folders, const std::string& file);
-// Where the game looks for its data, in order: beside the executable, the data folder of the
-// install it belongs to, the configured install folder, the source tree it was built from.
-std::vector<std::string> DataFolders();
-
 }  // namespace digitfit::sdl

@@ -6,6 +6,7 @@
 
 #include "apps/desktop/App.h"
 #include "apps/desktop/Options.h"
+#include "data/Version.h"
 
 int main(int argc, char** argv) {
   using namespace digitfit::sdl;
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (parsed.options.version) {
-    std::cout << "digitfit " << DIGITFIT_VERSION << '\n';
+    std::cout << "digitfit " << digitfit::GameVersion() << '\n';
     return 0;
   }
   try {

@@ -11,7 +11,7 @@ namespace digitfit::sim {
 namespace {
 
 // The headless game's command line, read into o.
-cli::CommandLine Declared(Options& o) {
+cli::CommandLine Declared(Options& o, bool& version) {
   cli::CommandLine line("digitfit-sim", "Reads one command a line from standard input and answers in JSON.\n");
   line.Value("--assets", "DIR", "the folder of the resources, a level is DIR/Data/NAME.txt\n(default: the game's own)",
              [&o](const std::string& v) {
@@ -26,6 +26,7 @@ cli::CommandLine Declared(Options& o) {
   line.Seed("the seed of the game's random numbers (default: 1)", [&o](uint64_t seed) { o.seed = seed; });
   line.Start("the first scene: the title, or the game at once (default: title)", o.start);
   line.Size("--screen", "the screen's size in pixels (default: 750x1334)", o.screenWidth, o.screenHeight);
+  line.Version(version);
   return line;
 }
 
@@ -34,7 +35,7 @@ cli::CommandLine Declared(Options& o) {
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   ParsedOptions result;
   result.options.assetsDir = DIGITFIT_ASSETS_DIR;
-  cli::CommandLine line = Declared(result.options);
+  cli::CommandLine line = Declared(result.options, result.version);
   result.error = line.Parse(args);
   result.help = line.HelpAsked();
   return result;
@@ -42,12 +43,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
 
 std::string UsageLine() {
   Options unused;
-  return Declared(unused).Usage();
+  bool version = false;
+  return Declared(unused, version).Usage();
 }
 
 std::string HelpText() {
   Options unused;
-  return Declared(unused).Help();
+  bool version = false;
+  return Declared(unused, version).Help();
 }
 
 }  // namespace digitfit::sim

@@ -23,6 +23,7 @@ struct Options {
 struct ParsedOptions {
   Options options;
   bool help = false;
+  bool version = false;
   std::string error;  // empty when the line was understood
 };
 

@@ -3,6 +3,7 @@
 
 #include "apps/sim/Options.h"
 #include "apps/sim/SimSession.h"
+#include "data/Version.h"
 
 int main(int argc, char** argv) {
   using namespace digitfit::sim;
@@ -13,6 +14,10 @@ int main(int argc, char** argv) {
   }
   if (parsed.help) {
     std::cout << HelpText();
+    return 0;
+  }
+  if (parsed.version) {
+    std::cout << "digitfit-sim " << digitfit::GameVersion() << '\n';
     return 0;
   }
   SimSession session(parsed.options);

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Puts the browser build together in one static folder: the program (digitfit.js, minified, and
 digitfit.wasm), the levels' pack (digitfit.levels), the page (index.html with shell.js written into
-it), the manifest, the icons drawn from the game's SVG icon, and the service worker. The build's version is
-a hash of everything that goes in, written into the page, into the addresses of the build's files
-and into the name of the worker's cache. Every file that compresses is also written precompressed
-beside itself, FILE.gz (zopfli) and FILE.br (brotli), for a server to send as they are.
+it), the manifest, the icons drawn from the game's SVG icon, and the service worker. Every file but
+the page and the worker is named by a hash of its bytes (digitfit.0123456789ab.wasm), so that a host
+may let browsers keep it for a year: new bytes come under a new name. The page names them (@FILE:NAME@
+in index.html, @NAMES@ in its script); the build's version, a hash of everything that goes in, is
+written into the page and into the worker, whose cache it names. Every file that compresses is also
+written precompressed beside itself, FILE.gz (zopfli) and FILE.br (brotli), for a server to send as
+they are.
 
     make_dist.py --program DIR --levels FILE --page DIR --icon SVG --out DIR
                  [--rsvg-convert PROGRAM] [--terser PROGRAM] [--zopfli PROGRAM] [--brotli PROGRAM]
@@ -21,8 +24,11 @@ import tempfile
 
 PROGRAM = ['digitfit.js', 'digitfit.wasm']
 LEVELS = 'digitfit.levels'
-# The files whose addresses carry the version.
-VERSIONED = PROGRAM + [LEVELS]
+# Named by themselves: the page, which names the rest, the worker, whose address cannot change, and
+# version.txt, which names the build.
+UNHASHED = ['index.html', 'sw.js', 'version.txt']
+MANIFEST = 'manifest.webmanifest'
+HASH_DIGITS = 12
 # The progress bar counts these as they arrive.
 COUNTED = ['digitfit.wasm', LEVELS]
 PAGE = ['manifest.webmanifest', 'sw.js']
@@ -54,6 +60,45 @@ def minify(terser, source, out):
     env['NODE_PATH'] = os.pathsep.join(p for p in [env.get('NODE_PATH'), modules] if p)
     subprocess.run([terser, source, '--compress', '--mangle', 'reserved=[Module]', '--toplevel', '--output', out],
                    check=True, env=env)
+
+
+def hashed_name(work, name):
+    """NAME.HASH.EXT for the file's bytes."""
+    with open(os.path.join(work, name), 'rb') as f:
+        digest = hashlib.sha256(f.read()).hexdigest()[:HASH_DIGITS]
+    stem, ext = os.path.splitext(name)
+    return f'{stem}.{digest}{ext}'
+
+
+def rename_by_content(work, names):
+    """Renames each file to its hashed name; the manifest last, once it names the renamed icons."""
+    renamed = {}
+    for name in names:
+        if name not in UNHASHED and name != MANIFEST:
+            renamed[name] = hashed_name(work, name)
+    path = os.path.join(work, MANIFEST)
+    with open(path, encoding='utf-8') as f:
+        manifest = json.load(f)
+    for icon in manifest.get('icons', []):
+        if icon['src'] not in renamed:
+            raise SystemExit(f'make_dist: the manifest names {icon["src"]}, which the build does not make')
+        icon['src'] = renamed[icon['src']]
+    with open(path, 'w', encoding='utf-8') as f:
+        json.dump(manifest, f, indent=2)
+        f.write('\n')
+    renamed[MANIFEST] = hashed_name(work, MANIFEST)
+    for name, new in renamed.items():
+        os.rename(os.path.join(work, name), os.path.join(work, new))
+    return renamed
+
+
+def name_files(text, renamed):
+    """The page's @FILE:NAME@ as the file's hashed name; a name the build does not make stops it."""
+    def one(m):
+        if m.group(1) not in renamed:
+            raise SystemExit(f'make_dist: the page names {m.group(1)}, which the build does not make')
+        return renamed[m.group(1)]
+    return re.sub(r'@FILE:([\w.-]+)@', one, text)
 
 
 def compress(work, names, zopfli, brotli):
@@ -124,21 +169,20 @@ def main():
                 digest.update(f.read() + b'\0')
         version = digest.hexdigest()[:16]
 
-        def address(name):
-            return f'{name}?v={version}' if name in VERSIONED else name
-
+        renamed = rename_by_content(work, names)
         # The offline copy: everything but the worker itself and the icons, which the browser asks for
         # only to install the game or show it in a list, and which the worker keeps once it has.
-        files = [address(name) for name in names if name != 'sw.js' and not name.endswith('.png')]
-        sizes = {name: os.path.getsize(os.path.join(work, name)) for name in COUNTED}
+        files = sorted(['index.html'] + [new for name, new in renamed.items() if not name.endswith('.png')])
+        sizes = {name: os.path.getsize(os.path.join(work, renamed[name])) for name in COUNTED}
         for name in ['index.html', 'sw.js']:
             path = os.path.join(work, name)
             with open(path, encoding='utf-8') as f:
                 text = f.read()
-            text = (text.replace('@VERSION@', version).replace('@FILES@', json.dumps(files))
-                    .replace('@SIZES@', json.dumps(sizes)))
+            text = (name_files(text, renamed).replace('@VERSION@', version).replace('@FILES@', json.dumps(files))
+                    .replace('@SIZES@', json.dumps(sizes)).replace('@NAMES@', json.dumps(renamed, sort_keys=True)))
             with open(path, 'w', encoding='utf-8') as f:
                 f.write(text)
+        names = sorted(os.listdir(work))
         compress(work, names, args.zopfli, args.brotli)
         with open(os.path.join(work, 'version.txt'), 'w', encoding='utf-8') as f:
             f.write(version + '\n')

@@ -97,6 +97,8 @@ void CommandLine::Start(const std::string& help, std::string& start) {
   });
 }
 
+void CommandLine::Version(bool& asked) { Flag("--version", asked, "print the version and quit"); }
+
 std::string CommandLine::Parse(const std::vector<std::string>& args) {
   // CLI11 takes the arguments last first.
   std::vector<std::string> reversed(args.rbegin(), args.rend());

@@ -42,6 +42,7 @@ class CommandLine {
   void Seed(const std::string& help, std::function<void(uint64_t)> set);
   // The first screen: "title" or "game".
   void Start(const std::string& help, std::string& start);
+  void Version(bool& asked);
 
   // Reads the arguments, the program's name excluded: the first mistake, empty when every one was understood.
   std::string Parse(const std::vector<std::string>& args);

@@ -39,7 +39,9 @@
   });
 
   // ---- loading, and what the player is told when it fails -------------------------------------------
-  const address = (name) => name + '?v=' + VERSION;
+  // Each file of the build under the name that its bytes give it (make_dist.py).
+  const NAMES = @NAMES@;
+  const address = (name) => NAMES[name] || name;
   class LoadError extends Error {
     constructor(problem, message) {
       super(message);
@@ -331,7 +333,7 @@
     canvas,
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
-    // Every file of one build carries its version, so that a new build is never mixed with cached parts of an old one.
+    // Every file of one build is named by its bytes, so that a new build is never mixed with cached parts of an old one.
     locateFile: address,
     onAbort: (what) => cannotRun('it stopped: ' + what),
     // The program starts once its code and the levels are here.

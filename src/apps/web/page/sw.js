@@ -8,7 +8,7 @@
 const VERSION = '@VERSION@';
 const CACHE = 'digitfit-' + VERSION;
 const FILES = @FILES@;
-const KEPT_WHEN_ASKED = /\/icon-[\w-]+\.png$/;
+const KEPT_WHEN_ASKED = /\/icon-[\w.-]+\.png$/;
 
 self.addEventListener('install', (event) => {
   event.waitUntil(
@@ -16,12 +16,12 @@ self.addEventListener('install', (event) => {
       const cache = await caches.open(CACHE);
       await Promise.all(
         FILES.map(async (url) => {
-          // A file with the build's hash in its address is the page's own, just loaded: the HTTP cache
-          // has it. So has the page itself, unless that was another build's; the rest is asked for
-          // again (an unchanged file costs only its headers).
+          // Every file but the page is named by its bytes: whatever copy the HTTP cache has is this
+          // build's, most likely the one the page has just loaded. So is the page, unless that was
+          // another build's. A refusal kept there is asked again.
           const page = url === 'index.html';
-          let response = await fetch(new Request(page ? './' : url, { cache: url.includes('?v=') || page ? 'force-cache' : 'no-cache' }));
-          if (page && !(response.ok && (await response.clone().text()).includes(VERSION)))
+          let response = await fetch(new Request(page ? './' : url, { cache: 'force-cache' }));
+          if (!response.ok || (page && !(await response.clone().text()).includes(VERSION)))
             response = await fetch(new Request(url, { cache: 'no-cache' }));
           if (!response.ok) throw new Error(url + ': ' + response.status);
           if (page && !(await response.clone().text()).includes(VERSION)) throw new Error('index.html belongs to another build');
