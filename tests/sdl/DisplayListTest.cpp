@@ -28,6 +28,16 @@ DrawItem Fill(int owner, PixelRect rect, Rgba color, PixelRect clip = {0, 0, 64,
   return item;
 }
 
+DrawItem Rounded(DrawItem item, int radius) {
+  item.radius = radius;
+  return item;
+}
+DrawItem Marked(DrawItem item, engine::MarkShape shape) {
+  item.kind = DrawItem::Kind::FillMark;
+  item.mark = shape;
+  return item;
+}
+
 bool Inside(const PixelRect& outer, const PixelRect& inner) {
   return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
          inner.y + inner.h <= outer.y + outer.h;
@@ -96,6 +106,9 @@ TEST(AddChanges, DamagesWhatEachKindOfChangeTouches) {
       {"gone", {base[0], base[2]}, {{20, 0, 10, 10}}, 100},
       {"new", {base[0], base[1], Fill(5, {0, 40, 5, 5}, green), base[2]}, {{0, 40, 5, 5}}, 25},
       {"clipped", {base[0], Fill(1, {20, 0, 10, 10}, red, {0, 0, 25, 64}), base[2]}, {{25, 0, 5, 10}}, 100},
+      {"rounded", {base[0], Rounded(Fill(1, {20, 0, 10, 10}, red), 3), base[2]}, {{20, 0, 10, 10}}, 100},
+      {"a mark over it", {base[0], base[1], Marked(Fill(1, {20, 0, 10, 10}, green), engine::MarkShape::Stripes), base[2]},
+       {{20, 0, 10, 10}}, 100},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
