@@ -12,7 +12,7 @@
 //              page, at CPU 1x and 6x (tests/web/tapbench.js; TAP_RATES sets the throttlings)
 //   node tests/web/bench.js [DIST [REFERENCE_DIST]]     RUNS sets the runs of each timing (default 5)
 // With REFERENCE_DIST (another build, an older one say), every start row measures both builds,
-// taking turns, and shows the reference's figure in brackets.
+// taking turns, and shows the reference's figure in brackets; the taps are timed on both too.
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -254,7 +254,10 @@ if (process.env.IDLE_ROUNDS !== '0') {
 }
 
 // ---- taps
-await tapRows(browser, builds[0].brotli.url, row, { rates: (process.env.TAP_RATES ?? '1,6').split(',').map(Number) });
+await tapRows(browser, builds[0].brotli.url, row, {
+  rates: (process.env.TAP_RATES ?? '1,6').split(',').map(Number),
+  reference: builds[1]?.brotli.url ?? null,
+});
 
 await browser.close();
 await browserServer.close();

@@ -228,7 +228,9 @@ export async function gameTaps(context, url, rate, level, maxNumbers) {
 // The rows: for each throttling, the game's taps by kind beside the bare page's, and how much slower
 // the throttled main thread is in fact (DevTools suspends it in slices, which a loaded machine
 // stretches): the bare page's fixed arithmetic against its time unthrottled.
-export async function tapRows(browser, url, row, { rates = [1, 6], levels = [0, 299], numbers = 4, bareCount = 12 } = {}) {
+// With a reference build's address too, its taps are made in the same run, level after level in
+// turn with the game's, and shown after the game's rows.
+export async function tapRows(browser, url, row, { rates = [1, 6], levels = [0, 299], numbers = 4, bareCount = 12, reference = null } = {}) {
   const fmt = (v) => (Number.isFinite(v) ? v.toFixed(1) : '-');
   const signed = (v) => (Number.isFinite(v) && v >= 0 ? `+${fmt(v)}` : fmt(v));
   const m = (list, key) => median(list.map((t) => t[key]));
@@ -242,29 +244,32 @@ export async function tapRows(browser, url, row, { rates = [1, 6], levels = [0, 
       await context.close();
       continue;
     }
-    const game = { select: [], place: [], dialog: [] };
+    const builds = [{ name: '', url, taps: { select: [], place: [], dialog: [] } }];
+    if (reference) builds.push({ name: ', reference', url: reference, taps: { select: [], place: [], dialog: [] } });
     for (const level of levels) {
-      const taps = await gameTaps(context, url, rate, level, numbers);
-      for (const kind of Object.keys(game)) game[kind].push(...taps[kind]);
+      for (const build of builds) {
+        const taps = await gameTaps(context, build.url, rate, level, numbers);
+        for (const kind of Object.keys(build.taps)) build.taps[kind].push(...taps[kind]);
+      }
     }
     await context.close();
     const barePainted = m(bare, 'painted');
     row(`tap at CPU ${rate}x: bare canvas page (median of ${bare.length})`,
       `work ${fmt(m(bare, 'work'))} ms, all ${fmt(m(bare, 'all'))} ms, painted ${fmt(barePainted)} ms` +
       (rate === 1 ? '' : `; its fixed work takes ${fmt(fixed / fixedAt1)}x its time at 1x`));
-    for (const kind of ['select', 'place', 'dialog']) {
-      const list = game[kind];
+    for (const build of builds) for (const kind of ['select', 'place', 'dialog']) {
+      const list = build.taps[kind];
       const worst = Math.max(...list.map((t) => t.work));
-      row(`tap at CPU ${rate}x: ${kind} (median of ${list.length})`,
+      row(`tap at CPU ${rate}x: ${kind}${build.name} (median of ${list.length})`,
         `work ${fmt(m(list, 'work'))} ms (most ${fmt(worst)}; input ${fmt(m(list, 'input'))}, frame ${fmt(m(list, 'frame'))}), ` +
         `all ${fmt(m(list, 'all'))} ms, painted ${fmt(m(list, 'painted'))} ms, ${signed(m(list, 'painted') - barePainted)} ms on the bare page; ` +
         `after it ${fmt(m(list, 'afterFrames'))} frames, ${fmt(m(list, 'after'))} ms`,
-        rate === 6 ? 'work <= 6 ms, painted <= +2 ms' : '');
+        rate === 6 && !build.name ? 'work <= 6 ms, painted <= +2 ms' : '');
     }
   }
 }
 
-// Run by itself: node tests/web/tapbench.js [DIST]   (TAP_RATES=1,6 and TAP_NUMBERS=4 pick the runs,
+// Run by itself: node tests/web/tapbench.js [DIST [REFERENCE_DIST]]   (TAP_RATES=1,6 and TAP_NUMBERS=4 pick the runs,
 // FLAGS adds browser flags; TAP_TRACE=PREFIX keeps each level's trace, TAP_PROFILE=PREFIX a CPU profile)
 if (import.meta.url === `file://${process.argv[1]}`) {
   const { resolve, join } = await import('node:path');
@@ -275,10 +280,13 @@ if (import.meta.url === `file://${process.argv[1]}`) {
   const server = await serve(resolve(process.argv[2] ?? join(root, 'build-web/dist')));
   const browser = await launch((process.env.FLAGS ?? '').split(' ').filter(Boolean));
   const rows = [];
+  const referenceServer = process.argv[3] ? await serve(resolve(process.argv[3])) : null;
   await tapRows(browser, server.url, (...r) => rows.push(r), {
     rates: (process.env.TAP_RATES ?? '1,6').split(',').map(Number),
     numbers: Number(process.env.TAP_NUMBERS ?? 4),
+    reference: referenceServer?.url ?? null,
   });
+  await referenceServer?.close();
   await browser.close();
   await server.close();
   const width = Math.max(...rows.map((r) => r[0].length));
