@@ -8,9 +8,11 @@
 //              longest task of the main thread while the game starts, from the long-task entries
 //   first      navigation to the first frame on localhost, a first visit and a repeat visit
 //   idle       CPU of all the browser's processes over 10 s on the game screen, beside a static page
+//   taps       a tap's work on the main thread and its latency to the screen, beside a bare canvas
+//              page, at CPU 1x and 6x (tests/web/tapbench.js; TAP_RATES sets the throttlings)
 //   node tests/web/bench.js [DIST [REFERENCE_DIST]]     RUNS sets the runs of each timing (default 5)
-// With REFERENCE_DIST (another build, an older one say), every row but idle measures both builds,
-// taking turns, and shows the reference's figure in brackets.
+// With REFERENCE_DIST (another build, an older one say), every start row measures both builds,
+// taking turns, and shows the reference's figure in brackets; the taps are timed on both too.
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -19,16 +21,13 @@ import { chromium } from 'playwright-core';
 import { chromiumFlags, findChromium, networks, phone, recordLongTasks, throttle } from './browser.js';
 import { Game } from './game.js';
 import { serve } from './server.js';
+import { median, tapRows } from './tapbench.js';
 
 const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 const dist = resolve(process.argv[2] ?? join(root, 'build-web/dist'));
 const reference = process.argv[3] ? resolve(process.argv[3]) : null;
 const runs = Number(process.env.RUNS ?? 5);
 
-const median = (values) => {
-  const v = [...values].sort((a, b) => a - b);
-  return v.length % 2 ? v[(v.length - 1) / 2] : (v[v.length / 2 - 1] + v[v.length / 2]) / 2;
-};
 const list = (values) => `[${values.map((v) => v.toFixed(0)).join(', ')}]`;
 
 let sent = null; // path -> bytes, while a first visit is counted
@@ -253,6 +252,12 @@ if (process.env.IDLE_ROUNDS !== '0') {
   // /proc counts in hundredths of a second: a static page's few ticks are kept at one at least.
   row('  ratio', `${(median(gameCpu) / Math.max(median(staticCpu), 10)).toFixed(2)}`, '<= 1.5');
 }
+
+// ---- taps
+await tapRows(browser, builds[0].brotli.url, row, {
+  rates: (process.env.TAP_RATES ?? '1,6').split(',').map(Number),
+  reference: builds[1]?.brotli.url ?? null,
+});
 
 await browser.close();
 await browserServer.close();

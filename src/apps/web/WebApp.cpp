@@ -8,6 +8,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "apps/web/CanvasPainter.h"
 #include "data/Common.h"
 #include "scenes/Scenes.h"
 #include "ui/MoveDialog.h"
@@ -36,12 +37,13 @@ EM_JS(void, page_levels_take, (char* out), {
   HEAPU8.set(Module.digitfitLevels, out);
   Module.digitfitLevels = null;
 });
-EM_JS(void, page_loop_state, (double frames, double draws, int paused, int waitMillis), {
+EM_JS(void, page_loop_state, (double frames, double draws, int paused, int waitMillis, double painted), {
   var loop = Module.digitfitLoop;
   loop.frames = frames;
   loop.draws = draws;
   loop.paused = paused != 0;
   loop.waitMillis = waitMillis;
+  loop.painted = painted;
 });
 // clang-format on
 
@@ -82,8 +84,7 @@ bool WebApp::StartLibraries() { return view_.StartLibraries(log_); }
 
 bool WebApp::OpenCanvas() {
   // The window is the canvas in device pixels, without SDL_WINDOW_ALLOW_HIGHDPI: the page's CSS sizes
-  // the canvas, and every renderer (WebGL, or SDL's software one without it) then fills all of it at
-  // full resolution. Made the usual way, the software renderer would draw into a corner.
+  // the canvas, which is painted at full resolution.
   sdl::ViewSettings canvas;
   canvas.title = "Digit Fit";
   canvas.width = page_canvas_width();
@@ -96,13 +97,10 @@ bool WebApp::OpenCanvas() {
     canvas.width = static_cast<int>(std::lround(cssW * ratio));
     canvas.height = static_cast<int>(std::lround(cssH * ratio));
   }
-  // WebGL where the browser has it, else SDL's software renderer by itself. The window is made for
-  // WebGL at once (the renderer would make it again otherwise), and its picture needs no depth.
-  canvas.windowFlags = SDL_WINDOW_OPENGL;
-  canvas.rendererFlags = 0;
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   canvas.cannotOpen = "cannot open the canvas";
-  canvas.cannotDraw = "cannot draw on the canvas";
+  canvas.painter = [](SDL_Window* window, engine::ILog&) -> std::unique_ptr<sdl::Painter> {
+    return std::make_unique<CanvasPainter>(window);
+  };
   canvas.labels = &labels_;
   canvas.dotsPerInch = [](int) { return kCssPixelsPerInch * static_cast<float>(emscripten_get_device_pixel_ratio()); };
   canvas.shape = [] {
@@ -112,8 +110,7 @@ bool WebApp::OpenCanvas() {
     return engine::Vec2{static_cast<float>(w), static_cast<float>(h)};
   };
   if (!view_.Open(canvas, log_)) return false;
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(view_.renderer(), &info) == 0) log_.Write(engine::LogLevel::Info, std::string("renderer: ") + info.name);
+  log_.Write(engine::LogLevel::Info, "renderer: " + view_.painter().Name());
   return true;
 }
 
@@ -182,7 +179,11 @@ void WebApp::Frame() {
   step.CatchUp();
   // A level just finished is progress the player should know how to keep: told in this frame's picture.
   if (adviseKeeping_) AdviseKeeping();
-  if (view_.DrawIfNeeded() && view_.frames() == 1) page_first_frame();
+  if (view_.DrawIfNeeded()) {
+    if (view_.frames() == 1) page_first_frame();
+    const engine::IScreen& screen = view_.screen();
+    painted_ = static_cast<double>(view_.drawer().damage().Area()) / (static_cast<double>(screen.Width()) * screen.Height());
+  }
   inFrame_ = false;
   std::vector<SDL_Event> deferred;
   deferred.swap(deferred_);
@@ -290,6 +291,11 @@ void WebApp::Paste(const std::string& text) {
   Wake();
 }
 
+void WebApp::Redraw() {
+  view_.Invalidate();
+  Wake();
+}
+
 bool WebApp::Back() {
   view_.step().CatchUp();
   const bool taken = game_->Back();
@@ -298,7 +304,7 @@ bool WebApp::Back() {
 }
 
 void WebApp::Publish() {
-  page_loop_state(static_cast<double>(frames_), static_cast<double>(view_.frames()), paused_ ? 1 : 0, waitMillis_);
+  page_loop_state(static_cast<double>(frames_), static_cast<double>(view_.frames()), paused_ ? 1 : 0, waitMillis_, painted_);
 }
 
 }  // namespace digitfit::web

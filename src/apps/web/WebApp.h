@@ -48,6 +48,9 @@ class WebApp {
   // The browser's back gesture: false when there is nothing to go back from (the page then lets the
   // browser leave it).
   bool Back();
+  // The canvas lost its pixels (the browser dropped and restored its context): the next frame paints
+  // all of them.
+  void Redraw();
   // The page settled which tab writes the store.
   void StoreLockSettled();
   // The browser's answer on persistent storage: 1 granted, 0 refused, -1 it cannot tell; and
@@ -105,6 +108,7 @@ class WebApp {
   std::optional<int64_t> deadline_;  // the routine's deadline that the paused loop sleeps until
   long timer_ = 0;  // the page's timer that wakes the loop at the next routine's deadline
   uint64_t frames_ = 0;
+  double painted_ = 0.0;  // the share of the canvas that the last drawing painted
 };
 
 }  // namespace digitfit::web

@@ -28,8 +28,8 @@
     // failed ('connection', 'file' or 'browser'), with whether "try again" is offered.
     trouble: null,
     // The browser loop: its turns, the pictures drawn, whether it sleeps, and for how long before a
-    // routine of the game is due (-1: until input).
-    loop: { frames: 0, draws: 0, paused: false, waitMillis: -1 },
+    // routine of the game is due (-1: until input); the share of the canvas the last drawing painted.
+    loop: { frames: 0, draws: 0, paused: false, waitMillis: -1, painted: 0 },
     // Who writes the store: 'pending', 'held' (this tab), 'elsewhere' (another tab), 'none' (no Web Locks).
     storeLock: 'pending',
     query(line) {
