@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Benchmarks of the desktop game, each beside a bare SDL2 + SDL2_ttf program of ours that opens the
-# same window, draws one line of text and quits (digitfit_ref_window):
+# same window, draws one line of text and quits (digitfit_ref_window, and digitfit_ref_screenshot
+# that also writes the window to a PNG file), in the same run:
 #   start    wall time from launch to the first frame on screen (the title), then exit
-#   memory   peak resident memory of those same runs
+#   shot     wall time from launch to a screenshot of the title written (--screenshot F --after 0) and
+#            the exit
+#   memory   peak resident memory of the start runs
 #   idle     CPU time of the game scene left alone for 10 s
 #   redraw   one full redraw of the game scene at 1080 x 1920 with SDL's software renderer
+# The reference draws as SDL chooses for a window (OpenGL where there is one); the game draws with
+# SDL's software renderer into the window's own pixels, and the rows marked "same drawing" time the
+# reference drawing that way too, so that they show what the game itself adds.
 # Runs in a virtual X server. Usage: scripts/bench-sdl.sh [RUNS]   (BUILD_DIR picks the build folder;
 # BENCH_START_ONLY=1 measures start and memory only, as scripts/bench-web.sh does beside the browser build;
 # JOBS the build's parallelism, default every core)
@@ -18,41 +24,52 @@ if [ -z "${DIGITFIT_BENCH_INSIDE_X:-}" ]; then
     command -v "$tool" >/dev/null || { echo "bench-sdl: $tool is missing (Debian: xvfb, time)" >&2; exit 1; }
   done
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DDIGITFIT_BUILD_TESTS=OFF -DDIGITFIT_BUILD_BENCHMARKS=OFF >/dev/null
-  cmake --build "$build" -j "${JOBS:-$(nproc)}" --target digitfit digitfit_ref_window >/dev/null
+  cmake --build "$build" -j "${JOBS:-$(nproc)}" --target digitfit digitfit_ref_window digitfit_ref_screenshot >/dev/null
   DIGITFIT_BENCH_INSIDE_X=1 exec xvfb-run -a -s "-screen 0 1200x2000x24" bash "$0" "$@"
 fi
 
 game=$build/src/apps/desktop/digitfit
 ref=$build/src/apps/desktop/digitfit_ref_window
+ref_shot=$build/src/apps/desktop/digitfit_ref_screenshot
+software=(env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 window=375x667
 
-# One run: "seconds kilobytes".
+# One run: "seconds kilobytes", the seconds to the microsecond (time's own are hundredths).
 measure() {
-  /usr/bin/time -f "%e %M" -o "$work/t" "$@" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; exit 1; }
-  cat "$work/t"
+  local t0=$EPOCHREALTIME
+  /usr/bin/time -f "%M" -o "$work/t" "$@" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; exit 1; }
+  local t1=$EPOCHREALTIME
+  echo "$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", b - a }') $(cat "$work/t")"
 }
 median() { sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 
-: >"$work/game"
-: >"$work/ref"
-# Alternate the two so that neither gets the warmer caches.
+for f in game ref ref-sw game-shot ref-shot ref-shot-sw; do : >"$work/$f"; done
+# In turns, so that none gets the warmer caches.
 for i in $(seq "$runs"); do
   measure "$game" --prefs "$work/prefs.txt" --window $window --bench-first-frame >>"$work/game"
   measure "$ref" --window $window >>"$work/ref"
+  measure "${software[@]}" "$ref" --window $window >>"$work/ref-sw"
+  measure "$game" --prefs "$work/prefs.txt" --window $window --screenshot "$work/game.png" --after 0 >>"$work/game-shot"
+  measure "$ref_shot" --window $window --screenshot "$work/ref.png" >>"$work/ref-shot"
+  measure "${software[@]}" "$ref_shot" --window $window --screenshot "$work/ref.png" >>"$work/ref-shot-sw"
 done
-g_start=$(cut -d' ' -f1 "$work/game" | median)
-r_start=$(cut -d' ' -f1 "$work/ref" | median)
+seconds() { cut -d' ' -f1 "$work/$1" | median; }
 g_rss=$(cut -d' ' -f2 "$work/game" | median)
 r_rss=$(cut -d' ' -f2 "$work/ref" | median)
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+row() { # WHAT GAME REFERENCE GOAL
+  printf '%-40s %11.3fs %11.3fs %8s %s\n' "$1" "$(seconds "$2")" "$(seconds "$3")" "$(ratio "$(seconds "$2")" "$(seconds "$3")")" "$4"
+}
 
-printf '%-34s %12s %12s %8s %s\n' "" digitfit reference ratio goal
-printf '%-34s %11.3fs %11.3fs %8s %s\n' "start to first frame (median of $runs)" "$g_start" "$r_start" \
-  "$(ratio "$g_start" "$r_start")" "<= 1.5"
-printf '%-34s %10d kB %9d kB %8s %s\n' "peak resident memory (median)" "$g_rss" "$r_rss" "$(ratio "$g_rss" "$r_rss")" \
+printf '%-40s %12s %12s %8s %s\n' "" digitfit reference ratio goal
+row "start to first frame (median of $runs)" game ref "<= 1.05"
+row "  the same, same drawing" game ref-sw ""
+row "start, screenshot, exit (median)" game-shot ref-shot "<= 1.15"
+row "  the same, same drawing" game-shot ref-shot-sw ""
+printf '%-40s %10d kB %9d kB %8s %s\n' "peak resident memory (median)" "$g_rss" "$r_rss" "$(ratio "$g_rss" "$r_rss")" \
   "<= 1.5"
 [ -z "${BENCH_START_ONLY:-}" ] || exit 0
 

@@ -5,8 +5,9 @@
 #   "Fast 4G" link the first frame of a first visit and of a repeat visit (the offline copy); on its
 #   "Slow 4G" link the first paint beside a bare page's; the longest task of the page's main thread
 #   while the game starts; the first frame on localhost; the idle CPU of the whole browser on the
-#   game screen beside a static page. Usage: scripts/bench-web.sh [RUNS [REFERENCE_DIST]]: with a
-#   second build's folder (an older build, say), each start row measures both, taking turns.
+#   game screen beside a static page; a tap's main-thread work and its latency to the screen beside a
+#   bare full-screen canvas page, at CPU 1x and 6x. Usage: scripts/bench-web.sh [RUNS [REFERENCE_DIST]]:
+#   with a second build's folder (an older build, say), each start row measures both, taking turns.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-7}

@@ -15,6 +15,7 @@
 #include "FaultyFileOps.h"
 #include "platform/FilePrefs.h"
 #include "TestFiles.h"
+#include "platform/MemoryFileOps.h"
 
 namespace fs = std::filesystem;
 
@@ -497,6 +498,36 @@ TEST_F(FilePrefsTest, ASecondCopyOnTheStoreReadsItAndSavesNothing) {
   platform::FilePrefs third(path, &log);
   EXPECT_EQ(third.access(), PrefsAccess::Saving);
   EXPECT_EQ(third.GetInt("CURRENT_LEVEL", 0), 4);
+}
+
+// The store on files held in memory (the browser's) behaves as on a disk: values survive a reopen,
+// a save leaves no temporary file, a damaged store is set aside, a stray temporary file goes.
+TEST_F(FilePrefsTest, TheStoreOnFilesHeldInMemoryKeepsItsPromises) {
+  platform::MemoryFileOps memory;
+  memory.AddFolder("/store");
+  const std::string at = "/store/store.txt";
+  {
+    platform::FilePrefs prefs(at, &log, Origin::GameDefault, &memory);
+    prefs.SetInt("TOTAL_COIN", 190);
+    ASSERT_TRUE(prefs.Save());
+    prefs.SetInt("TOTAL_COIN", 240);
+    ASSERT_TRUE(prefs.Save());
+  }
+  ASSERT_NE(memory.Contents(at), nullptr);
+  EXPECT_EQ(*memory.Contents(at), "# digitfit preferences\nTOTAL_COIN=240\n");
+  EXPECT_EQ(memory.List("/store"), (std::vector<std::string>{"store.txt", "store.txt.lock"}));
+  EXPECT_EQ(platform::FilePrefs(at, &log, Origin::GameDefault, &memory).GetInt("TOTAL_COIN", 0), 240);
+
+  memory.Put(at + ".tmp.a1B2c3", "# digitfit preferences\nTOTAL_COIN=1\n");
+  memory.Put(at, "garbage\x01");
+  log.Clear();
+  platform::FilePrefs damaged(at, &log, Origin::GameDefault, &memory);
+  EXPECT_FALSE(damaged.HasKey("TOTAL_COIN"));
+  ASSERT_FALSE(damaged.setAside().empty());
+  ASSERT_NE(memory.Contents(damaged.setAside()), nullptr);
+  EXPECT_EQ(*memory.Contents(damaged.setAside()), "garbage\x01");
+  EXPECT_EQ(memory.Contents(at + ".tmp.a1B2c3"), nullptr) << "the stray temporary file goes";
+  EXPECT_EQ(log.lines().size(), 1u);
 }
 
 }  // namespace

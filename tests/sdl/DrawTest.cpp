@@ -8,6 +8,7 @@
 #include <string>
 
 #include "TestEnv.h"
+#include "backends/sdl/RendererPainter.h"
 #include "backends/sdl/SceneDrawer.h"
 #include "backends/sdl/TextCache.h"
 #include "backends/sdl/TtfText.h"
@@ -52,6 +53,7 @@ class DrawTest : public ::testing::Test {
   void Release() {
     drawer.reset();
     texts.reset();
+    painter.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
     renderer = nullptr;
@@ -66,8 +68,9 @@ class DrawTest : public ::testing::Test {
     ASSERT_NE(surface, nullptr);
     renderer = SDL_CreateSoftwareRenderer(surface);
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    texts = std::make_unique<TextCache>(renderer, *fonts_);
-    drawer = std::make_unique<SceneDrawer>(renderer, *texts);
+    painter = std::make_unique<digitfit::sdl::RendererPainter>(renderer);
+    texts = std::make_unique<TextCache>(*painter, *fonts_);
+    drawer = std::make_unique<SceneDrawer>(*painter, *texts);
   }
 
   Object* Box(const engine::RectTransform& rt, Color c, Object* parent = nullptr) {
@@ -88,7 +91,10 @@ class DrawTest : public ::testing::Test {
     return t;
   }
 
-  void Draw() { drawer->Draw(env.engine); }
+  void Draw() {
+    drawer->Draw(env.engine);
+    painter->Present(drawer->damage().rects());
+  }
 
   Rgb At(int x, int y) const {
     const auto* p = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
@@ -118,6 +124,7 @@ class DrawTest : public ::testing::Test {
   TestEnv env;
   SDL_Surface* surface = nullptr;
   SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<digitfit::sdl::RendererPainter> painter;
   std::unique_ptr<TextCache> texts;
   std::unique_ptr<SceneDrawer> drawer;
 

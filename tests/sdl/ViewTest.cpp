@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "backends/sdl/RendererPainter.h"
 #include "backends/sdl/SdlView.h"
 #include "backends/sdl/TtfText.h"
 #include "engine/MemoryServices.h"
@@ -37,6 +38,9 @@ class ViewTest : public ::testing::Test {
     ASSERT_TRUE(fonts->Load(why)) << why;
     settings.labels = fonts.get();
     settings.dotsPerInch = [](int pixelWidth) { return static_cast<float>(pixelWidth) / 2.0f; };
+    settings.painter = [](SDL_Window* window, engine::ILog& log) -> std::unique_ptr<digitfit::sdl::Painter> {
+      return digitfit::sdl::RendererPainter::Open(window, 0, log, "cannot draw");
+    };
     ASSERT_TRUE(view.Open(settings, services.log));
     engine::Services s = services.services();
     s.screen = &view.screen();
@@ -66,11 +70,19 @@ class ViewTest : public ::testing::Test {
   uint32_t attachedTicks = 0;
 };
 
-TEST_F(ViewTest, DrawsOnlyWhenThePictureIsOutOfDate) {
+TEST_F(ViewTest, DrawsOnlyWhenThePictureIsOutOfDateAndShowsOnlyWhatChanged) {
+  engine::Object* box = game->CreateObject("box");
+  auto* image = box->AddComponent<engine::Image>();
+  image->SetColor({1, 0, 0, 1});
   EXPECT_TRUE(view.DrawIfNeeded());
   EXPECT_FALSE(view.DrawIfNeeded());
-  game->MarkChanged();
+  image->SetColor({0, 1, 0, 1});
   EXPECT_TRUE(view.DrawIfNeeded());
+  EXPECT_EQ(view.frames(), 2u);
+  // A change that shows nothing (an object without a picture) is looked at, and nothing is put on screen.
+  game->CreateObject("empty");
+  EXPECT_TRUE(view.DrawIfNeeded());
+  EXPECT_TRUE(view.drawer().damage().empty());
   EXPECT_EQ(view.frames(), 2u);
 }
 

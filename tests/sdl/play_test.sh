@@ -105,9 +105,12 @@ primary="67 170 90"
 selected="0 255 0"
 close_red="196 70 70"
 
-# 1. The title, from the game's own screenshot.
-"$game" --prefs "$work/prefs.txt" --window 375x667 --seed "$seed" --assets "$assets" \
-  --screenshot "$work/title.png" --after 0.3 2>"$work/game.log" || fail "the screenshot run failed: $(cat "$work/game.log")"
+# 1. The title, from the game's own screenshot; no sound played, so no sound device was opened
+# (SDL's disk driver would have made its file).
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/silent.raw" "$game" --prefs "$work/prefs.txt" --window 375x667 \
+  --seed "$seed" --assets "$assets" --screenshot "$work/title.png" --after 0.3 2>"$work/game.log" ||
+  fail "the screenshot run failed: $(cat "$work/game.log")"
+[ ! -e "$work/silent.raw" ] || fail "the screenshot run opened the sound device"
 [ "$(head -c 8 "$work/title.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "the screenshot is no PNG"
 near "$(pixel "$work/title.png" 4 4)" "$background" || fail "title background is $(pixel "$work/title.png" 4 4)"
 near "$(pixel "$work/title.png" $(point play 0.05 0.1))" "$primary" || fail "no PLAY button on the title"
@@ -180,19 +183,31 @@ wait_colour not settings.close 0.05 0.2 "$close_red" "Escape did not close the s
 # The board was not reset: the placed number is still struck through.
 [ "$(share "$work/shot.png" "$(box number)" 255,86,86)" -ge 2 ] || fail "closing the question reset the level"
 
-# 4. SIGTERM quits cleanly and writes the store; a second run opens on the title, where Escape quits.
+# 4. SIGTERM quits cleanly and writes the store; a second run opens on the title, where PLAY clicks
+# (SDL's disk driver keeps what the sound device played) and Escape goes back, then quits.
 kill -TERM "$pid"
 wait "$pid" || fail "the game exited with $? on SIGTERM"
 pid=""
 [ -s "$work/prefs.txt" ] || fail "the store was not written on quitting"
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
 start_game
 wait_colour play 0.05 0.1 "$primary" "the second run shows no title"
+tap play
+wait_colour not play 0.05 0.1 "$primary" "PLAY did not start the game"
+sleep 0.3
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+xdotool key Escape
+wait_colour play 0.05 0.1 "$primary" "Escape on the board did not go back to the title"
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 xdotool key Escape
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "Escape on the title did not quit"
 wait "$pid" || fail "the game exited with $? after Escape"
 pid=""
+# The click of PLAY and of nothing else of the board's: not silence.
+[ "$(tr -d '\000' <"$work/sound.raw" | wc -c)" -gt 0 ] || fail "PLAY's click was not played"
+export SDL_AUDIODRIVER=dummy
+unset SDL_DISKAUDIOFILE
 # 5. A long level's panel scrolls by dragging (the handle leaves the bar's left end) and back by the wheel.
 printf '# digitfit preferences\nCURRENT_LEVEL=299\n' >"$work/prefs.txt"
 "$game" --prefs "$work/prefs.txt" --window 375x667 --seed "$seed" --assets "$assets" --start game 2>"$work/game.log" &

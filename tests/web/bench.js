@@ -11,9 +11,11 @@
 //   made       level 301 made in the page, a slice at a time: PLAY to its board, the levels ahead made
 //              while it shows, a daily puzzle; and the longest time the game's routines held the
 //              page's thread in one turn meanwhile
+//   taps       a tap's work on the main thread and its latency to the screen, beside a bare canvas
+//              page, at CPU 1x and 6x (tests/web/tapbench.js; TAP_RATES sets the throttlings)
 //   node tests/web/bench.js [DIST [REFERENCE_DIST]]     RUNS sets the runs of each timing (default 5)
-// With REFERENCE_DIST (another build, an older one say), every row but idle measures both builds,
-// taking turns, and shows the reference's figure in brackets.
+// With REFERENCE_DIST (another build, an older one say), every start row measures both builds,
+// taking turns, and shows the reference's figure in brackets; the taps are timed on both too.
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -22,16 +24,13 @@ import { chromium } from 'playwright-core';
 import { chromiumFlags, findChromium, networks, phone, recordLongTasks, throttle } from './browser.js';
 import { Game } from './game.js';
 import { serve } from './server.js';
+import { median, tapRows } from './tapbench.js';
 
 const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 const dist = resolve(process.argv[2] ?? join(root, 'build-web/dist'));
 const reference = process.argv[3] ? resolve(process.argv[3]) : null;
 const runs = Number(process.env.RUNS ?? 5);
 
-const median = (values) => {
-  const v = [...values].sort((a, b) => a - b);
-  return v.length % 2 ? v[(v.length - 1) / 2] : (v[v.length / 2 - 1] + v[v.length / 2]) / 2;
-};
 const list = (values) => `[${values.map((v) => v.toFixed(0)).join(', ')}]`;
 
 let sent = null; // path -> bytes, while a first visit is counted
@@ -291,6 +290,12 @@ if (process.env.IDLE_ROUNDS !== '0') {
   row('made: longest turn of the game\'s routines (scene starts included)', `${loop.longestWork.toFixed(1)} ms (${longest.toFixed(1)} before the daily)`);
   await context.close();
 }
+
+// ---- taps
+await tapRows(browser, builds[0].brotli.url, row, {
+  rates: (process.env.TAP_RATES ?? '1,6').split(',').map(Number),
+  reference: builds[1]?.brotli.url ?? null,
+});
 
 await browser.close();
 await browserServer.close();

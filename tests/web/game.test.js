@@ -90,9 +90,10 @@ function cellBackground(image, r) {
   return image.pixel(r.x + r.w / 4, r.y + r.h / 4);
 }
 
-for (const { name, flags, renderer } of [
-  { name: 'with WebGL', flags: [], renderer: 'opengles2' },
-  { name: 'without WebGL', flags: ['--disable-webgl'], renderer: 'software' },
+// The game paints with the canvas's 2D drawing, which the browser has with or without WebGL.
+for (const { name, flags } of [
+  { name: 'with WebGL', flags: [] },
+  { name: 'without WebGL', flags: ['--disable-webgl'] },
 ]) {
   describe(`the game ${name}`, () => {
     const holder = withBrowser(flags);
@@ -101,7 +102,7 @@ for (const { name, flags, renderer } of [
       const context = await holder.browser.newContext(phone);
       await guideSeen(context);
       const game = await Game.open(context, server.url);
-      assert.ok((await game.query('log')).log.includes(`renderer: ${renderer}`));
+      assert.ok((await game.query('log')).log.includes('renderer: canvas'));
       let state = await game.state();
       assert.equal(state.scene, 'Title');
 
@@ -233,8 +234,103 @@ describe('levels made in the page', () => {
   });
 });
 
+// A frame paints only what changed: after each step of a game, the canvas is read, the whole picture
+// is painted again (window.Module._digitfit_redraw) and read again, and the two must be the same to
+// the last pixel. Steps: cells, a number placed, a message over the board, a hint and its flash, the
+// panel scrolled, the board zoomed by two fingers, the settings dialog.
+for (const { name, flags } of [
+  { name: 'with WebGL', flags: [] },
+  { name: 'without WebGL', flags: ['--disable-webgl'] },
+]) {
+  describe(`the picture painted by parts ${name}`, () => {
+    const holder = withBrowser(flags);
+
+    test('is the picture painted whole, after every step of a game', { timeout: 120000 }, async () => {
+      const context = await holder.browser.newContext(phone);
+      await context.addInitScript((key) => {
+        if (localStorage.getItem(key) === null) localStorage.setItem(key, '# digitfit preferences\nHOWTO_SEEN=1\nTOTAL_COIN=1000\n');
+      }, storeKey);
+      const game = await Game.open(context, server.url);
+      // The canvas as the steps left it, then painted whole: the pixels that differ, and the first.
+      const compare = async (step) => {
+        // A routine due in the moment between the two readings would change the picture itself.
+        await game.page.waitForFunction(() => window.digitfit.loop.paused && (window.digitfit.loop.waitMillis < 0 || window.digitfit.loop.waitMillis > 800), null, { timeout: 10000 });
+        const painted = (await game.loop()).painted;
+        const result = await game.page.evaluate(async () => {
+          const c = Module.canvas;
+          const g = c.getContext('2d');
+          const before = g.getImageData(0, 0, c.width, c.height).data;
+          const draws = window.digitfit.loop.draws;
+          Module._digitfit_redraw();
+          while (window.digitfit.loop.draws === draws || !window.digitfit.loop.paused) await new Promise((r) => requestAnimationFrame(r));
+          const after = g.getImageData(0, 0, c.width, c.height).data;
+          let differ = 0;
+          let first = -1;
+          for (let i = 0; i < before.length; i += 4)
+            if (before[i] !== after[i] || before[i + 1] !== after[i + 1] || before[i + 2] !== after[i + 2]) {
+              if (differ++ === 0) first = i / 4;
+            }
+          return { differ, first: first < 0 ? null : [first % c.width, Math.floor(first / c.width)], whole: window.digitfit.loop.painted };
+        });
+        assert.equal(result.whole, 1, `${step}: the redraw paints every pixel`);
+        assert.equal(result.differ, 0, `${step}: ${result.differ} pixels differ from the picture painted whole, the first at ${result.first}`);
+        return painted;
+      };
+
+      await compare('the title');
+      await game.tap('title.play');
+      let state = await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'the board shows');
+      await game.page.waitForTimeout(4500); // the banner comes after 4 s
+      await game.idle();
+      await compare('the board');
+      // A number with no slot selected: the message, over the board, then closed.
+      await game.tap(`number ${state.numbers.find((n) => n.filled === '').digits}`);
+      assert.equal((await game.state()).dialogs.alert.visible, true);
+      await compare('the message over the board');
+      await game.tap('alert.close');
+      await compare('the message closed');
+      const slot = state.numbers.findIndex((n) => n.filled === '');
+      await game.selectSlot(slot);
+      const cellShare = await compare('a slot selected');
+      assert.ok(cellShare > 0 && cellShare < 0.5, `a tap on a cell paints a part of the canvas: ${cellShare}`);
+      await game.tap(`number ${state.numbers[slot].digits}`);
+      await compare('a number placed');
+      await game.tap('hud.hint');
+      await compare('the hint offered');
+      await game.tap('suggestion.ok');
+      await game.page.waitForTimeout(200);
+      await compare('the hint and its flash');
+      await game.until((s) => s.touch_allowed, 'the flash ends', 10000);
+      await compare('the flash over');
+      // The panel dragged by a finger.
+      const panel = await game.rectOnScreen('panel');
+      const [py, px0, px1] = [(panel.y + panel.h / 2) / panel.ratio, (panel.x + panel.w * 0.8) / panel.ratio, (panel.x + panel.w * 0.2) / panel.ratio];
+      const cdp = await context.newCDPSession(game.page);
+      const { frames } = await game.loop();
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: px0, y: py }] });
+      for (let i = 1; i <= 4; i++) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: px0 + ((px1 - px0) * i) / 4, y: py }] });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await game.idle(frames);
+      await compare('the panel scrolled');
+      const cell = await game.rectOnScreen('cell 6 6');
+      const [x, y] = [(cell.x + cell.w / 2) / cell.ratio, (cell.y + cell.h / 2) / cell.ratio];
+      const before = (await game.loop()).frames;
+      await pinch(game.page, [[x - 20, y], [x + 20, y]], [[x - 70, y], [x + 70, y]]);
+      await game.idle(before);
+      assert.ok((await game.state()).zoom > 1, 'the board zoomed');
+      await compare('the board zoomed');
+      await game.tap('hud.settings');
+      await compare('the settings dialog');
+      await game.tap('settings.close');
+      await compare('the settings dialog closed');
+      game.noErrors();
+      await context.close();
+    });
+  });
+}
+
 describe('the picture at device pixels', () => {
-  // The software renderer's canvas can be read back, so what the screen shows is compared with what
+  // The canvas can be read back, so what the screen shows is compared with what
   // the game drew: one pixel of the picture to one pixel of the screen, text included.
   const holder = withBrowser(['--disable-webgl']);
   for (const { ratio, viewport } of [

@@ -9,6 +9,7 @@
 
 #include "apps/desktop/DataFolders.h"
 #include "apps/desktop/ImageFile.h"
+#include "backends/sdl/RendererPainter.h"
 #include "data/StoreText.h"
 #include "platform/SaveFolder.h"
 #include "platform/TextFiles.h"
@@ -146,7 +147,14 @@ bool App::OpenWindow() {
     window.width = window.height * 750 / 1334;
   }
   window.windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  window.rendererFlags = SDL_RENDERER_ACCELERATED;
+  // SDL's software renderer, straight into the window's own pixels (X11's shared memory, not a
+  // texture that SDL would copy whole through OpenGL): a frame paints only what changed and sends
+  // only that, and no OpenGL driver has to start before the first frame. SDL_RENDER_DRIVER and
+  // SDL_FRAMEBUFFER_ACCELERATION still choose otherwise.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  window.painter = [](SDL_Window* w, engine::ILog& log) -> std::unique_ptr<Painter> {
+    return RendererPainter::Open(w, SDL_RENDERER_SOFTWARE, log, "cannot draw in the window");
+  };
   window.labels = fonts_.get();
   // The display's density, in the window's pixels where they are finer than its points.
   window.dotsPerInch = [this](int pixelWidth) {
@@ -173,7 +181,7 @@ void App::StartGame(const std::string& assets, const std::string& prefsPath, pla
   }
   random_ = std::make_unique<engine::Pcg32>(options_.seed.value_or(SeedFromTime()));
   resources_ = std::make_unique<platform::DirResources>(assets);
-  audio_ = std::make_unique<MixerAudio>(log_);
+  audio_ = std::make_unique<DeviceAudio>(log_);
   urls_ = std::make_unique<BrowserUrlOpener>(log_);
   transfer_ = std::make_unique<DesktopTransfer>(log_);
   game_ = std::make_unique<session::GameSession>(engine::Services{prefs_.get(), &log_, random_.get(), resources_.get(),
@@ -207,10 +215,7 @@ void App::Dropped(const char* path) {
 
 bool App::WriteScreenshot() {
   RgbaImage image;
-  image.width = view_.screen().Width();
-  image.height = view_.screen().Height();
-  image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
-  if (SDL_RenderReadPixels(view_.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4) != 0) {
+  if (!view_.painter().ReadPixels(image.pixels, image.width, image.height)) {
     log_.Write(engine::LogLevel::Error, std::string("cannot read the window: ") + SDL_GetError());
     return false;
   }
@@ -227,6 +232,7 @@ void App::RunRedrawBenchmark() {
     return static_cast<double>(SDL_GetPerformanceCounter() - from) / static_cast<double>(clockFrequency_);
   };
   view_.texts().Clear();
+  view_.Invalidate();
   uint64_t t0 = SDL_GetPerformanceCounter();
   view_.Draw();
   view_.Present();
@@ -234,14 +240,13 @@ void App::RunRedrawBenchmark() {
   const int n = options_.benchRedraws;
   t0 = SDL_GetPerformanceCounter();
   for (int i = 0; i < n; ++i) {
+    view_.Invalidate();
     view_.Draw();
     view_.Present();
   }
   double warm = seconds(t0) / n;
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(view_.renderer(), &info);
   std::printf("redraw %dx%d px, renderer %s: %.3f ms with every label rasterised, %.3f ms per frame over %d frames\n",
-              view_.screen().Width(), view_.screen().Height(), info.name ? info.name : "?", cold * 1e3, warm * 1e3, n);
+              view_.screen().Width(), view_.screen().Height(), view_.painter().Name().c_str(), cold * 1e3, warm * 1e3, n);
   std::fflush(stdout);
 }
 
@@ -266,8 +271,6 @@ int App::Run() {
         RunRedrawBenchmark();
         break;
       }
-      // Opening the sound device can take a while; the first frame is already on screen.
-      audio_->Open();
       continue;
     }
 
@@ -289,10 +292,13 @@ int App::Run() {
       }
     }
   }
-  // Leaving keeps what the level in play took so far.
+  // Leaving keeps what the level in play took so far (a save of its own).
   view_.step().CatchUp();
   view_.SetInFront(false);
-  engine_->prefs().Save();
+  // Every step of play saved what it wrote; only a save that failed is tried once more.
+  if (auto* file = dynamic_cast<platform::FilePrefs*>(prefs_.get()); file != nullptr && file->lastSaveFailed()) file->Save();
+  // Gone from the screen at once: closing the sound device waits for its thread.
+  SDL_HideWindow(view_.window());
   return status;
 }
 

@@ -58,7 +58,7 @@ class App {
   std::unique_ptr<engine::IPrefs> prefs_;
   std::unique_ptr<engine::Pcg32> random_;
   std::unique_ptr<platform::DirResources> resources_;
-  std::unique_ptr<MixerAudio> audio_;
+  std::unique_ptr<DeviceAudio> audio_;
   std::unique_ptr<BrowserUrlOpener> urls_;
   std::unique_ptr<DesktopTransfer> transfer_;
   platform::LocalCalendar calendar_;

@@ -48,16 +48,13 @@ void StderrLog::Write(engine::LogLevel level, const std::string& line) {
   std::cerr << "digitfit: " << tag << line << '\n';
 }
 
-MixerAudio::~MixerAudio() {
-  if (!open_) return;
-  Mix_HaltChannel(-1);
-  for (auto& [name, sound] : sounds_)
-    if (sound.chunk) Mix_FreeChunk(sound.chunk);
-  Mix_CloseAudio();
+DeviceAudio::~DeviceAudio() {
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void MixerAudio::Open() {
+void DeviceAudio::Open() {
   if (tried_) return;
   tried_ = true;
   // Without a sound card the ALSA library prints a page of its own errors; this one line is enough.
@@ -67,24 +64,30 @@ void MixerAudio::Open() {
     log_.Write(engine::LogLevel::Info, std::string("no sound: ") + SDL_GetError());
     return;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    quiet.Restore();
-    log_.Write(engine::LogLevel::Info, std::string("no sound: ") + Mix_GetError());
+  SDL_AudioSpec want{};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = Mix;
+  want.userdata = this;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  quiet.Restore();
+  if (device_ == 0) {
+    log_.Write(engine::LogLevel::Info, std::string("no sound: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
-  quiet.Restore();
-  Mix_AllocateChannels(16);
-  Mix_QuerySpec(&rate_, &format_, &channels_);
-  open_ = true;
+  voices_.reserve(kVoices);
+  SDL_PauseAudioDevice(device_, 0);
 }
 
-Mix_Chunk* MixerAudio::ChunkFor(const engine::AudioClip& clip) {
-  if (auto it = sounds_.find(clip.name); it != sounds_.end()) return it->second.chunk;
+const DeviceAudio::Sound* DeviceAudio::SoundFor(const engine::AudioClip& clip) {
+  if (auto it = sounds_.find(clip.name); it != sounds_.end()) return it->second.bytes.empty() ? nullptr : &it->second;
   Sound& sound = sounds_[clip.name];
   if (clip.samples.empty() || clip.sampleRate <= 0) return nullptr;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip.sampleRate, format_, static_cast<Uint8>(channels_), rate_) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip.sampleRate, spec_.format, spec_.channels, spec_.freq) < 0) {
     log_.Write(engine::LogLevel::Warning, "sound " + clip.name + ": " + SDL_GetError());
     return nullptr;
   }
@@ -96,22 +99,37 @@ Mix_Chunk* MixerAudio::ChunkFor(const engine::AudioClip& clip) {
     cvt.buf = sound.bytes.data();
     if (SDL_ConvertAudio(&cvt) != 0) {
       log_.Write(engine::LogLevel::Warning, "sound " + clip.name + ": " + SDL_GetError());
+      sound.bytes.clear();
       return nullptr;
     }
     sound.bytes.resize(static_cast<size_t>(cvt.len_cvt));
   }
-  sound.chunk = Mix_QuickLoad_RAW(sound.bytes.data(), static_cast<Uint32>(sound.bytes.size()));
-  return sound.chunk;
+  return sound.bytes.empty() ? nullptr : &sound;
 }
 
-void MixerAudio::PlayOneShot(const engine::AudioClip& clip, float volume) {
+void DeviceAudio::PlayOneShot(const engine::AudioClip& clip, float volume) {
   Open();
-  if (!open_) return;
-  Mix_Chunk* chunk = ChunkFor(clip);
-  if (chunk == nullptr) return;
-  int channel = Mix_PlayChannel(-1, chunk, 0);
-  if (channel >= 0)
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  if (device_ == 0) return;
+  const Sound* sound = SoundFor(clip);
+  if (sound == nullptr) return;
+  const int level = static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * SDL_MIX_MAXVOLUME));
+  SDL_LockAudioDevice(device_);
+  // Every voice busy: this one is not heard, as a mixer with no free channel does.
+  if (voices_.size() < kVoices) voices_.push_back({sound, 0, level});
+  SDL_UnlockAudioDevice(device_);
+}
+
+void DeviceAudio::Mix(void* self, Uint8* stream, int length) {
+  auto* audio = static_cast<DeviceAudio*>(self);
+  SDL_memset(stream, audio->spec_.silence, static_cast<size_t>(length));
+  auto& voices = audio->voices_;
+  for (Voice& v : voices) {
+    const size_t n = std::min(static_cast<size_t>(length), v.sound->bytes.size() - v.at);
+    SDL_MixAudioFormat(stream, v.sound->bytes.data() + v.at, audio->spec_.format, static_cast<Uint32>(n), v.volume);
+    v.at += n;
+  }
+  voices.erase(std::remove_if(voices.begin(), voices.end(), [](const Voice& v) { return v.at >= v.sound->bytes.size(); }),
+               voices.end());
 }
 
 void BrowserUrlOpener::Open(const std::string& url) {

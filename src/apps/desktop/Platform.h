@@ -1,7 +1,6 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <optional>
 #include <string>
@@ -10,8 +9,8 @@
 
 #include "engine/Services.h"
 
-// The game's services on a desktop: sound through SDL2_mixer, the browser for links, the window's
-// pixels for the screen and standard error for the log.
+// The game's services on a desktop: sound through SDL's audio device, the browser for links, the
+// window's pixels for the screen and standard error for the log.
 namespace digitfit::sdl {
 
 class StderrLog : public engine::ILog {
@@ -19,33 +18,41 @@ class StderrLog : public engine::ILog {
   void Write(engine::LogLevel level, const std::string& line) override;
 };
 
-// The device opens on first use or when Open is called (after the first frame, so that the
-// window does not wait for it). Without a device the game stays silent: one log line, no error.
-class MixerAudio : public engine::IAudio {
+// One-shot sounds mixed on SDL's own audio device, up to 16 at a time. The device opens at the first
+// sound: a game that quits before it plays one (a screenshot, a player who has sound off) never
+// starts SDL's audio thread, nor waits for it to end. Without a device the game stays silent: one
+// log line, no error.
+class DeviceAudio : public engine::IAudio {
  public:
-  explicit MixerAudio(engine::ILog& log) : log_(log) {}
-  ~MixerAudio() override;
-  MixerAudio(const MixerAudio&) = delete;
-  MixerAudio& operator=(const MixerAudio&) = delete;
+  explicit DeviceAudio(engine::ILog& log) : log_(log) {}
+  ~DeviceAudio() override;
+  DeviceAudio(const DeviceAudio&) = delete;
+  DeviceAudio& operator=(const DeviceAudio&) = delete;
 
-  void Open();
-  bool open() const { return open_; }
   void PlayOneShot(const engine::AudioClip& clip, float volume) override;
 
  private:
+  // A clip in the device's format, made on its first play.
   struct Sound {
-    std::vector<Uint8> bytes;  // in the device's format; the chunk points into it
-    Mix_Chunk* chunk = nullptr;
+    std::vector<Uint8> bytes;
   };
-  Mix_Chunk* ChunkFor(const engine::AudioClip& clip);
+  struct Voice {
+    const Sound* sound;
+    size_t at;  // bytes played
+    int volume;  // 0 to SDL_MIX_MAXVOLUME
+  };
+  static constexpr size_t kVoices = 16;
+
+  void Open();
+  const Sound* SoundFor(const engine::AudioClip& clip);
+  static void Mix(void* self, Uint8* stream, int length);
 
   engine::ILog& log_;
   bool tried_ = false;
-  bool open_ = false;
-  int rate_ = 0;
-  Uint16 format_ = 0;
-  int channels_ = 0;
+  SDL_AudioDeviceID device_ = 0;
+  SDL_AudioSpec spec_{};
   std::unordered_map<std::string, Sound> sounds_;
+  std::vector<Voice> voices_;  // what plays; the device's thread mixes them under its lock
 };
 
 class BrowserUrlOpener : public engine::IUrlOpener {

@@ -1,8 +1,6 @@
 #include "apps/web/BrowserServices.h"
 
 #include <emscripten.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <charconv>
 
@@ -35,24 +33,30 @@ EM_JS(void, page_play_clip, (const char* name, const short* samples, int count, 
 
 EM_JS(void, page_open_tab, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
 
-// Copies the page's storage item into the file; 1 when there was one, 0 when there was none, -1 when
-// the storage cannot be read (the reason goes to Module.digitfitStoreError).
-EM_JS(int, page_restore, (const char* key, const char* path), {
+// The byte length of the page's storage item in UTF-8; -1 when there is none, -2 when the storage
+// cannot be read (the reason goes to Module.digitfitStoreError).
+EM_JS(int, page_item_length, (const char* key), {
   try {
     var text = localStorage.getItem(UTF8ToString(key));
-    if (text === null) return 0;
-    FS.writeFile(UTF8ToString(path), text);
-    return 1;
+    if (text === null) return -1;
+    Module.digitfitItem = text;
+    return lengthBytesUTF8(text);
   } catch (e) {
     Module.digitfitStoreError = String(e && e.name ? e.name + ': ' + e.message : e);
-    return -1;
+    return -2;
   }
 });
+// The item that page_item_length measured, into the buffer (its length and a NUL).
+EM_JS(void, page_item_read, (char* out, int size), {
+  stringToUTF8(Module.digitfitItem, out, size);
+  Module.digitfitItem = null;
+});
 
-// Copies the file into the page's storage in one setItem; 0 with the reason when it cannot.
-EM_JS(int, page_keep, (const char* path, const char* key), {
+// Puts the bytes into the page's storage item; 0 when the storage refused them (the reason goes to
+// Module.digitfitStoreError).
+EM_JS(int, page_keep, (const char* bytes, int length, const char* key), {
   try {
-    localStorage.setItem(UTF8ToString(key), FS.readFile(UTF8ToString(path), {encoding : 'utf8'}));
+    localStorage.setItem(UTF8ToString(key), UTF8ToString(bytes, length));
     return 1;
   } catch (e) {
     Module.digitfitStoreError = String(e && e.name ? e.name + ': ' + e.message : e);
@@ -102,8 +106,14 @@ std::string StoreError() {
 
 }  // namespace
 
+ConsoleLog::ConsoleLog() {
+  char unused[8];
+  everything_ = page_query_param("log", unused, sizeof unused) >= 0;
+}
+
 void ConsoleLog::Write(engine::LogLevel level, const std::string& line) {
   lines_.Write(level, line);
+  if (level == engine::LogLevel::Info && !everything_) return;
   console_write(level == engine::LogLevel::Error ? 2 : level == engine::LogLevel::Warning ? 1 : 0, line.c_str());
 }
 
@@ -121,27 +131,38 @@ void TabUrlOpener::Open(const std::string& url) {
 }
 
 BrowserStore::BrowserStore(engine::ILog& log) : log_(log) {
-  ::mkdir(kStoreFolder, 0755);
+  files_.AddFolder(kStoreFolder);
   Read();
 }
 
 void BrowserStore::Read() {
-  ::unlink(kStorePath);
+  files_.Unlink(kStorePath);
   // Storage that failed once may answer the next time (a browser busy or just woken).
-  int restored = -1;
-  for (int attempt = 0; attempt < kReadAttempts && restored < 0; ++attempt) restored = page_restore(kStoreKey, kStorePath);
-  unreadable_ = restored < 0;
+  int length = -2;
+  for (int attempt = 0; attempt < kReadAttempts && length < -1; ++attempt) length = page_item_length(kStoreKey);
+  if (length >= 0) {
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    page_item_read(text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<size_t>(length));
+    files_.Put(kStorePath, std::move(text));
+  }
+  unreadable_ = length < -1;
   if (unreadable_)
     log_.Write(engine::LogLevel::Warning, "The browser's storage cannot be read (" + StoreError() +
                                               "); the game goes on without saving, so that it writes over nothing.");
   file_.reset();  // its lock goes before the next one is taken
-  file_ = std::make_unique<platform::FilePrefs>(kStorePath, &log_);
+  file_ = std::make_unique<platform::FilePrefs>(kStorePath, &log_, platform::FilePrefs::Origin::GameDefault, &files_);
   // A damaged store stays in the page's storage beside the new one, as FilePrefs keeps it beside a file.
   keptDamaged_ = false;
   if (!file_->setAside().empty()) {
-    keptDamaged_ = page_keep(file_->setAside().c_str(), kDamagedKey) != 0;
+    keptDamaged_ = Keep(file_->setAside(), kDamagedKey);
     if (!keptDamaged_) log_.Write(engine::LogLevel::Warning, "The damaged store could not be kept: " + StoreError());
   }
+}
+
+bool BrowserStore::Keep(const std::string& path, const char* key) {
+  const std::string* bytes = files_.Contents(path);
+  return bytes != nullptr && page_keep(bytes->data(), static_cast<int>(bytes->size()), key) != 0;
 }
 
 bool BrowserStore::Save() {
@@ -198,7 +219,7 @@ BrowserStore::Settled BrowserStore::LockSettled() {
 }
 
 bool BrowserStore::Copy() {
-  if (page_keep(kStorePath, kStoreKey) != 0) {
+  if (Keep(kStorePath, kStoreKey)) {
     failing_ = false;
     return true;
   }

@@ -10,20 +10,25 @@
 #include "engine/MemoryServices.h"
 #include "engine/Services.h"
 #include "platform/FilePrefs.h"
+#include "platform/MemoryFileOps.h"
 
 // The game's services in a phone's browser: the page's console, Web Audio, a new tab for links,
 // the canvas for the screen, and the page's storage for the store.
 namespace digitfit::web {
 
-// The page's console, each line at its level; the lines are also kept for window.digitfit.query("log").
+// The page's console, each warning and error at its level, and every line with ?log in the page's
+// address (the game's own notes come at every tap); the lines are all kept for
+// window.digitfit.query("log").
 class ConsoleLog : public engine::ILog {
  public:
+  ConsoleLog();
   void Write(engine::LogLevel level, const std::string& line) override;
   // The lines written since the previous call.
   std::vector<std::string> TakeNew() { return lines_.TakeNew(); }
 
  private:
   engine::MemoryLog lines_;
+  bool everything_;
 };
 
 // One-shot sounds through Web Audio: a clip reaches the page once and becomes an AudioBuffer, each
@@ -47,16 +52,16 @@ class TabUrlOpener : public engine::RecordingUrlOpener {
   void Open(const std::string& url) override;
 };
 
-// The store: the same store file as on every platform (FilePrefs, on the page's memory file system),
-// copied into the page's localStorage after each save with one setItem, which replaces the value
-// whole, so a reload or a closed tab at any moment finds the last save that finished. At start the
-// copy is put back where FilePrefs reads it; storage that cannot be read is tried again, and if it
-// still cannot, the game plays without saving, so that it never writes over progress it could not
-// read. Only the tab that holds the page's store lock (a Web Lock, asked for by the page before the
-// game starts) writes: a second tab with the game open reads the store and saves nothing (its
-// access is InUse, as for a second copy of the desktop game), so that neither undoes the other's
-// progress. When the first tab closes, the second gets the lock, reads the store again and saves
-// from then on.
+// The store: the same store file as on every platform (FilePrefs, on files held in the program's
+// memory: the page's file system is reached through JavaScript, a dozen calls a save), copied into
+// the page's localStorage after each save with one setItem, which replaces the value whole, so a
+// reload or a closed tab at any moment finds the last save that finished. At start the copy is put
+// back where FilePrefs reads it; storage that cannot be read is tried again, and if it still cannot,
+// the game plays without saving, so that it never writes over progress it could not read. Only the
+// tab that holds the page's store lock (a Web Lock, asked for by the page before the game starts)
+// writes: a second tab with the game open reads the store and saves nothing (its access is InUse, as
+// for a second copy of the desktop game), so that neither undoes the other's progress. When the
+// first tab closes, the second gets the lock, reads the store again and saves from then on.
 class BrowserStore : public engine::IPrefs {
  public:
   explicit BrowserStore(engine::ILog& log);
@@ -83,8 +88,11 @@ class BrowserStore : public engine::IPrefs {
   // The page's storage into the file FilePrefs reads, and the file read.
   void Read();
   bool Copy();
+  // The file's bytes into the page's storage item.
+  bool Keep(const std::string& path, const char* key);
 
   engine::ILog& log_;
+  platform::MemoryFileOps files_;
   std::unique_ptr<platform::FilePrefs> file_;
   bool unreadable_ = false;  // the page's storage could not be read: nothing is saved over it
   bool keptDamaged_ = false;  // a damaged store was kept in the page's storage

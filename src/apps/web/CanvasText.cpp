@@ -2,7 +2,6 @@
 
 #include <emscripten.h>
 
-
 namespace digitfit::web {
 
 namespace {
@@ -19,18 +18,16 @@ EM_JS(void, page_label_pixels, (void* out, int pitch), { Module.digitfitLabels.t
 
 }  // namespace
 
-SDL_Texture* CanvasText::Render(SDL_Renderer* renderer, const std::string& text, int pixelSize, bool bold, int wrapWidth,
-                                engine::TextAlign align, int& width, int& height) {
-  width = page_label_draw(text.c_str(), pixelSize, bold ? 1 : 0, wrapWidth, static_cast<int>(align), &height);
+SDL_Surface* CanvasText::Render(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                                engine::TextAlign align) {
+  int height = 0;
+  const int width = page_label_draw(text.c_str(), pixelSize, bold ? 1 : 0, wrapWidth, static_cast<int>(align), &height);
   if (width <= 0 || height <= 0) return nullptr;
   // The canvas's bytes are red, green, blue, alpha.
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
-  if (texture == nullptr) return nullptr;
-  const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-  if (pixels_.size() < bytes) pixels_.resize(bytes);
-  page_label_pixels(pixels_.data(), width * 4);
-  SDL_UpdateTexture(texture, nullptr, pixels_.data(), width * 4);
-  return texture;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) return nullptr;
+  page_label_pixels(surface->pixels, surface->pitch);
+  return surface;
 }
 
 }  // namespace digitfit::web

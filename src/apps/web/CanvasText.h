@@ -1,8 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "backends/sdl/TextCache.h"
 
 namespace digitfit::web {
@@ -11,12 +8,8 @@ namespace digitfit::web {
 // and read back as pixels: the browser already holds a font rasteriser, so the program brings none.
 class CanvasText : public sdl::TextRasteriser {
  public:
-  SDL_Texture* Render(SDL_Renderer* renderer, const std::string& text, int pixelSize, bool bold, int wrapWidth,
-                      engine::TextAlign align, int& width, int& height) override;
-
- private:
-  // The page's pixels on their way to a texture, kept for the next label.
-  std::vector<uint8_t> pixels_;
+  SDL_Surface* Render(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                      engine::TextAlign align) override;
 };
 
 }  // namespace digitfit::web

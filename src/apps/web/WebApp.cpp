@@ -8,6 +8,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "apps/web/CanvasPainter.h"
 #include "data/Common.h"
 #include "scenes/Scenes.h"
 #include "ui/MoveDialog.h"
@@ -36,13 +37,14 @@ EM_JS(void, page_levels_take, (char* out), {
   HEAPU8.set(Module.digitfitLevels, out);
   Module.digitfitLevels = null;
 });
-EM_JS(void, page_loop_state, (double frames, double draws, int paused, int waitMillis, int busy, double longestWork,
-                              double longestAdvance), {
+EM_JS(void, page_loop_state, (double frames, double draws, int paused, int waitMillis, double painted, int busy,
+                              double longestWork, double longestAdvance), {
   var loop = Module.digitfitLoop;
   loop.frames = frames;
   loop.draws = draws;
   loop.paused = paused != 0;
   loop.waitMillis = waitMillis;
+  loop.painted = painted;
   loop.busy = busy != 0;
   loop.longestWork = longestWork;
   loop.longestAdvance = longestAdvance;
@@ -86,8 +88,7 @@ bool WebApp::StartLibraries() { return view_.StartLibraries(log_); }
 
 bool WebApp::OpenCanvas() {
   // The window is the canvas in device pixels, without SDL_WINDOW_ALLOW_HIGHDPI: the page's CSS sizes
-  // the canvas, and every renderer (WebGL, or SDL's software one without it) then fills all of it at
-  // full resolution. Made the usual way, the software renderer would draw into a corner.
+  // the canvas, which is painted at full resolution.
   sdl::ViewSettings canvas;
   canvas.title = "Digit Fit";
   canvas.width = page_canvas_width();
@@ -100,13 +101,10 @@ bool WebApp::OpenCanvas() {
     canvas.width = static_cast<int>(std::lround(cssW * ratio));
     canvas.height = static_cast<int>(std::lround(cssH * ratio));
   }
-  // WebGL where the browser has it, else SDL's software renderer by itself. The window is made for
-  // WebGL at once (the renderer would make it again otherwise), and its picture needs no depth.
-  canvas.windowFlags = SDL_WINDOW_OPENGL;
-  canvas.rendererFlags = 0;
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   canvas.cannotOpen = "cannot open the canvas";
-  canvas.cannotDraw = "cannot draw on the canvas";
+  canvas.painter = [](SDL_Window* window, engine::ILog&) -> std::unique_ptr<sdl::Painter> {
+    return std::make_unique<CanvasPainter>(window);
+  };
   canvas.labels = &labels_;
   canvas.dotsPerInch = [](int) { return kCssPixelsPerInch * static_cast<float>(emscripten_get_device_pixel_ratio()); };
   canvas.shape = [] {
@@ -116,8 +114,7 @@ bool WebApp::OpenCanvas() {
     return engine::Vec2{static_cast<float>(w), static_cast<float>(h)};
   };
   if (!view_.Open(canvas, log_)) return false;
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(view_.renderer(), &info) == 0) log_.Write(engine::LogLevel::Info, std::string("renderer: ") + info.name);
+  log_.Write(engine::LogLevel::Info, "renderer: " + view_.painter().Name());
   return true;
 }
 
@@ -188,7 +185,11 @@ void WebApp::Frame() {
   const double caughtUp = emscripten_get_now();
   // A level just finished is progress the player should know how to keep: told in this frame's picture.
   if (adviseKeeping_) AdviseKeeping();
-  if (view_.DrawIfNeeded() && view_.frames() == 1) page_first_frame();
+  if (view_.DrawIfNeeded()) {
+    if (view_.frames() == 1) page_first_frame();
+    const engine::IScreen& screen = view_.screen();
+    painted_ = static_cast<double>(view_.drawer().damage().Area()) / (static_cast<double>(screen.Width()) * screen.Height());
+  }
   // Work due at once (a level being made, a slice at a time) goes on while the turn has time left:
   // each advance of the clock runs one more slice, and one more starts only when a slice as long as
   // the last would still end within the turn's share, so the browser gets the thread back well
@@ -311,6 +312,11 @@ void WebApp::Paste(const std::string& text) {
   Wake();
 }
 
+void WebApp::Redraw() {
+  view_.Invalidate();
+  Wake();
+}
+
 bool WebApp::Back() {
   view_.step().CatchUp();
   const bool taken = game_->Back();
@@ -319,7 +325,7 @@ bool WebApp::Back() {
 }
 
 void WebApp::Publish() {
-  page_loop_state(static_cast<double>(frames_), static_cast<double>(view_.frames()), paused_ ? 1 : 0, waitMillis_,
+  page_loop_state(static_cast<double>(frames_), static_cast<double>(view_.frames()), paused_ ? 1 : 0, waitMillis_, painted_,
                   busy_ ? 1 : 0, longestWork_, longestAdvance_);
 }
 

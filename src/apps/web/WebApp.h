@@ -49,6 +49,9 @@ class WebApp {
   // The browser's back gesture: false when there is nothing to go back from (the page then lets the
   // browser leave it).
   bool Back();
+  // The canvas lost its pixels (the browser dropped and restored its context): the next frame paints
+  // all of them.
+  void Redraw();
   // The page settled which tab writes the store.
   void StoreLockSettled();
   // The browser's answer on persistent storage: 1 granted, 0 refused, -1 it cannot tell; and
@@ -117,6 +120,7 @@ class WebApp {
   // The turn ended with everything drawn and work due at once (a level being made): the loop goes
   // on, but what the player sees is up to date.
   bool busy_ = false;
+  double painted_ = 0.0;  // the share of the canvas that the last drawing painted
 };
 
 }  // namespace digitfit::web

@@ -23,6 +23,10 @@ EMSCRIPTEN_KEEPALIVE void digitfit_resize(int width, int height) {
   if (app) app->Resize(width, height);
 }
 
+EMSCRIPTEN_KEEPALIVE void digitfit_redraw() {
+  if (app) app->Redraw();
+}
+
 EMSCRIPTEN_KEEPALIVE void digitfit_reshape() {
   if (app) app->Reshape();
 }

@@ -7,34 +7,39 @@ namespace digitfit::sdl {
 
 namespace {
 
-bool Intersect(const CanvasMap::PixelRect& a, const CanvasMap::PixelRect& b, CanvasMap::PixelRect& out) {
-  int x0 = std::max(a.x, b.x);
-  int y0 = std::max(a.y, b.y);
-  int x1 = std::min(a.x + a.w, b.x + b.w);
-  int y1 = std::min(a.y + a.h, b.y + b.h);
-  out = {x0, y0, x1 - x0, y1 - y0};
-  return x1 > x0 && y1 > y0;
-}
-
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Rgba Bytes(const engine::Color& c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+bool Covers(const PixelRect& b, const PixelRect& area) {
+  return b.x <= area.x && b.y <= area.y && b.x + b.w >= area.x + area.w && b.y + b.h >= area.y + area.h;
+}
 
 }  // namespace
-
-void SceneDrawer::SetClip(const CanvasMap::PixelRect& clip) {
-  if (clip.x == clip_.x && clip.y == clip_.y && clip.w == clip_.w && clip.h == clip_.h) return;
-  clip_ = clip;
-  SDL_Rect r{clip.x, clip.y, clip.w, clip.h};
-  SDL_RenderSetClipRect(renderer_, &r);
-}
-
 
 void SceneDrawer::MapCanvas(engine::Engine& engine) {
   int outW = 0;
   int outH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  painter_.OutputSize(outW, outH);
   map_.scale = engine.CanvasScale();
   map_.offset = engine.CanvasOffset();
   map_.outputHeight = outH;
+}
+
+const TextCache::Sprite* SceneDrawer::Label(const engine::Text& text, const engine::Rect& rect, const PixelRect& box,
+                                            int& pixelSize, int& wrapWidth) {
+  pixelSize = static_cast<int>(std::lround(LabelCanvasSize(text, rect) * map_.scale));
+  wrapWidth = std::max(box.w, 1);
+  if (text.padding <= 0.0f) return texts_.Get(text.text(), pixelSize, text.bold, wrapWidth, text.align);
+  // A caption stays on one line, smaller where it would reach into its padding.
+  constexpr int kOneLine = 1 << 20;
+  wrapWidth = kOneLine;
+  const TextCache::Sprite* sprite = texts_.Get(text.text(), pixelSize, text.bold, kOneLine, text.align);
+  const int room = box.w - 2 * static_cast<int>(std::lround(text.padding * map_.scale));
+  if (sprite != nullptr && room > 0 && sprite->width > room) {
+    pixelSize = std::max(1, pixelSize * room / sprite->width);
+    sprite = texts_.Get(text.text(), pixelSize, text.bold, kOneLine, text.align);
+  }
+  return sprite;
 }
 
 bool SceneDrawer::PrepareLabels(engine::Engine& engine, const std::function<bool()>& timeLeft) {
@@ -42,87 +47,152 @@ bool SceneDrawer::PrepareLabels(engine::Engine& engine, const std::function<bool
   bool stopped = false;
   engine.VisitDrawOrder([&](engine::Object& object, const engine::Rect& clip) {
     const auto* text = object.GetComponent<engine::Text>();
-    if (stopped || text == nullptr || text->text().empty() || text->color().a <= 0.0f) return;
+    if (stopped || text == nullptr || text->text().empty() || Byte(text->color().a) == 0) return;
     const engine::Rect rect = engine.WorldRect(&object);
-    CanvasMap::PixelRect visible;
-    if (!Intersect(map_.ToPixels(clip), map_.ToPixels(rect), visible)) return;
+    const PixelRect box = map_.ToPixels(rect);
+    if (!Overlap(map_.ToPixels(clip), box)) return;
     const uint64_t before = texts_.rasterised();
-    CanvasMap::PixelRect box;
-    Label(*text, rect, box);
+    int pixelSize = 0;
+    int wrapWidth = 0;
+    Label(*text, rect, box, pixelSize, wrapWidth);
     if (texts_.rasterised() != before && !timeLeft()) stopped = true;
   });
   return !stopped;
 }
 
-void SceneDrawer::Draw(engine::Engine& engine) {
-  MapCanvas(engine);
-
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  clip_ = {0, 0, -1, -1};
-  shapes_.BeginFrame();
-  // The screen's own colour behind everything, to its edges.
-  const engine::Color& bare = engine.screenColour;
-  SDL_SetRenderDrawColor(renderer_, Byte(bare.r), Byte(bare.g), Byte(bare.b), 255);
-  SDL_RenderClear(renderer_);
-
+void SceneDrawer::List(engine::Engine& engine) {
+  next_.clear();
+  sprites_.clear();
+  // Objects under one clip follow each other.
+  engine::Rect lastClip{0.0f, 0.0f, -1.0f, -1.0f};
+  PixelRect clipPx{};
+  auto mark = [&](const engine::Object& object, DrawItem::Kind kind, const PixelRect& box,
+                  const std::vector<engine::ColourMark>& marks, const engine::Color& shown) {
+    const engine::ColourMark* m = engine::MarkFor(marks, shown);
+    if (m == nullptr || m->shape == engine::MarkShape::None) return;
+    DrawItem& item = next_.emplace_back();
+    item.owner = &object;
+    item.kind = kind;
+    item.clip = clipPx;
+    item.rect = box;
+    item.color = Bytes(m->ink);
+    item.mark = m->shape;
+    sprites_.push_back(nullptr);
+  };
   engine.VisitDrawOrder([&](engine::Object& object, const engine::Rect& clip) {
     const auto* image = object.GetComponent<engine::Image>();
     const auto* text = object.GetComponent<engine::Text>();
     if (image == nullptr && text == nullptr) return;
-    engine::Rect rect = engine.WorldRect(&object);
-    CanvasMap::PixelRect clipPx = map_.ToPixels(clip);
-    CanvasMap::PixelRect rectPx = map_.ToPixels(rect);
-    CanvasMap::PixelRect visible;
+    const engine::Rect rect = engine.WorldRect(&object);
+    if (clip.x != lastClip.x || clip.y != lastClip.y || clip.w != lastClip.w || clip.h != lastClip.h) {
+      lastClip = clip;
+      clipPx = map_.ToPixels(clip);
+    }
+    const PixelRect box = map_.ToPixels(rect);
     // Panel entries scrolled out of view are skipped before their labels are rasterised.
-    if (!Intersect(clipPx, rectPx, visible)) return;
-    // Objects under one clip follow each other, so the renderer's clip changes only a few times a frame.
-    SetClip(clipPx);
-    const SDL_Rect r{rectPx.x, rectPx.y, rectPx.w, rectPx.h};
-    const SDL_Rect clipRect{clipPx.x, clipPx.y, clipPx.w, clipPx.h};
-    if (image != nullptr && image->color().a > 0.0f) {
-      const engine::Color& c = image->color();
-      // Opaque fills skip blending: the same pixels, and the software renderer fills them far faster.
-      const int radius = static_cast<int>(std::lround(image->cornerRadius * map_.scale));
-      shapes_.Fill(r, radius, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
-      if (const engine::ColourMark* mark = engine::MarkFor(image->marks, c)) shapes_.Mark(r, *mark, clipRect);
+    if (!Overlap(clipPx, box)) return;
+    if (image != nullptr && Byte(image->color().a) > 0) {
+      DrawItem& fill = next_.emplace_back();
+      fill.owner = &object;
+      fill.clip = clipPx;
+      fill.rect = box;
+      fill.color = Bytes(image->color());
+      fill.radius = std::min({static_cast<int>(std::lround(image->cornerRadius * map_.scale)), box.w / 2, box.h / 2});
+      sprites_.push_back(nullptr);
+      mark(object, DrawItem::Kind::FillMark, box, image->marks, image->color());
     }
-    if (text != nullptr && !text->text().empty() && text->color().a > 0.0f) {
-      DrawText(*text, rect);
-      if (const engine::ColourMark* mark = engine::MarkFor(text->marks, text->color())) shapes_.Mark(r, *mark, clipRect);
+    if (text == nullptr || text->text().empty() || Byte(text->color().a) == 0) return;
+    int pixelSize = 0;
+    int wrapWidth = 0;
+    const TextCache::Sprite* sprite = Label(*text, rect, box, pixelSize, wrapWidth);
+    if (sprite != nullptr) {
+      int x = box.x + (box.w - sprite->width) / 2;
+      if (text->align == engine::TextAlign::Left)
+        x = box.x;
+      else if (text->align == engine::TextAlign::Right)
+        x = box.x + box.w - sprite->width;
+      const int y = box.y + (box.h - sprite->height) / 2;
+      DrawItem& label = next_.emplace_back();
+      label.owner = &object;
+      label.kind = DrawItem::Kind::Label;
+      label.clip = clipPx;
+      label.rect = {x, y, sprite->width, sprite->height};
+      label.color = Bytes(text->color());
+      label.text = text->text();
+      label.pixelSize = pixelSize;
+      label.wrapWidth = wrapWidth;
+      label.bold = text->bold;
+      label.align = text->align;
+      sprites_.push_back(sprite);
     }
+    mark(object, DrawItem::Kind::LabelMark, box, text->marks, text->color());
   });
-  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SceneDrawer::Paint(const PixelRect& area) {
+  // What lies under the last opaque square fill that covers the whole area is hidden: painting starts there.
+  size_t first = next_.size();
+  while (first > 0) {
+    const size_t i = first - 1;
+    const DrawItem& item = next_[i];
+    if (item.kind == DrawItem::Kind::Fill && item.color.a == 255 && item.radius < 1 && Covers(bounds_[i], area)) break;
+    --first;
+  }
+  painter_.SetClip(area);
+  if (first == 0) {
+    painter_.Fill(area, {bare_.r, bare_.g, bare_.b, 255});
+  } else {
+    --first;
+  }
+  PixelRect clip = area;
+  for (size_t i = first; i < next_.size(); ++i) {
+    if (!Overlap(bounds_[i], area)) continue;
+    const DrawItem& item = next_[i];
+    if (const PixelRect c = Intersect(item.clip, area); c.x != clip.x || c.y != clip.y || c.w != clip.w || c.h != clip.h) {
+      clip = c;
+      painter_.SetClip(c);
+    }
+    switch (item.kind) {
+      case DrawItem::Kind::Fill:
+        shapes_.Fill(item.rect, item.radius, item.color);
+        break;
+      case DrawItem::Kind::Label:
+        painter_.Draw(sprites_[i]->image, item.rect, item.color);
+        break;
+      case DrawItem::Kind::FillMark:
+      case DrawItem::Kind::LabelMark:
+        shapes_.Mark(item.rect, item.mark, item.color);
+        break;
+    }
+  }
+}
+
+void SceneDrawer::Draw(engine::Engine& engine) {
+  MapCanvas(engine);
+  int outW = 0;
+  int outH = 0;
+  painter_.OutputSize(outW, outH);
+  List(engine);
+  bounds_.clear();
+  for (const DrawItem& item : next_) bounds_.push_back(item.Bounds());
+
+  const bool kept = painter_.Begin();
+  const Rgba bare = Bytes(engine.screenColour);
+  damage_.Clear();
+  if (!kept || whole_ || everything || outW != width_ || outH != height_ || !(bare == bare_)) {
+    damage_.Add({0, 0, outW, outH});
+  } else {
+    AddChanges(shown_, next_, damage_);
+    damage_.ClipTo(outW, outH);
+  }
+  bare_ = bare;
+  shapes_.BeginFrame();
+  for (const PixelRect& area : damage_.rects()) Paint(area);
+  whole_ = false;
+  width_ = outW;
+  height_ = outH;
+  shown_.swap(next_);
   texts_.EndFrame();
-}
-
-const TextCache::Sprite* SceneDrawer::Label(const engine::Text& text, const engine::Rect& rect, CanvasMap::PixelRect& box) {
-  box = map_.ToPixels(rect);
-  const int pixelSize = static_cast<int>(std::lround(LabelCanvasSize(text, rect) * map_.scale));
-  if (text.padding <= 0.0f) return texts_.Get(text.text(), pixelSize, text.bold, std::max(box.w, 1), text.align);
-  // A caption stays on one line, smaller where it would reach into its padding.
-  constexpr int kOneLine = 1 << 20;
-  const TextCache::Sprite* sprite = texts_.Get(text.text(), pixelSize, text.bold, kOneLine, text.align);
-  const int room = box.w - 2 * static_cast<int>(std::lround(text.padding * map_.scale));
-  if (sprite != nullptr && room > 0 && sprite->width > room)
-    sprite = texts_.Get(text.text(), std::max(1, pixelSize * room / sprite->width), text.bold, kOneLine, text.align);
-  return sprite;
-}
-
-void SceneDrawer::DrawText(const engine::Text& text, const engine::Rect& rect) {
-  CanvasMap::PixelRect box;
-  const TextCache::Sprite* sprite = Label(text, rect, box);
-  if (sprite == nullptr) return;
-  int x = box.x + (box.w - sprite->width) / 2;
-  if (text.align == engine::TextAlign::Left)
-    x = box.x;
-  else if (text.align == engine::TextAlign::Right)
-    x = box.x + box.w - sprite->width;
-  int y = box.y + (box.h - sprite->height) / 2;
-  const engine::Color& c = text.color();
-  SDL_SetTextureColorMod(sprite->texture, Byte(c.r), Byte(c.g), Byte(c.b));
-  SDL_SetTextureAlphaMod(sprite->texture, Byte(c.a));
-  SDL_Rect dst{x, y, sprite->width, sprite->height};
-  SDL_RenderCopy(renderer_, sprite->texture, nullptr, &dst);
 }
 
 }  // namespace digitfit::sdl

@@ -22,16 +22,11 @@ class SdlLibraries {
   bool video_ = false;
 };
 
-// A front end's window and renderer, destroyed with their owner: the renderer declared after the
-// window, so that it goes first.
+// A front end's window, destroyed with its owner, after what paints it (declared after it).
 struct WindowDeleter {
   void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
 };
-struct RendererDeleter {
-  void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-};
 using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
-using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
 
 // A point of the window (in the window's own units) on the engine's canvas, through the screen's pixels.
 engine::Vec2 WindowPointToCanvas(SDL_Window* window, engine::Engine& engine, float x, float y);

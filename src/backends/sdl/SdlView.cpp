@@ -13,14 +13,10 @@ bool SdlView::Open(const ViewSettings& settings, engine::ILog& log) {
     log.Write(engine::LogLevel::Error, settings.cannotOpen + ": " + SDL_GetError());
     return false;
   }
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, settings.rendererFlags));
-  if (renderer_ == nullptr && settings.rendererFlags != 0) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-  if (renderer_ == nullptr) {
-    log.Write(engine::LogLevel::Error, settings.cannotDraw + ": " + SDL_GetError());
-    return false;
-  }
-  texts_ = std::make_unique<TextCache>(renderer_.get(), *settings.labels);
-  drawer_ = std::make_unique<SceneDrawer>(renderer_.get(), *texts_);
+  painter_ = settings.painter(window_.get(), log);
+  if (painter_ == nullptr) return false;
+  texts_ = std::make_unique<TextCache>(*painter_, *settings.labels);
+  drawer_ = std::make_unique<SceneDrawer>(*painter_, *texts_);
   dotsPerInch_ = settings.dotsPerInch;
   shape_ = settings.shape;
   MeasureScreen();
@@ -36,14 +32,14 @@ void SdlView::Attach(engine::Engine& engine, LoopClock clock, std::function<void
 void SdlView::MeasureScreen() {
   int outW = 0;
   int outH = 0;
-  SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
+  painter_->OutputSize(outW, outH);
   screen_.Set(std::max(outW, 1), std::max(outH, 1), dotsPerInch_ ? dotsPerInch_(outW) : 96.0f);
   if (shape_) screen_.SetShape(shape_());
 }
 
 void SdlView::MeasureAgain() {
   MeasureScreen();
-  step_->Invalidate();
+  Invalidate();
 }
 
 bool SdlView::Handle(const SDL_Event& e) {
@@ -57,7 +53,7 @@ bool SdlView::Handle(const SDL_Event& e) {
       } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
                  e.window.event == SDL_WINDOWEVENT_RESTORED) {
         exposed_ = true;
-        step_->Invalidate();
+        Invalidate();
       } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
         input_->MouseLeft();
       }
@@ -78,10 +74,11 @@ bool SdlView::Handle(const SDL_Event& e) {
       return true;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      // A lost device (or WebGL context) takes the labels' textures with it.
+      // A lost device takes the labels' textures and the kept picture with it.
       texts_->Clear();
+      painter_->Lost();
       drawer_->Clear();
-      step_->Invalidate();
+      Invalidate();
       return true;
     default:
       return false;
@@ -105,10 +102,16 @@ void SdlView::Draw() {
 }
 
 void SdlView::Present() {
-  SDL_RenderPresent(renderer_.get());
+  const std::vector<PixelRect>& damage = drawer_->damage().rects();
+  painter_->Present(damage);
   // Touches that came before a new scene's first frame were aimed at the scene before it.
   input_->Presented(SDL_GetTicks());
-  ++frames_;
+  if (!damage.empty()) ++frames_;
+}
+
+void SdlView::Invalidate() {
+  drawer_->Invalidate();
+  step_->Invalidate();
 }
 
 }  // namespace digitfit::sdl

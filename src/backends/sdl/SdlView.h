@@ -10,6 +10,7 @@
 #include "backends/sdl/EventInput.h"
 #include "backends/sdl/FrameStep.h"
 #include "backends/sdl/LoopClock.h"
+#include "backends/sdl/Painter.h"
 #include "backends/sdl/SceneDrawer.h"
 #include "backends/sdl/SdlLibraries.h"
 #include "backends/sdl/TextCache.h"
@@ -27,10 +28,9 @@ struct ViewSettings {
   int width = 1;
   int height = 1;
   Uint32 windowFlags = 0;
-  // Asked of the renderer first; failing that, any renderer SDL has.
-  Uint32 rendererFlags = 0;
   std::string cannotOpen = "cannot open the window";
-  std::string cannotDraw = "cannot draw in the window";
+  // What paints the window; nothing, with the reason logged, when nothing can.
+  std::function<std::unique_ptr<Painter>(SDL_Window*, engine::ILog&)> painter;
   // The labels' pixels: the front end's, for as long as the view lives.
   TextRasteriser* labels = nullptr;
   // The screen's dots per inch, given its width in pixels.
@@ -73,17 +73,21 @@ class SdlView {
   // Rasterises the next frame's labels while timeLeft() says so; true once all are ready
   // (SceneDrawer::PrepareLabels).
   bool PrepareLabels(const std::function<bool()>& timeLeft) { return drawer_->PrepareLabels(*engine_, timeLeft); }
-  // The one place a frame is drawn: the engine's scene, whole, into the renderer's next picture.
+  // The one place a frame is drawn: what changed in the engine's scene since the last frame, into
+  // the painter's picture.
   void Draw();
   // Puts the drawn picture on screen.
   void Present();
+  // The next frame paints every pixel again.
+  void Invalidate();
 
   // The engine's screen: the renderer's output, in pixels, at the front end's density.
   engine::FixedScreen& screen() { return screen_; }
   FrameStep& step() { return *step_; }
   TextCache& texts() { return *texts_; }
+  SceneDrawer& drawer() { return *drawer_; }
+  Painter& painter() { return *painter_; }
   SDL_Window* window() const { return window_.get(); }
-  SDL_Renderer* renderer() const { return renderer_.get(); }
   // The window has been on screen, so its pixels can be read back.
   bool exposed() const { return exposed_; }
   // Frames put on screen so far.
@@ -92,11 +96,11 @@ class SdlView {
  private:
   void MeasureScreen();
 
-  // Declared first, so SDL stops only after everything below has gone; the window and the renderer
+  // Declared first, so SDL stops only after everything below has gone; the window and its painter
   // after all that draws with them.
   SdlLibraries libraries_;
   WindowPtr window_;
-  RendererPtr renderer_;
+  std::unique_ptr<Painter> painter_;
   std::function<float(int)> dotsPerInch_;
   std::function<engine::Vec2()> shape_;
   engine::FixedScreen screen_{750, 1334, 96.0f};

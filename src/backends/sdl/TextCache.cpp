@@ -33,26 +33,27 @@ const TextCache::Sprite* TextCache::Get(const std::string& text, int pixelSize, 
   Key key{text, pixelSize, wrapWidth, bold, align};
   if (auto it = entries_.find(key); it != entries_.end()) {
     it->second.lastUsed = frame_;
-    return it->second.sprite.texture ? &it->second.sprite : nullptr;
+    return it->second.sprite.image ? &it->second.sprite : nullptr;
   }
 
   Entry entry;
   entry.lastUsed = frame_;
-  entry.sprite.texture =
-      rasteriser_.Render(renderer_, text, pixelSize, bold, wrapWidth, align, entry.sprite.width, entry.sprite.height);
-  if (entry.sprite.texture) {
-    SDL_SetTextureBlendMode(entry.sprite.texture, SDL_BLENDMODE_BLEND);
-    ++rasterised_;
+  if (SDL_Surface* surface = rasteriser_.Render(text, pixelSize, bold, wrapWidth, align)) {
+    entry.sprite.image = painter_.MakeImage(surface);
+    entry.sprite.width = surface->w;
+    entry.sprite.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (entry.sprite.image) ++rasterised_;
   }
   // A label that failed is remembered too, so that it is not tried again on every frame.
   auto [it, inserted] = entries_.emplace(std::move(key), entry);
-  return it->second.sprite.texture ? &it->second.sprite : nullptr;
+  return it->second.sprite.image ? &it->second.sprite : nullptr;
 }
 
 void TextCache::EndFrame() {
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (frame_ - it->second.lastUsed >= kKeepFrames) {
-      if (it->second.sprite.texture) SDL_DestroyTexture(it->second.sprite.texture);
+      painter_.FreeImage(it->second.sprite.image);
       it = entries_.erase(it);
     } else {
       ++it;
@@ -63,7 +64,7 @@ void TextCache::EndFrame() {
 
 void TextCache::Clear() {
   for (auto& [key, entry] : entries_)
-    if (entry.sprite.texture) SDL_DestroyTexture(entry.sprite.texture);
+    painter_.FreeImage(entry.sprite.image);
   entries_.clear();
 }
 

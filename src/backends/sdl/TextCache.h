@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "backends/sdl/Painter.h"
 #include "engine/Widgets.h"
 
 namespace digitfit::sdl {
@@ -14,26 +15,25 @@ namespace digitfit::sdl {
 class TextRasteriser {
  public:
   virtual ~TextRasteriser() = default;
-  // The label as a texture of the renderer, width by height pixels: white with its coverage in
-  // alpha, at pixelSize, on one line when it fits in wrapWidth pixels and has no line feed, else
-  // wrapped at that width with its lines aligned by align; nothing when it cannot be drawn. The
-  // caller destroys the texture.
-  virtual SDL_Texture* Render(SDL_Renderer* renderer, const std::string& text, int pixelSize, bool bold,
-                              int wrapWidth, engine::TextAlign align, int& width, int& height) = 0;
+  // The label's pixels: white with its coverage in alpha, at pixelSize, on one line when it fits in
+  // wrapWidth pixels and has no line feed, else wrapped at that width with its lines aligned by
+  // align; nothing when it cannot be drawn. The caller frees the surface.
+  virtual SDL_Surface* Render(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                              engine::TextAlign align) = 0;
 };
 
-// Labels rasterised at the pixel size they are shown at, kept as textures until they go unused.
-// They are rasterised in white and take their colour when drawn, so a label that only changes
+// Labels rasterised at the pixel size they are shown at, kept as the painter's images until they go
+// unused. They are rasterised in white and take their colour when drawn, so a label that only changes
 // colour (a cell turning red, a number turning grey) is not rasterised again.
 class TextCache {
  public:
   struct Sprite {
-    SDL_Texture* texture = nullptr;
+    Painter::Image image = 0;
     int width = 0;
     int height = 0;
   };
 
-  TextCache(SDL_Renderer* renderer, TextRasteriser& rasteriser) : renderer_(renderer), rasteriser_(rasteriser) {}
+  TextCache(Painter& painter, TextRasteriser& rasteriser) : painter_(painter), rasteriser_(rasteriser) {}
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -43,7 +43,7 @@ class TextCache {
   const Sprite* Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, engine::TextAlign align);
   // Ends a frame: labels unused for the last few frames are freed.
   void EndFrame();
-  // Drops every texture (the renderer lost them, or the fonts changed size).
+  // Drops every image (the painter lost them).
   void Clear();
 
   size_t size() const { return entries_.size(); }
@@ -66,7 +66,7 @@ class TextCache {
     uint64_t lastUsed = 0;
   };
 
-  SDL_Renderer* renderer_;
+  Painter& painter_;
   TextRasteriser& rasteriser_;
   std::unordered_map<Key, Entry, KeyHash> entries_;
   uint64_t frame_ = 1;

@@ -4,19 +4,25 @@ namespace digitfit::sdl {
 
 namespace {
 
-// Sizes seen while a window is being resized pile up; past this many fonts the unused ones go.
-constexpr size_t kMaxFonts = 24;
+// Fonts kept open for each weight, at the sizes used last: a font set to another size forgets the
+// glyphs it had rasterised, and one opened anew studies the face again (FreeType's hinter).
+constexpr size_t kSizesKept = 4;
+constexpr int kFirstSize = 16;
 
 }  // namespace
 
 TtfText::~TtfText() {
-  CloseFonts();
+  Close();
   if (started_) TTF_Quit();
 }
 
-void TtfText::CloseFonts() {
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
-  fonts_.clear();
+void TtfText::Close() {
+  for (Face& face : faces_) {
+    for (const Face::Sized& sized : face.fonts) TTF_CloseFont(sized.font);
+    face.fonts.clear();
+    SDL_free(face.bytes);
+    face.bytes = nullptr;
+  }
 }
 
 bool TtfText::Load(std::string& error) {
@@ -27,49 +33,66 @@ bool TtfText::Load(std::string& error) {
     }
     started_ = true;
   }
-  for (const std::string* file : {&files_.regular, &files_.bold}) {
-    // FreeType reads the file as it needs it, so opening a size costs little.
-    if (TTF_Font* probe = TTF_OpenFont(file->c_str(), 16)) {
-      fonts_[{file == &files_.bold, 16}] = probe;
-    } else {
-      error = *file + ": " + TTF_GetError();
+  Close();
+  for (bool bold : {false, true}) {
+    const std::string& file = bold ? files_.bold : files_.regular;
+    Face& face = faces_[bold ? 1 : 0];
+    // In one read of its known size (SDL_LoadFile reads on past the end, growing its buffer).
+    SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+    const Sint64 size = in != nullptr ? SDL_RWsize(in) : -1;
+    if (size > 0 && size < (Sint64{1} << 30)) {
+      face.bytes = SDL_malloc(static_cast<size_t>(size));
+      if (face.bytes != nullptr && SDL_RWread(in, face.bytes, static_cast<size_t>(size), 1) != 1) {
+        SDL_free(face.bytes);
+        face.bytes = nullptr;
+      }
+    }
+    if (in != nullptr) SDL_RWclose(in);
+    face.length = static_cast<int>(size);
+    if (face.bytes == nullptr || Open(face, kFirstSize) == nullptr) {
+      error = file + ": " + (face.bytes == nullptr ? SDL_GetError() : TTF_GetError());
       return false;
     }
   }
   return true;
 }
 
-TTF_Font* TtfText::Font(bool bold, int pixelSize) {
-  auto key = std::make_pair(bold, pixelSize);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  // Only labels hold no font, so every font can go: the ones still needed open again.
-  if (fonts_.size() >= kMaxFonts) CloseFonts();
-  TTF_Font* font = TTF_OpenFont((bold ? files_.bold : files_.regular).c_str(), pixelSize);
+TTF_Font* TtfText::Open(Face& face, int pixelSize) {
+  SDL_RWops* rw = SDL_RWFromConstMem(face.bytes, face.length);
+  TTF_Font* font = rw != nullptr ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
   if (font == nullptr) return nullptr;
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  fonts_[key] = font;
+  if (face.fonts.size() >= kSizesKept) {
+    TTF_CloseFont(face.fonts.front().font);
+    face.fonts.erase(face.fonts.begin());
+  }
+  face.fonts.push_back({font, pixelSize});
   return font;
 }
 
-SDL_Texture* TtfText::Render(SDL_Renderer* renderer, const std::string& text, int pixelSize, bool bold, int wrapWidth,
-                             engine::TextAlign align, int& width, int& height) {
-  SDL_Surface* surface = Draw(text, pixelSize, bold, wrapWidth, align);
-  if (surface == nullptr) return nullptr;
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-  width = surface->w;
-  height = surface->h;
-  SDL_FreeSurface(surface);
-  return texture;
+TTF_Font* TtfText::Font(bool bold, int pixelSize) {
+  Face& face = faces_[bold ? 1 : 0];
+  for (auto it = face.fonts.begin(); it != face.fonts.end(); ++it) {
+    if (it->pixelSize != pixelSize) continue;
+    const Face::Sized found = *it;
+    face.fonts.erase(it);
+    face.fonts.push_back(found);
+    return found.font;
+  }
+  return face.bytes != nullptr ? Open(face, pixelSize) : nullptr;
 }
 
-SDL_Surface* TtfText::Draw(const std::string& text, int pixelSize, bool bold, int wrapWidth, engine::TextAlign align) {
+SDL_Surface* TtfText::Render(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                             engine::TextAlign align) {
   TTF_Font* font = Font(bold, pixelSize);
   if (font == nullptr) return nullptr;
   const SDL_Color white{255, 255, 255, 255};
-  int w = 0;
-  int h = 0;
-  if (TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 && w <= wrapWidth && text.find('\n') == std::string::npos)
-    return TTF_RenderUTF8_Blended(font, text.c_str(), white);
+  // A label that fits its width, as most do, is rasterised in one pass; one that turns out wider is
+  // rasterised again, wrapped.
+  SDL_Surface* surface = nullptr;
+  if (text.find('\n') == std::string::npos) surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+  if (surface != nullptr && surface->w <= wrapWidth) return surface;
+  SDL_FreeSurface(surface);
   TTF_SetFontWrappedAlign(font, align == engine::TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                 : align == engine::TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                     : TTF_WRAPPED_ALIGN_CENTER);

@@ -2,9 +2,9 @@
 
 #include <SDL_ttf.h>
 
-#include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "backends/sdl/TextCache.h"
 
@@ -15,8 +15,8 @@ struct FontFiles {
   std::string bold;
 };
 
-// Labels drawn by SDL_ttf from two font files, each opened at the sizes the labels ask for. SDL_ttf
-// runs from Load to the end of this.
+// Labels drawn by SDL_ttf from two font files, each read once, whole, so that a label is rasterised
+// without a file read. SDL_ttf runs from Load to the end of this.
 class TtfText : public TextRasteriser {
  public:
   explicit TtfText(FontFiles files) : files_(std::move(files)) {}
@@ -26,17 +26,28 @@ class TtfText : public TextRasteriser {
 
   // Starts SDL_ttf and opens both fonts; false, with the reason, when one cannot be used.
   bool Load(std::string& error);
-  SDL_Texture* Render(SDL_Renderer* renderer, const std::string& text, int pixelSize, bool bold, int wrapWidth,
-                      engine::TextAlign align, int& width, int& height) override;
+  SDL_Surface* Render(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                      engine::TextAlign align) override;
 
  private:
+  // A font file, read once, and the fonts open on it at the sizes last used.
+  struct Face {
+    void* bytes = nullptr;  // the file, which the fonts read from
+    int length = 0;
+    struct Sized {
+      TTF_Font* font;
+      int pixelSize;
+    };
+    std::vector<Sized> fonts;  // the most recently used last
+  };
+
   TTF_Font* Font(bool bold, int pixelSize);
-  SDL_Surface* Draw(const std::string& text, int pixelSize, bool bold, int wrapWidth, engine::TextAlign align);
-  void CloseFonts();
+  TTF_Font* Open(Face& face, int pixelSize);
+  void Close();
 
   FontFiles files_;
   bool started_ = false;
-  std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+  Face faces_[2];  // regular, bold
 };
 
 }  // namespace digitfit::sdl
