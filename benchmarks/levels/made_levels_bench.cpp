@@ -1,6 +1,7 @@
 // The levels made on the device: how long each takes from nothing, how long a slice of the work
 // holds the thread, and when the next level is ready after a level past the shipped ones starts.
-//   made_levels_bench [FIRST COUNT]   the levels past 300 to make (0-based indices; default 300 40)
+//   made_levels_bench [FIRST COUNT [DAYS]]   the levels past 300 to make (0-based indices; default
+//                                            300 40) and the daily puzzles (default 28 days)
 // One run each, on this machine's clock: the levels are deterministic, their times are what varies.
 #include <algorithm>
 #include <chrono>
@@ -15,8 +16,6 @@
 #include "board/LevelMaker.h"
 #include "data/Progress.h"
 #include "engine/MemoryServices.h"
-#include "levelgen/check.h"
-#include "levelgen/generator.h"
 #include "platform/DirResources.h"
 #include "scenes/Scenes.h"
 
@@ -79,23 +78,26 @@ NextReady TimeNextReady(int index) {
 int main(int argc, char** argv) {
   const int first = argc > 2 ? std::atoi(argv[1]) : 300;
   const int count = argc > 2 ? std::atoi(argv[2]) : 40;
+  const int days = argc > 3 ? std::atoi(argv[3]) : 28;
   platform::DirResources shipped(DIGITFIT_ASSETS_DIR);
 
-  Spread made, standIns, daily;
-  int stoodIn = 0;
+  Spread made, retried, daily;
+  int firstFailed = 0, stoodIn = 0;
   for (int i = first; i < first + count; ++i) {
     const auto t = Clock::now();
-    const levelgen::Generated g = levelgen::GenerateLevel(levelgen::kDefaultSeed, i);
-    const bool checked = !g.text.empty() && levelgen::CheckShippedLevel(g.text, i).ok;
+    const MadeLevel level = MakeLevel(LevelId::Numbered(i), shipped);
     const double ms = Ms(Clock::now() - t);
     made.Add(ms);
-    if (!checked) {
-      ++stoodIn;
-      standIns.Add(ms);
+    if (level.tries > 1 || level.standIn) {
+      ++firstFailed;
+      retried.Add(ms);
     }
+    stoodIn += level.standIn ? 1 : 0;
   }
   std::printf("a level past 300 made from nothing (levels %d to %d):  %s\n", first + 1, first + count, made.Text().c_str());
-  std::printf("  failing a check, the shipped stand-in instead:      %d of %d\n", stoodIn, count);
+  std::printf("  its first try failing a check:                      %d of %d, made in %s\n", firstFailed, count,
+              retried.Text().c_str());
+  std::printf("  every try failing, the shipped stand-in instead:    %d of %d\n", stoodIn, count);
 
   Spread ready, slice;
   for (int i = first; i < first + count; ++i) {
@@ -106,11 +108,16 @@ int main(int argc, char** argv) {
   std::printf("level n+1 ready after level n starts, from nothing:    %s\n", ready.Text().c_str());
   std::printf("  the longest slice of the work, each level's longest: %s\n", slice.Text().c_str());
 
-  for (int day = engine::DaysSinceEpoch({2027, 1, 4}); day < engine::DaysSinceEpoch({2027, 1, 4}) + 28; ++day) {
+  const int firstDay = engine::DaysSinceEpoch({2027, 1, 4});
+  int dailyFirstFailed = 0, dailyStoodIn = 0;
+  for (int day = firstDay; day < firstDay + days; ++day) {
     const auto t = Clock::now();
-    const std::string text = MakeLevelText(LevelId::Daily(day), shipped);
+    const MadeLevel level = MakeLevel(LevelId::Daily(day), shipped);
     daily.Add(Ms(Clock::now() - t));
+    dailyFirstFailed += level.tries > 1 || level.standIn ? 1 : 0;
+    dailyStoodIn += level.standIn ? 1 : 0;
   }
-  std::printf("a daily puzzle made (28 days from 2027-01-04):         %s\n", daily.Text().c_str());
+  std::printf("a daily puzzle made (%d days from 2027-01-04):         %s\n", days, daily.Text().c_str());
+  std::printf("  its first try failing a check: %d; the stand-in after every try: %d\n", dailyFirstFailed, dailyStoodIn);
   return 0;
 }

@@ -21,6 +21,8 @@ namespace {
 
 // The seed of the daily puzzles, apart from the levels' own.
 constexpr std::uint64_t kDailySeed = 0x6461696c79ULL;
+// The seeds of the tries after the first, apart from every other seed.
+constexpr std::uint64_t kRetrySeed = 0x61676169ULL;
 
 // The days' places on the curve, Monday first: a level of the kind shipped there, never a rest
 // level nor one that brings a technique in.
@@ -82,12 +84,57 @@ std::string StandIn(const Recipe& r, engine::IResources& resources) {
   return levelgen::CheckLevelText(renamed).ok ? renamed : *shipped;
 }
 
-// What the generator made, when it passes every check of a shipped level at its place; else the
-// stand-in.
-std::string Checked(const Recipe& r, const levelgen::Generated& made, engine::IResources& resources) {
-  if (!made.text.empty() && levelgen::CheckShippedLevel(made.text, r.curveIndex).ok) return made.text;
-  return StandIn(r, resources);
+// The generator's seed for each try at a level: the first is the recipe's own, the next ones a fixed
+// sequence drawn from it and the level's number, so a retry too is the same on every device.
+std::uint64_t SeedOfTry(const Recipe& r, int n, int attempt) {
+  if (attempt == 0) return r.seed;
+  const std::uint64_t number = static_cast<std::uint64_t>(static_cast<int64_t>(n));
+  return levelgen::MixSeed(levelgen::MixSeed(r.seed ^ kRetrySeed, number), static_cast<std::uint64_t>(attempt));
 }
+
+bool Passes(const Recipe& r, const levelgen::Generated& made) {
+  return !made.text.empty() && levelgen::CheckShippedLevel(made.text, r.curveIndex).ok;
+}
+
+// One level on its way: the generator's tries, one after the other, until one passes every check of
+// a shipped level at its place, or the tries run out and the stand-in is taken. The outcome depends
+// on the level alone, not on how the work is sliced.
+class Making {
+ public:
+  explicit Making(const LevelId& id) : id_(id), recipe_(RecipeOf(id)), generation_(recipe_.seed, recipe_.target) {}
+
+  // About `budget` units of the generator's work (a finished try's checks come on top: they cost
+  // less than a slice); true once the level is made.
+  bool Step(long budget, engine::IResources& resources) {
+    if (done_) return true;
+    if (!generation_.Step(budget)) return false;
+    if (Passes(recipe_, generation_.result())) {
+      text_ = generation_.result().text;
+      done_ = true;
+    } else if (++attempt_ < kMadeLevelTries) {
+      // The next try starts in the next slice.
+      generation_ = levelgen::Generation(SeedOfTry(recipe_, id_.n, attempt_), recipe_.target);
+      return false;
+    } else {
+      text_ = StandIn(recipe_, resources);
+      standIn_ = true;
+      done_ = true;
+    }
+    return true;
+  }
+  const std::string& text() const { return text_; }
+  int tries() const { return std::min(attempt_ + 1, kMadeLevelTries); }
+  bool standIn() const { return standIn_; }
+
+ private:
+  LevelId id_;
+  Recipe recipe_;
+  levelgen::Generation generation_;
+  int attempt_ = 0;
+  bool done_ = false;
+  bool standIn_ = false;
+  std::string text_;
+};
 
 }  // namespace
 
@@ -106,18 +153,20 @@ void StartPlay(engine::Engine& e, const Play& play) {
 
 std::string StandInLevelText(const LevelId& id, engine::IResources& resources) { return StandIn(RecipeOf(id), resources); }
 
-std::string MakeLevelText(const LevelId& id, engine::IResources& resources) {
-  const Recipe r = RecipeOf(id);
-  return Checked(r, levelgen::Generate(r.seed, r.target), resources);
+MadeLevel MakeLevel(const LevelId& id, engine::IResources& resources) {
+  Making making(id);
+  while (!making.Step(std::numeric_limits<long>::max(), resources)) {
+  }
+  return {making.text(), making.tries(), making.standIn()};
 }
+
+std::string MakeLevelText(const LevelId& id, engine::IResources& resources) { return MakeLevel(id, resources).text; }
 
 // ---------------------------------------------------------------- the background work
 
 struct LevelMaker::Job {
-  explicit Job(const LevelId& level) : id(level), recipe(RecipeOf(level)), generation(recipe.seed, recipe.target) {}
-  LevelId id;
-  Recipe recipe;
-  levelgen::Generation generation;
+  explicit Job(const LevelId& level) : making(level) {}
+  Making making;
 };
 
 LevelMaker::LevelMaker() = default;
@@ -147,9 +196,9 @@ void LevelMaker::Keep(const LevelId& id, std::string text) {
 std::string LevelMaker::Text(const LevelId& id) {
   if (auto at = made_.find(id); at != made_.end()) return at->second;
   Job& job = JobFor(id);
-  job.generation.Step(std::numeric_limits<long>::max());
-  const Recipe recipe = job.recipe;
-  Keep(id, Checked(recipe, job.generation.result(), engine().resources()));
+  while (!job.making.Step(std::numeric_limits<long>::max(), engine().resources())) {
+  }
+  Keep(id, job.making.text());
   return made_.at(id);
 }
 
@@ -197,10 +246,8 @@ void LevelMaker::Slice() {
   ++slices_;
   const LevelId id = queue_.front();
   Job& job = JobFor(id);
-  if (job.generation.Step(kSliceWork)) {
-    // The checks cost less than a slice of the generator's own work.
-    const Recipe recipe = job.recipe;
-    Keep(id, Checked(recipe, job.generation.result(), engine().resources()));
+  if (job.making.Step(kSliceWork, engine().resources())) {
+    Keep(id, job.making.text());
     // The scene's start is work of its own: it waits for the next advance, apart from the slice.
     if (waiting_ && waiting_->Level() == id)
       StartRoutine(0.0, [this, id] {

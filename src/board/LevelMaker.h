@@ -19,8 +19,9 @@ namespace digitfit {
 // The levels that the device makes itself: those past the shipped ones, and the daily puzzles. Each
 // comes from its number or its day alone (level 512 is the same on every device), graded by the
 // same grader as the shipped levels and held to the same checks; one that fails any check never
-// reaches the player: the shipped level of that place on the curve, its digits renamed, stands in
-// for it. Work is done in slices on the engine's scheduler, a few milliseconds each, so that no
+// reaches the player: the generator tries again with the next seeds of a fixed sequence, and only
+// when every try fails does the shipped level of that place on the curve, its digits renamed, stand
+// in for it. Work is done in slices on the engine's scheduler, a few milliseconds each, so that no
 // frame waits for it: the levels ahead are made while the level before is played.
 class LevelMaker : public engine::Component {
  public:
@@ -69,6 +70,9 @@ class LevelMaker : public engine::Component {
   long slices_ = 0;
 };
 
+// The generator's tries at a made level before its stand-in is taken.
+inline constexpr int kMadeLevelTries = 4;
+
 // Starts the play in the game scene: through the engine's level maker, which waits for a level not
 // made yet; straight away where there is none (its level, if made on the device, is then made as
 // the scene starts).
@@ -77,6 +81,13 @@ void StartPlay(engine::Engine& e, const Play& play);
 // A made level's text from its id alone, with every check and the stand-in: what the maker makes,
 // made at once (the tests and the benchmarks compare the two). Shipped levels come from resources.
 std::string MakeLevelText(const LevelId& id, engine::IResources& resources);
+// The same, with how it came out: the generator's tries used, and whether the stand-in was taken.
+struct MadeLevel {
+  std::string text;
+  int tries = 0;
+  bool standIn = false;
+};
+MadeLevel MakeLevel(const LevelId& id, engine::IResources& resources);
 
 // What stands in for a made level that fails a check (the shipped level of its place on the curve,
 // its digits renamed); empty when that shipped level is missing.

@@ -288,7 +288,13 @@ class Grader {
     if (memo.grade != grade_ || memo.set != set) {
       memo.grade = grade_;
       memo.set = set;
-      memo.numbers = m_.WithDigits(m_.DigitsAt(set, x.otherPos), x.pos);
+      // WithDigits(DigitsAt(set, x.otherPos), x.pos) in one pass over the ten digits: the
+      // generator's grading spends most of its time here.
+      const auto& shown = m_.byDigit[U(x.otherPos)];
+      const auto& taking = m_.byDigit[U(x.pos)];
+      std::uint64_t numbers = 0;
+      for (std::size_t d = 0; d < 10; ++d) numbers |= taking[d] & (std::uint64_t{0} - static_cast<std::uint64_t>((set & shown[d]) != 0));
+      memo.numbers = numbers;
     }
     return memo.numbers;
   }

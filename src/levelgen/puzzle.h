@@ -68,10 +68,13 @@ struct Model {
   int DigitOf(int number, int pos) const {
     return digitOf[static_cast<std::size_t>(number)][static_cast<std::size_t>(pos)];
   }
-  // Digits that some number of `set` has at `pos`, as a 10-bit mask.
+  // Digits that some number of `set` has at `pos`, as a 10-bit mask; every number of `set` is long
+  // enough to have a digit there. Ten tests, however many numbers: the grader asks this of sets of
+  // dozens of numbers at every look-ahead.
   unsigned DigitsAt(std::uint64_t set, int pos) const {
+    const auto& numbersWith = byDigit[static_cast<std::size_t>(pos)];
     unsigned out = 0;
-    for (; set; set &= set - 1) out |= 1u << DigitOf(std::countr_zero(set), pos);
+    for (unsigned d = 0; d < 10; ++d) out |= static_cast<unsigned>((set & numbersWith[d]) != 0) << d;
     return out;
   }
   // Numbers with one of `digits` at `pos`.

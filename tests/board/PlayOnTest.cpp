@@ -2,6 +2,7 @@
 // number alone, held to the shipped levels' checks, and pay as any level does.
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "GameHarness.h"
 #include "board/LevelMaker.h"
@@ -71,6 +72,28 @@ TEST(PlayOn, ALevelPastTheShippedOnesIsTheSameForTheSameNumber) {
   const levelgen::LevelCheck check = levelgen::CheckShippedLevel(text, 300);
   EXPECT_TRUE(check.ok) << (check.faults.empty() ? "" : check.faults[0]);
   EXPECT_EQ(check.level.rows, boards[0]["rows"]);
+}
+
+// Level 303's first try fails the shipped levels' checks: the generator tries again with the next
+// seed of the level's own sequence, and that level, not the stand-in, is played; made a slice at a
+// time in the game, it is the same level as made at once.
+TEST(PlayOn, ALevelWhoseFirstTryFailsACheckIsTriedAgainBeforeTheStandIn) {
+  engine::MemoryResources none;
+  const digitfit::MadeLevel made = digitfit::MakeLevel(digitfit::LevelId::Numbered(302), none);
+  EXPECT_GT(made.tries, 1);
+  ASSERT_FALSE(made.standIn);
+  const levelgen::LevelCheck check = levelgen::CheckShippedLevel(made.text, 302);
+  ASSERT_TRUE(check.ok) << (check.faults.empty() ? "" : check.faults[0]);
+  EXPECT_EQ(digitfit::MakeLevelText(digitfit::LevelId::Numbered(302), none), made.text) << "the same on every try";
+
+  GameHarness g(3, "title");
+  g.Run(PastTheShipped(302) + "tap title.play\nwait 0");
+  const json s = g.State();
+  ASSERT_EQ(s["level_title"], "LEVEL 303");
+  EXPECT_EQ(s["board"]["rows"], check.level.rows);
+  std::multiset<std::string> shown, madeDigits(check.level.digits.begin(), check.level.digits.end());
+  for (const auto& n : s["numbers"]) shown.insert(n["digits"].get<std::string>());
+  EXPECT_EQ(shown, madeDigits) << "the panel holds the numbers of the level made at once";
 }
 
 // Past the shipped levels the stored level stands when the store also holds the record of the level
