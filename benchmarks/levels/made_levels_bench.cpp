@@ -73,6 +73,32 @@ NextReady TimeNextReady(int index) {
   return r;
 }
 
+// The same after a restart: the game ran on level `index` until the level after it was made, then
+// starts again on the same store; the time from the start (the kept levels read and checked
+// included) until the level after it is ready.
+double TimeNextReadyAfterRestart(int index) {
+  engine::MemoryServiceSet services(1);
+  platform::DirResources shipped(DIGITFIT_ASSETS_DIR);
+  engine::Services s = services.services();
+  s.resources = &shipped;
+  services.prefs.SetInt(Progress::LevelTimeKey(index), 60000);
+  services.prefs.SetInt(Common::KEY_CURR_LEVEL, index);
+  {
+    session::GameSession game(s);
+    engine::Engine& e = game.engine();
+    engine::Engine::Scope scope(e);
+    game.Start(kGameScene);
+    while (!LevelMaker::Inst.Get()->Ready(LevelId::Numbered(index + 1))) e.AdvanceMicros(0);
+  }
+  const auto start = Clock::now();
+  session::GameSession game(s);
+  engine::Engine& e = game.engine();
+  engine::Engine::Scope scope(e);
+  game.Start(kGameScene);
+  while (!LevelMaker::Inst.Get()->Ready(LevelId::Numbered(index + 1))) e.AdvanceMicros(0);
+  return Ms(Clock::now() - start);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +133,10 @@ int main(int argc, char** argv) {
   }
   std::printf("level n+1 ready after level n starts, from nothing:    %s\n", ready.Text().c_str());
   std::printf("  the longest slice of the work, each level's longest: %s\n", slice.Text().c_str());
+
+  Spread restarted;
+  for (int i = first; i < first + count; ++i) restarted.Add(TimeNextReadyAfterRestart(i));
+  std::printf("level n+1 ready after a restart on level n:          %s\n", restarted.Text().c_str());
 
   const int firstDay = engine::DaysSinceEpoch({2027, 1, 4});
   int dailyFirstFailed = 0, dailyStoodIn = 0;
