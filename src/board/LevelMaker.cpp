@@ -195,6 +195,14 @@ namespace {
 constexpr const char* kKeptHeader = "# digitfit made levels 1";
 constexpr const char* kKeptName = "made";
 
+// A check on the text itself, so that a changed character is found even where the level it makes
+// would still pass (FNV-1a).
+std::uint64_t TextSum(const std::string& text) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+  return h;
+}
+
 // A level's text on one line: its line ends and backslashes escaped.
 std::string OneLine(const std::string& text) {
   std::string out;
@@ -230,7 +238,7 @@ std::string KeptLevelsText(const std::vector<std::pair<LevelId, std::string>>& l
   for (const auto& [id, text] : levels) {
     if (id.Shipped() || text.empty()) continue;
     out += std::string(id.kind == LevelId::Kind::Daily ? "D " : "L ") + std::to_string(id.n) + " " +
-           std::to_string(Fingerprint(id)) + " " + OneLine(text) + "\n";
+           std::to_string(Fingerprint(id)) + " " + std::to_string(TextSum(text)) + " " + OneLine(text) + "\n";
   }
   return out;
 }
@@ -251,15 +259,15 @@ std::vector<std::pair<LevelId, std::string>> ReadKeptLevels(const std::string& t
     }
     char kind = 0;
     long long n = 0;
-    unsigned long long fingerprint = 0;
+    unsigned long long fingerprint = 0, sum = 0;
     int used = 0;
-    if (std::sscanf(line.c_str(), "%c %lld %llu %n", &kind, &n, &fingerprint, &used) != 3 || used <= 0 ||
+    if (std::sscanf(line.c_str(), "%c %lld %llu %llu %n", &kind, &n, &fingerprint, &sum, &used) != 4 || used <= 0 ||
         (kind != 'L' && kind != 'D') || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
       continue;
     const LevelId id = kind == 'D' ? LevelId::Daily(static_cast<int>(n)) : LevelId::Numbered(static_cast<int>(n));
     if (id.Shipped() || fingerprint != Fingerprint(id)) continue;
     const std::optional<std::string> level = FromOneLine(line.substr(static_cast<size_t>(used)));
-    if (!level) continue;
+    if (!level || TextSum(*level) != sum) continue;
     // The checks that a level just made passes, or else its stand-in exactly.
     const Recipe recipe = RecipeOf(id);
     if (!Passes(recipe, *level) && *level != StandIn(recipe, resources)) continue;
