@@ -44,6 +44,8 @@ EM_JS(void, page_loop_state, (double frames, double draws, int paused, int waitM
   loop.paused = paused != 0;
   loop.waitMillis = waitMillis;
   loop.painted = painted;
+  // The store's copy that the frame's touch saved is written once the browser has drawn the frame.
+  if (Module.digitfitStorage.pending.size) Module.digitfitStorage.afterFrame();
 });
 // clang-format on
 
@@ -254,6 +256,14 @@ void WebApp::StoreLockSettled() {
       });
       break;
   }
+  Wake();
+}
+
+void WebApp::StoreWritten(bool ok) {
+  store_->Written(ok);
+  engine::Engine& engine = game_->engine();
+  view_.step().CatchUp();
+  engine.RunEvent([ok] { Common::SaveOutcome(ok); });
   Wake();
 }
 

@@ -38,6 +38,63 @@
     },
   });
 
+  // ---- the store's copy in the page's storage ------------------------------------------------------
+  // A save lands in the program's memory at once; its copy in localStorage, a synchronous write of the
+  // whole store that a slow phone feels, waits until the frame that shows the touch is drawn. Whenever
+  // the page may go (hidden, frozen, closed, reloaded by the game) the copy is written there and then.
+  const storage = {
+    pending: new Map(), // key -> text not yet written
+    frame: 0,
+    timer: 0,
+    failing: false, // the last write failed; the program hears when this changes
+    // True once the text is written or waits to be; false when an immediate write failed.
+    keep(key, text) {
+      this.pending.set(key, text);
+      if (document.visibilityState === 'hidden') return this.flush(false);
+      // A save outside a frame (in a touch's handler) waits for the frame it causes; if none comes, the
+      // frame callback writes it on its own.
+      if (!this.frame && !this.timer) this.frame = requestAnimationFrame(() => this.afterFrame());
+      return true;
+    },
+    // The end of a frame: the writes that wait follow it, after the browser has drawn it.
+    afterFrame() {
+      cancelAnimationFrame(this.frame);
+      this.frame = 0;
+      if (this.pending.size && !this.timer) this.timer = setTimeout(() => this.flush(true), 0);
+    },
+    flush(tell) {
+      cancelAnimationFrame(this.frame);
+      clearTimeout(this.timer);
+      this.frame = this.timer = 0;
+      // Module is the program's, which a page that goes early may not have yet.
+      const program = window.Module || {};
+      let ok = true;
+      for (const [key, text] of this.pending) {
+        try {
+          localStorage.setItem(key, text);
+        } catch (e) {
+          ok = false;
+          program.digitfitStoreError = String(e && e.name ? e.name + ': ' + e.message : e);
+        }
+      }
+      this.pending.clear();
+      const changed = ok === this.failing;
+      if (tell && changed && program._digitfit_store_written) program._digitfit_store_written(ok ? 1 : 0);
+      this.failing = !ok;
+      return ok;
+    },
+  };
+  const flushStorage = () => storage.flush(true);
+  addEventListener('pagehide', flushStorage);
+  addEventListener('freeze', flushStorage);
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') flushStorage();
+  });
+  function reload() {
+    storage.flush(false);
+    location.reload();
+  }
+
   // ---- loading, and what the player is told when it fails -------------------------------------------
   // Each file of the build under the name that its bytes give it (make_dist.py).
   const NAMES = @NAMES@;
@@ -85,7 +142,7 @@
   function cannotRun(why) {
     // A program that stopped starts again with the page.
     const promise = tell('browser', why, started || digitfit.firstFrame !== null);
-    if (promise) promise.then(() => location.reload());
+    if (promise) promise.then(reload);
   }
 
   // The progress bar: the bytes of the code and the levels that have arrived, drawn once a frame.
@@ -348,6 +405,7 @@
     },
     digitfitLevels: null,
     digitfitLabels: labels,
+    digitfitStorage: storage,
     digitfitLoop: digitfit.loop,
     digitfitCanvas: null,
     digitfitStoreLock: 'pending',
@@ -364,7 +422,7 @@
       started = ok;
       if (state === 2) {
         // Loaded again with the page, the file may come whole.
-        tell('file', 'digitfit.levels', true).then(() => location.reload());
+        tell('file', 'digitfit.levels', true).then(reload);
       } else if (!ok) {
         cannotRun(Module.digitfitLastError || 'it did not start');
       } else {
