@@ -261,6 +261,7 @@ void WebApp::StoreLockSettled() {
 
 void WebApp::StoreWritten(bool ok) {
   store_->Written(ok);
+  if (!game_) return;
   engine::Engine& engine = game_->engine();
   view_.step().CatchUp();
   engine.RunEvent([ok] { Common::SaveOutcome(ok); });

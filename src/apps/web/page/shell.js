@@ -44,28 +44,29 @@
   // the page may go (hidden, frozen, closed, reloaded by the game) the copy is written there and then.
   const storage = {
     pending: new Map(), // key -> text not yet written
-    frame: 0,
     timer: 0,
+    soon: false, // the timer is the one set after a frame
     failing: false, // the last write failed; the program hears when this changes
     // True once the text is written or waits to be; false when an immediate write failed.
     keep(key, text) {
       this.pending.set(key, text);
       if (document.visibilityState === 'hidden') return this.flush(false);
-      // A save outside a frame (in a touch's handler) waits for the frame it causes; if none comes, the
-      // frame callback writes it on its own.
-      if (!this.frame && !this.timer) this.frame = requestAnimationFrame(() => this.afterFrame());
+      // The frame the save causes sets the write right after it (afterFrame); a save that changed
+      // nothing on the screen draws no frame, and is written a little later on its own.
+      if (!this.timer) this.timer = setTimeout(() => this.flush(true), 200);
       return true;
     },
-    // The end of a frame: the writes that wait follow it, after the browser has drawn it.
+    // The end of the program's frame: the writes that wait follow it, once the browser has drawn it.
     afterFrame() {
-      cancelAnimationFrame(this.frame);
-      this.frame = 0;
-      if (this.pending.size && !this.timer) this.timer = setTimeout(() => this.flush(true), 0);
+      if (this.soon || !this.pending.size) return;
+      clearTimeout(this.timer);
+      this.soon = true;
+      this.timer = setTimeout(() => this.flush(true), 0);
     },
     flush(tell) {
-      cancelAnimationFrame(this.frame);
       clearTimeout(this.timer);
-      this.frame = this.timer = 0;
+      this.timer = 0;
+      this.soon = false;
       // Module is the program's, which a page that goes early may not have yet.
       const program = window.Module || {};
       let ok = true;
