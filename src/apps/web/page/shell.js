@@ -325,6 +325,7 @@
   // in its width, or holds a line feed, is broken into lines at its spaces.
   const labels = {
     context: null,
+    drawing: null,
     pixels: null,
     font: null,
     lines(context, text, width) {
@@ -345,14 +346,8 @@
       }
       return lines;
     },
-    // [width, height] of the label, whose pixels take() then copies.
-    draw(text, size, bold, wrap, align) {
-      if (!this.context) {
-        const canvas = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1) : document.createElement('canvas');
-        this.context = canvas.getContext('2d', { willReadFrequently: true });
-        if (!this.context) return [0, 0];
-      }
-      const context = this.context;
+    // Draws the label on the context's canvas, sized to it: [width, height].
+    paint(context, text, size, bold, wrap, align) {
       this.font = this.font || getComputedStyle(document.body).fontFamily;
       const font = (bold ? 'bold ' : '') + size + 'px ' + this.font;
       context.font = font;
@@ -372,8 +367,29 @@
         const x = align === 0 ? 0 : align === 2 ? width - widths[i] : (width - widths[i]) / 2;
         context.fillText(l, x, ascent + i * line);
       });
-      this.pixels = context.getImageData(0, 0, width, height);
       return [width, height];
+    },
+    // [width, height] of the label, whose pixels take() then copies.
+    draw(text, size, bold, wrap, align) {
+      if (!this.context) {
+        const canvas = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1) : document.createElement('canvas');
+        this.context = canvas.getContext('2d', { willReadFrequently: true });
+        if (!this.context) return [0, 0];
+      }
+      const [width, height] = this.paint(this.context, text, size, bold, wrap, align);
+      this.pixels = this.context.getImageData(0, 0, width, height);
+      return [width, height];
+    },
+    // The label as a picture that the canvas draws from, never read back: an ImageBitmap off one
+    // canvas where the browser can, else a canvas of its own. Null when it cannot be drawn.
+    picture(text, size, bold, wrap, align) {
+      const offscreen = typeof OffscreenCanvas === 'function' && OffscreenCanvas.prototype.transferToImageBitmap;
+      let context = offscreen ? this.drawing : null;
+      if (!context) context = (offscreen ? new OffscreenCanvas(1, 1) : document.createElement('canvas')).getContext('2d');
+      if (!context) return null;
+      if (offscreen) this.drawing = context;
+      this.paint(context, text, size, bold, wrap, align);
+      return offscreen ? context.canvas.transferToImageBitmap() : context.canvas;
     },
     take(heap, at, pitch) {
       const { width, height, data } = this.pixels;
