@@ -87,7 +87,7 @@
   };
   const flushStorage = () => storage.flush(true);
   addEventListener('pagehide', flushStorage);
-  addEventListener('freeze', flushStorage);
+  document.addEventListener('freeze', flushStorage);
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') flushStorage();
   });
