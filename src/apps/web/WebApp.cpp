@@ -48,6 +48,8 @@ EM_JS(void, page_loop_state, (double frames, double draws, int paused, int waitM
   loop.busy = busy != 0;
   loop.longestWork = longestWork;
   loop.longestAdvance = longestAdvance;
+  // The store's copy that the frame's touch saved is written once the browser has drawn the frame.
+  if (Module.digitfitStorage.pending.size) Module.digitfitStorage.afterFrame();
 });
 // clang-format on
 
@@ -275,6 +277,15 @@ void WebApp::StoreLockSettled() {
       });
       break;
   }
+  Wake();
+}
+
+void WebApp::StoreWritten(bool ok) {
+  store_->Written(ok);
+  if (!game_) return;
+  engine::Engine& engine = game_->engine();
+  view_.step().CatchUp();
+  engine.RunEvent([ok] { Common::SaveOutcome(ok); });
   Wake();
 }
 

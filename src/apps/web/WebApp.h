@@ -54,6 +54,8 @@ class WebApp {
   void Redraw();
   // The page settled which tab writes the store.
   void StoreLockSettled();
+  // The page wrote the store's copy after its frame: a failure is the game's failed save, told as one.
+  void StoreWritten(bool ok);
   // The browser's answer on persistent storage: 1 granted, 0 refused, -1 it cannot tell; and
   // whether the browser may still purge the page's storage (it is not on the home screen).
   void StorageSettled(int persisted, bool canPurge);
