@@ -24,6 +24,10 @@ EM_JS(void, canvas_painter_init, (), {
   canvas.addEventListener('contextlost', function () { p.cleared = true; });
   canvas.addEventListener('contextrestored', function () { p.cleared = true; Module._digitfit_redraw(); });
 });
+EM_JS(void, canvas_painter_open, (), {
+  var p = Module.digitfitPainter;
+  if (!p.ctx) p.ctx = p.canvas.getContext('2d', { alpha: false });
+});
 EM_JS(int, canvas_painter_begin, (int w, int h), {
   var p = Module.digitfitPainter;
   if (!p.ctx) p.ctx = p.canvas.getContext('2d', { alpha: false });
@@ -65,6 +69,10 @@ EM_JS(int, canvas_painter_draw, (int id, int rgb, int x, int y, int a), {
   c.drawImage(tinted, x, y);
   if (a !== 255) c.globalAlpha = 1;
   return 1;
+});
+EM_JS(int, canvas_painter_has, (int id, int rgb), {
+  var image = Module.digitfitPainter.images.get(id);
+  return image && image.has(rgb) ? 1 : 0;
 });
 // The label's picture in a colour: RGBA bytes, row after row. Where the browser can, the picture is
 // an ImageBitmap taken off one scratch canvas, which costs a small part of a canvas of its own.
@@ -136,8 +144,20 @@ void CanvasPainter::Draw(Image image, const sdl::PixelRect& rect, sdl::Rgba c) {
   const int id = static_cast<int>(image);
   const int rgb = (c.r << 16) | (c.g << 8) | c.b;
   if (canvas_painter_draw(id, rgb, rect.x, rect.y, c.a) != 0) return;
+  if (Tint(id, rgb, c)) canvas_painter_draw(id, rgb, rect.x, rect.y, c.a);
+}
+
+void CanvasPainter::Prepare(Image image, sdl::Rgba c) {
+  const int id = static_cast<int>(image);
+  const int rgb = (c.r << 16) | (c.g << 8) | c.b;
+  if (canvas_painter_has(id, rgb) == 0) Tint(id, rgb, c);
+}
+
+void CanvasPainter::OpenContext() { canvas_painter_open(); }
+
+bool CanvasPainter::Tint(int id, int rgb, sdl::Rgba c) {
   auto it = masks_.find(id);
-  if (it == masks_.end()) return;
+  if (it == masks_.end()) return false;
   const Mask& mask = it->second;
   tinted_.resize(mask.alpha.size() * 4);
   for (size_t i = 0; i < mask.alpha.size(); ++i) {
@@ -147,7 +167,7 @@ void CanvasPainter::Draw(Image image, const sdl::PixelRect& rect, sdl::Rgba c) {
     tinted_[i * 4 + 3] = mask.alpha[i];
   }
   canvas_painter_tint(id, rgb, tinted_.data(), mask.width, mask.height);
-  canvas_painter_draw(id, rgb, rect.x, rect.y, c.a);
+  return true;
 }
 
 // The browser shows the canvas as it stands at the end of the frame.

@@ -64,8 +64,9 @@ void WebApp::Start(std::function<void(StartResult)> done) {
 void WebApp::NextStep(void* self) {
   auto* app = static_cast<WebApp*>(self);
   using Step = bool (WebApp::*)();
-  static constexpr Step kSteps[] = {&WebApp::StartLibraries, &WebApp::OpenCanvas, &WebApp::OpenStore,
-                                    &WebApp::StartGame,      &WebApp::ShowTitle,  &WebApp::PrepareTitle};
+  static constexpr Step kSteps[] = {&WebApp::StartLibraries, &WebApp::OpenCanvas, &WebApp::OpenContext,
+                                    &WebApp::OpenStore,      &WebApp::StartGame,  &WebApp::ShowTitle,
+                                    &WebApp::PrepareTitle};
   const size_t step = app->next_++;
   if (!(app->*kSteps[step])()) {
     app->started_(app->damaged_ ? StartResult::Damaged : StartResult::CannotRun);
@@ -98,8 +99,10 @@ bool WebApp::OpenCanvas() {
     canvas.height = static_cast<int>(std::lround(cssH * ratio));
   }
   canvas.cannotOpen = "cannot open the canvas";
-  canvas.painter = [](SDL_Window* window, engine::ILog&) -> std::unique_ptr<sdl::Painter> {
-    return std::make_unique<CanvasPainter>(window);
+  canvas.painter = [this](SDL_Window* window, engine::ILog&) -> std::unique_ptr<sdl::Painter> {
+    auto painter = std::make_unique<CanvasPainter>(window);
+    painter_ = painter.get();
+    return painter;
   };
   canvas.labels = &labels_;
   canvas.dotsPerInch = [](int) { return kCssPixelsPerInch * static_cast<float>(emscripten_get_device_pixel_ratio()); };
@@ -111,6 +114,11 @@ bool WebApp::OpenCanvas() {
   };
   if (!view_.Open(canvas, log_)) return false;
   log_.Write(engine::LogLevel::Info, "renderer: " + view_.painter().Name());
+  return true;
+}
+
+bool WebApp::OpenContext() {
+  if (painter_ != nullptr) painter_->OpenContext();
   return true;
 }
 
