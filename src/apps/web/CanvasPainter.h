@@ -29,7 +29,7 @@ class CanvasPainter final : public sdl::Painter {
   void SetClip(const sdl::PixelRect& clip) override;
   void Fill(const sdl::PixelRect& rect, sdl::Rgba color) override;
   void Draw(Image image, const sdl::PixelRect& rect, sdl::Rgba color) override;
-  void Prepare(Image image, sdl::Rgba color) override;
+  bool Prepare(Image image, sdl::Rgba color) override;
   // Opens the canvas's 2D context: at a phone's full resolution that is a task's worth of work, which
   // the start does on its own rather than in the first frame.
   void OpenContext();

@@ -55,9 +55,12 @@ bool SceneDrawer::PrepareLabels(engine::Engine& engine, const std::function<bool
     int pixelSize = 0;
     int wrapWidth = 0;
     const TextCache::Sprite* sprite = Label(*text, rect, box, pixelSize, wrapWidth);
-    if (texts_.rasterised() == before) return;
-    if (sprite != nullptr) painter_.Prepare(sprite->image, Bytes(text->color()));
-    if (!timeLeft()) stopped = true;
+    // A large label's rasterising and its picture in colour can each take a phone's task.
+    if (texts_.rasterised() != before && !timeLeft()) {
+      stopped = true;
+      return;
+    }
+    if (sprite != nullptr && painter_.Prepare(sprite->image, Bytes(text->color())) && !timeLeft()) stopped = true;
   });
   return !stopped;
 }
