@@ -31,6 +31,22 @@ EM_JS(int, page_canvas_height, (), { return Module.digitfitCanvas ? Module.digit
 EM_JS(double, page_canvas_css_width, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.cssWidth : 0; });
 EM_JS(double, page_canvas_css_height, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.cssHeight : 0; });
 EM_JS(void, page_first_frame, (), { Module.digitfitFirstFrame(); });
+// Calls fn(arg) in a task of its own, as soon as the page has handled what came meanwhile: a message
+// to itself, where a timer nested as deep as the start's steps waits 4 ms each time.
+EM_JS(void, page_soon_call, (int fn, void* arg), {
+  var soon = Module.digitfitSoon;
+  if (!soon) {
+    var channel = new MessageChannel();
+    soon = Module.digitfitSoon = { port: channel.port2, calls: [] };
+    channel.port1.onmessage = function () {
+      var call = soon.calls.shift();
+      getWasmTableEntry(call[0])(call[1]);
+    };
+  }
+  soon.calls.push([fn, arg]);
+  soon.port.postMessage(0);
+});
+void page_soon(void (*fn)(void*), void* arg) { page_soon_call(static_cast<int>(reinterpret_cast<uintptr_t>(fn)), arg); }
 // The levels' pack, which the page fetched before the program started; taken once.
 EM_JS(int, page_levels_size, (), { return Module.digitfitLevels ? Module.digitfitLevels.length : 0; });
 EM_JS(void, page_levels_take, (char* out), {
@@ -73,9 +89,9 @@ void WebApp::NextStep(void* self) {
   } else if (app->again_) {
     app->again_ = false;
     app->next_ = step;
-    emscripten_set_timeout(NextStep, 0, app);
+    page_soon(NextStep, app);
   } else if (step + 1 < std::size(kSteps)) {
-    emscripten_set_timeout(NextStep, 0, app);
+    page_soon(NextStep, app);
   } else {
     app->started_(StartResult::Running);
   }
