@@ -2,6 +2,9 @@
 # Fails when a source includes a header of a layer above its own. The layers, bottom up:
 #   engine  <  data  <  platform, ads  <  adsim  <  game (board < ui < scenes)  <  apps
 #   engine  <  backends/sdl  <  apps
+#   data (the level text's syntax)  <  levelgen  <  game
+# The level generator (levelgen) is standard library only: it reads the level text's syntax of data
+# and nothing else of the game, so that the level tools (tools/levelgen) build on it too.
 # The SDL view (backends/sdl), shared by the desktop and the browser, includes only the engine; the
 # apps (desktop, web, sim) include anything below them and nothing of each other but what they share
 # in apps/shared: the command line (cli, nothing of the game), the game started with the simulated
@@ -14,11 +17,12 @@ allowed() { # FOLDER -> the folders its sources may include from
     engine) echo "engine" ;;
     data) echo "data engine" ;;
     platform) echo "platform data engine" ;;
+    levelgen) echo "levelgen data" ;;
     ads) echo "ads data engine" ;;
     adsim) echo "adsim ads engine" ;;
-    board) echo "board ads data engine" ;;
-    ui) echo "ui board ads data engine" ;;
-    scenes) echo "scenes ui board ads data engine" ;;
+    board) echo "board levelgen ads data engine" ;;
+    ui) echo "ui board levelgen ads data engine" ;;
+    scenes) echo "scenes ui board levelgen ads data engine" ;;
     backends/sdl) echo "backends/sdl engine" ;;
     apps/shared/cli) echo "apps/shared/cli" ;;
     apps/shared/session) echo "apps/shared/session board ui scenes ads adsim data engine" ;;

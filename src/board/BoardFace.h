@@ -19,8 +19,12 @@ class BoardFace : public engine::Component {
   virtual void ShowAlert(const std::string& text) = 0;
   // The message dialog with a notice that closes as a plain message whatever the store holds.
   virtual void ShowNotice(const std::string& text) = 0;
-  // The level-completed dialog with its text.
-  virtual void ShowCompleted(const std::string& text) = 0;
+  // The level-completed dialog with its text and the time the level took (with the best, for a
+  // level played again).
+  virtual void ShowCompleted(const std::string& text, const std::string& time, int coins) = 0;
+  // Whether a dialog stands over the board (the message dialog leaves it in view): its time does
+  // not count meanwhile.
+  virtual bool CoversBoard() const = 0;
   // Hides the help dialog's offer, once the help it offered is under way.
   virtual void HideOffer() = 0;
   // The sound of a tap on a board cell.

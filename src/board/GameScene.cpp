@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "ads/Ads.h"
+#include "board/LevelMaker.h"
+#include "data/Progress.h"
 #include "engine/Geometry.h"
 #include "engine/Singleton.h"
 #include "engine/ZoomView.h"
@@ -43,23 +45,39 @@ void GameScene::Awake() {
   engine::RegisterSingleton(Inst, this, false);
 }
 
-int GameScene::GetCurrentLevel() {
-  // A damaged store must not leave the player on a level that cannot exist.
-  return std::clamp(Common::GetInt(Common::KEY_CURR_LEVEL), 0, Common::MAX_LEVEL - 1);
+int GameScene::GetCurrentLevel() { return Progress::PlayableLevel(); }
+
+std::string GameScene::LevelName() const {
+  if (levelId.kind == LevelId::Kind::Daily) return "the daily puzzle of " + engine::IsoDate(engine::DateOfDay(levelId.n));
+  return "level " + std::to_string(levelId.n + 1);
 }
 
 void GameScene::Start() {
   if (Inst.Get() != this) return;
-  const int n = GetCurrentLevel();
-  if (BoardFace* f = face.Get()) f->ShowLevelTitle("LEVEL " + std::to_string(n + 1));
+  play = RequestedPlay(engine());
+  levelId = play.Level();
+  const int n = levelId.n;
+  const bool daily = levelId.kind == LevelId::Kind::Daily;
+  if (BoardFace* f = face.Get())
+    f->ShowLevelTitle(daily ? "DAILY " + engine::IsoDate(engine::DateOfDay(n)) : "LEVEL " + std::to_string(n + 1));
 
   std::string error;
-  auto list = Common::GetLevelInfo("Data/lst_" + std::to_string(n), mapInfo, rowCount, colCount, &error);
+  std::optional<std::vector<NumberEntry>> list;
+  if (levelId.Shipped()) {
+    list = Common::GetLevelInfo("Data/lst_" + std::to_string(n), mapInfo, rowCount, colCount, &error);
+  } else {
+    LevelMaker* maker = LevelMaker::Inst.Get();
+    const std::string text = maker ? maker->Text(levelId) : MakeLevelText(levelId, engine().resources());
+    list = text.empty() ? std::nullopt : Common::ParseLevelText(text, LevelName(), mapInfo, rowCount, colCount, &error);
+    if (text.empty()) error = LevelName() + ": no level was made";
+  }
   if (!list) {
     levelFailed = true;
     engine().Log(error, engine::LogLevel::Error);
     touchAllowed = false;
-    if (BoardFace* f = face.Get()) f->ShowNotice("SORRY! LEVEL " + std::to_string(n + 1) + " COULD NOT BE LOADED.");
+    if (BoardFace* f = face.Get())
+      f->ShowNotice(daily ? "SORRY! THE DAILY PUZZLE COULD NOT BE LOADED."
+                          : "SORRY! LEVEL " + std::to_string(n + 1) + " COULD NOT BE LOADED.");
     return;
   }
   NoteLevelLines(n, *list);
@@ -72,6 +90,13 @@ void GameScene::Start() {
   Common::CreateAds();
   StartRoutine(kBannerCheckSeconds, [this] { BannerCheckRoutine(); });
   RestoreBoard();
+  engine().AfterEachEvent(this, [this] { FollowPlayTime(); });
+  FollowPlayTime();
+  // The levels ahead are made while this one is played, so that the next one never waits.
+  if (play.kind == Play::Kind::Levels)
+    if (LevelMaker* maker = LevelMaker::Inst.Get())
+      for (int ahead = 1; ahead <= 2 && n + ahead <= Progress::kLastLevelIndex; ++ahead)
+        maker->Prepare(LevelId::Numbered(n + ahead));
 }
 
 std::string GameScene::InitBoard() {

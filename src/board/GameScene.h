@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "board/BoardFace.h"
 #include "board/BoardRules.h"
+#include "board/Play.h"
 #include "board/SavedBoard.h"
 #include "board/TxtInput.h"
 #include "data/Common.h"
@@ -98,13 +100,34 @@ class GameScene : public engine::Component {
   // A scan found wrong slots, which the close of its message clears: until then the board is kept as
   // the clearing will leave it.
   bool clearingPending = false;
+  // The level is left for a fresh start of it (a reset), or the progress it belongs to was replaced
+  // (an import): nothing more of this board or its record is stored.
+  bool leaving = false;
+
+  // ---- what is played (Play.h), and the record of this play of it (PlayRecord.cpp)
+  Play play;
+  LevelId levelId;
+  // Time played: counted while the board is in play, shown and in front (PlayTimeRuns), on the
+  // engine's clock, sampled after every event.
+  int64_t playedMicros = 0;
+  std::optional<int64_t> countingSince;
+  int hintsUsed = 0;
+  int scansUsed = 0;
+  // What of it the store holds: the record written with the board, and the whole seconds already
+  // added to the time played over all.
+  int savedMs = 0;
+  int accountedMs = 0;
+  bool wasInFront = true;
 
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
   // ---- start-up, board and panel (GameScene.cpp)
-  // The stored level brought into range: the level that the game scene plays.
+  // The stored level brought into range: the level that the game scene plays (Progress::PlayableLevel).
   static int GetCurrentLevel();
+  // "level 301", "the daily puzzle of 2027-01-04": what the log and the messages call it.
+  std::string LevelName() const;
   std::string InitBoard();
   void BuildNumberPanel(int minLength, int maxLength, const std::string& given);
   void SetOnClick(TxtInput* widget);
@@ -151,6 +174,25 @@ class GameScene : public engine::Component {
 
   // ---- completion (Completion.cpp)
   void CheckCompletion();
+  // "YOU'VE COMPLETED THE LEVEL 12/300.", past the shipped levels without "/300".
+  static std::string CompletedLine(int levelIndex);
+
+  // ---- the record of play (PlayRecord.cpp)
+  // Whether this moment counts as played: a board in play, not covered by a dialog, the game in front.
+  bool PlayTimeRuns() const;
+  // Brings the time played up to the engine's clock (after every event).
+  void FollowPlayTime();
+  int64_t PlayedMicros() const;
+  int PlayedMs() const;
+  // The record's keys beside the board's, and the time played over all, into the store's memory.
+  void SaveRecord(engine::IPrefs& prefs, const BoardKeys& keys);
+  void RestoreRecord(const SavedProgress& saved);
+  // Stores the record as it stands now (going to the background, leaving the board).
+  void KeepPlayTime();
+  // The whole seconds of this play not yet in the time played over all.
+  int UnaccountedSeconds() const;
+  // Reset: the level starts afresh, its board and record dropped (the time it took stays counted).
+  void ResetLevel();
 
   // ---- the saved board (SavedBoard.cpp)
   // Notes the level as loaded, in the order of its text, before the list is shuffled.
@@ -164,7 +206,8 @@ class GameScene : public engine::Component {
   // Stores the board at rest: a rejected placement as its undo, a scan's wrong slots as their
   // clearing, will leave it.
   void SaveBoard();
-  static void DropSavedBoard();
+  void DropSavedBoard();
+  BoardKeys boardKeys() const { return {play.BoardPrefix()}; }
 
   // ---- hint and scan (HintScan.cpp)
   void Hint();
@@ -195,7 +238,7 @@ class GameScene : public engine::Component {
   void BannerCheckRoutine();
   void UndoFillRoutine();
   void ClearWrongRoutine();
-  void LevelCompleteRoutine(int completedLevel);
+  void LevelCompleteRoutine(const std::string& line, const std::string& time, int coins);
   void HintFlashRoutine(engine::Object* cellButton, Color32 kept);
 };
 

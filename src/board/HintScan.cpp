@@ -25,6 +25,7 @@ void GameScene::Hint() {
   // The price and the revealed digit are stored together.
   StoreBatch batch;
   Common::AddCoins(-Common::COIN_PER_HINT);
+  ++hintsUsed;
   const int k = Common::RndInt(0, static_cast<int>(candidates.size()));
   CellInfo& cell = mapInfo.at(candidates[static_cast<size_t>(k)]);
   auto* bg = CellBackground(cell);
@@ -55,8 +56,10 @@ void GameScene::ScanForWrongFillIns() {
   // out of its message clears the wrong slots.
   StoreBatch batch;
   Common::AddCoins(-Common::COIN_PER_SCAN);
+  ++scansUsed;
   wrongIdxLst = BoardRules::WrongSlots(numberLst);
   if (wrongIdxLst.empty()) {
+    SaveBoard();
     Common::SetInt(Common::KEY_ALERT_TYPE, static_cast<int>(AlertType::PureAlert));
     ShowAlert("CONGRATULATION! NO WRONG FILL-INS SPOTTED.");
     return;

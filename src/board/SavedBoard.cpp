@@ -12,14 +12,6 @@ namespace digitfit {
 
 namespace {
 
-constexpr const char* kLevelKey = "BOARD_LEVEL";
-constexpr const char* kCheckKey = "BOARD_CHECK";
-constexpr const char* kSlotsKey = "BOARD_SLOTS";
-constexpr const char* kHintsKey = "BOARD_HINTS";
-constexpr const char* kSelectedKey = "BOARD_SELECTED";
-std::string SlotKey(int line) { return "BOARD_SLOT_" + std::to_string(line); }
-std::string HintKey(int k) { return "BOARD_HINT_" + std::to_string(k); }
-
 // No level text lists more numbers or cells than this (its grid has at most 100 x 100 cells): a
 // damaged count never makes the drop walk further.
 constexpr int kMostKeys = 10000;
@@ -28,7 +20,7 @@ constexpr int kMostKeys = 10000;
 constexpr int kRowFactor = 1000;
 constexpr int kColFactor = 10;
 
-int StoredCount(const engine::IPrefs& prefs, const char* key) {
+int StoredCount(const engine::IPrefs& prefs, const std::string& key) {
   return std::clamp(prefs.GetInt(key, 0), 0, kMostKeys);
 }
 
@@ -66,24 +58,29 @@ void GameScene::NoteLevelLines(int level, const std::vector<NumberEntry>& inText
 }
 
 void GameScene::DropSavedBoard() {
-  engine::IPrefs& prefs = engine::Engine::Get().prefs();
-  if (!prefs.HasKey(kLevelKey) && !prefs.HasKey(kCheckKey) && !prefs.HasKey(kSlotsKey) && !prefs.HasKey(kHintsKey))
+  const BoardKeys keys = boardKeys();
+  engine::IPrefs& prefs = engine().prefs();
+  if (!prefs.HasKey(keys.level()) && !prefs.HasKey(keys.check()) && !prefs.HasKey(keys.slots()) &&
+      !prefs.HasKey(keys.hints()) && !prefs.HasKey(keys.time()))
     return;
-  for (int i = 0, n = StoredCount(prefs, kSlotsKey); i < n; ++i) prefs.DeleteKey(SlotKey(i));
-  for (int k = 0, n = StoredCount(prefs, kHintsKey); k < n; ++k) prefs.DeleteKey(HintKey(k));
-  for (const char* key : {kLevelKey, kCheckKey, kSlotsKey, kHintsKey, kSelectedKey}) prefs.DeleteKey(key);
+  for (int i = 0, n = StoredCount(prefs, keys.slots()); i < n; ++i) prefs.DeleteKey(keys.slot(i));
+  for (int k = 0, n = StoredCount(prefs, keys.hints()); k < n; ++k) prefs.DeleteKey(keys.hint(k));
+  for (const std::string& key : {keys.level(), keys.check(), keys.slots(), keys.hints(), keys.selected(), keys.time(),
+                                 keys.usedHints(), keys.usedScans()})
+    prefs.DeleteKey(key);
   Common::SaveStore();
 }
 
 void GameScene::SaveBoard() {
-  if (levelFailed || levelCompleted || levelLines.empty()) return;
+  if (levelFailed || levelCompleted || leaving || levelLines.empty()) return;
+  const BoardKeys keys = boardKeys();
   engine::IPrefs& prefs = engine().prefs();
-  const int oldSlots = StoredCount(prefs, kSlotsKey);
-  const int oldHints = StoredCount(prefs, kHintsKey);
+  const int oldSlots = StoredCount(prefs, keys.slots());
+  const int oldHints = StoredCount(prefs, keys.hints());
   const int lines = static_cast<int>(levelLines.size());
-  prefs.SetInt(kLevelKey, levelIndex);
-  prefs.SetInt(kCheckKey, levelFingerprint);
-  prefs.SetInt(kSlotsKey, lines);
+  prefs.SetInt(keys.level(), levelIndex);
+  prefs.SetInt(keys.check(), levelFingerprint);
+  prefs.SetInt(keys.slots(), lines);
 
   // What the board will be once its waiting routine has run: a rejected number taken back, the
   // wrong slots of a scan emptied. The digits they leave in other slots' cells are those slots' own.
@@ -102,7 +99,7 @@ void GameScene::SaveBoard() {
     const int k = levelLines[static_cast<size_t>(i)].entry;
     const NumberEntry* e = k >= 0 ? &numberLst[static_cast<size_t>(k)] : nullptr;
     if (!e || e->isFilled || e->filledStr.empty() || !resting(k)) {
-      prefs.DeleteKey(SlotKey(i));
+      prefs.DeleteKey(keys.slot(i));
       continue;
     }
     // The number by its line: of twins in the text, the first one not placed in another slot.
@@ -112,13 +109,13 @@ void GameScene::SaveBoard() {
           SameDigits(levelLines[static_cast<size_t>(j)].digits, e->filledStr))
         number = j;
     if (number < 0) {
-      prefs.DeleteKey(SlotKey(i));
+      prefs.DeleteKey(keys.slot(i));
       continue;
     }
     numberUsed[static_cast<size_t>(number)] = true;
-    prefs.SetInt(SlotKey(i), number);
+    prefs.SetInt(keys.slot(i), number);
   }
-  for (int i = lines; i < oldSlots; ++i) prefs.DeleteKey(SlotKey(i));
+  for (int i = lines; i < oldSlots; ++i) prefs.DeleteKey(keys.slot(i));
 
   int hints = 0;
   for (int r = 0; r < mapInfo.rows(); ++r)
@@ -128,36 +125,38 @@ void GameScene::SaveBoard() {
       if (cell.state != EXPOSED_BY_HINT || !label || label->text().size() != 1) continue;
       const char shown = label->text()[0];
       if (shown < '0' || shown > '9') continue;
-      prefs.SetInt(HintKey(hints++), r * kRowFactor + c * kColFactor + (shown - '0'));
+      prefs.SetInt(keys.hint(hints++), r * kRowFactor + c * kColFactor + (shown - '0'));
     }
-  prefs.SetInt(kHintsKey, hints);
-  for (int k = hints; k < oldHints; ++k) prefs.DeleteKey(HintKey(k));
+  prefs.SetInt(keys.hints(), hints);
+  for (int k = hints; k < oldHints; ++k) prefs.DeleteKey(keys.hint(k));
 
   const bool selected = selectedIdx >= 0 && selectedIdx < static_cast<int>(lineOfEntry.size());
-  prefs.SetInt(kSelectedKey, selected ? lineOfEntry[static_cast<size_t>(selectedIdx)] : -1);
+  prefs.SetInt(keys.selected(), selected ? lineOfEntry[static_cast<size_t>(selectedIdx)] : -1);
+  SaveRecord(prefs, keys);
   Common::SaveStore();
 }
 
 DecodedBoard DecodeSavedBoard(const StoredInt& stored, int levelIndex, int32_t fingerprint, const Grid& grid,
-                              const std::vector<LevelLine>& levelLines) {
+                              const std::vector<LevelLine>& levelLines, const BoardKeys& keys) {
   auto has = [&](const std::string& key) { return stored(key).has_value(); };
   auto get = [&](const std::string& key, int fallback) { return stored(key).value_or(fallback); };
   DecodedBoard decoded;
-  if (!has(kLevelKey) && !has(kCheckKey) && !has(kSlotsKey)) return decoded;
+  if (!has(keys.level()) && !has(keys.check()) && !has(keys.slots())) return decoded;
   decoded.saved = true;
   auto unfit = [&](const std::string& why) {
     decoded.unfit = why;
     decoded.progress = {};
     return decoded;
   };
-  if (!has(kLevelKey)) return unfit("it names no level");
-  if (const int saved = get(kLevelKey, 0); saved != levelIndex)
+  if (!has(keys.level())) return unfit("it names no level");
+  if (const int saved = get(keys.level(), 0); saved != levelIndex)
     return unfit("it belongs to level " + std::to_string(static_cast<int64_t>(saved) + 1));
-  if (!has(kCheckKey) || get(kCheckKey, 0) != fingerprint) return unfit("the level's text has changed since it was saved");
+  if (!has(keys.check()) || get(keys.check(), 0) != fingerprint)
+    return unfit("the level's text has changed since it was saved");
 
   const int lines = static_cast<int>(levelLines.size());
-  if (get(kSlotsKey, -1) != lines)
-    return unfit("it counts " + std::to_string(get(kSlotsKey, -1)) + " numbers, the level " + std::to_string(lines));
+  if (get(keys.slots(), -1) != lines)
+    return unfit("it counts " + std::to_string(get(keys.slots(), -1)) + " numbers, the level " + std::to_string(lines));
   auto line = [&](int i) -> const LevelLine& { return levelLines[static_cast<size_t>(i)]; };
   // A line whose slot takes a number, and whose number a slot takes.
   auto playable = [&](int i) { return line(i).entry >= 0 && !line(i).given; };
@@ -170,8 +169,8 @@ DecodedBoard DecodeSavedBoard(const StoredInt& stored, int levelIndex, int32_t f
   SavedProgress& saved = decoded.progress;
   std::set<int> numbersPlaced;
   for (int i = 0; i < lines; ++i) {
-    if (!has(SlotKey(i))) continue;
-    const int j = get(SlotKey(i), -1);
+    if (!has(keys.slot(i))) continue;
+    const int j = get(keys.slot(i), -1);
     const std::string slot = "the slot of line " + std::to_string(i);
     if (!playable(i)) return unfit(slot + " cannot take a number");
     if (j < 0 || j >= lines || !playable(j)) return unfit(slot + " holds " + std::to_string(j) + ", no number that can be placed");
@@ -185,14 +184,14 @@ DecodedBoard DecodeSavedBoard(const StoredInt& stored, int levelIndex, int32_t f
     saved.numberOfSlot[i] = j;
   }
 
-  const int hints = get(kHintsKey, -1);
+  const int hints = get(keys.hints(), -1);
   if (hints < 0 || hints > grid.rows() * grid.cols()) return unfit("its count of hints is " + std::to_string(hints));
   std::set<std::pair<int, int>> hinted;
   for (int k = 0; k < hints; ++k) {
-    const int v = get(HintKey(k), -1);
+    const int v = get(keys.hint(k), -1);
     const SavedProgress::Hint h{v / kRowFactor, (v % kRowFactor) / kColFactor, v % kColFactor};
     const std::string hint = "hint " + std::to_string(k);
-    if (!has(HintKey(k)) || v < 0 || !grid.Contains(h.row, h.col) || grid(h.row, h.col).digit < 0 ||
+    if (!has(keys.hint(k)) || v < 0 || !grid.Contains(h.row, h.col) || grid(h.row, h.col).digit < 0 ||
         grid(h.row, h.col).state == EXPOSED_INITIALLY || !hinted.insert({h.row, h.col}).second)
       return unfit(hint + " names no cell that a hint can reveal");
     // A placed number writes over a revealed digit, so the slot's digit is the one shown.
@@ -201,9 +200,13 @@ DecodedBoard DecodeSavedBoard(const StoredInt& stored, int levelIndex, int32_t f
     saved.hints.push_back(h);
   }
 
-  saved.selected = get(kSelectedKey, -2);
+  saved.selected = get(keys.selected(), -2);
   if (saved.selected != -1 && (saved.selected < 0 || saved.selected >= lines || !playable(saved.selected)))
     return unfit("its selected slot is " + std::to_string(saved.selected));
+  // A record that cannot be one starts again from nothing; the board itself is good.
+  saved.timeMs = std::max(0, get(keys.time(), 0));
+  saved.hintsUsed = std::max(0, get(keys.usedHints(), 0));
+  saved.scansUsed = std::max(0, get(keys.usedScans(), 0));
   return decoded;
 }
 
@@ -225,11 +228,10 @@ void GameScene::RestoreBoard() {
   const engine::IPrefs& prefs = engine().prefs();
   const DecodedBoard decoded = DecodeSavedBoard(
       [&prefs](const std::string& key) { return prefs.HasKey(key) ? std::optional<int>(prefs.GetInt(key, 0)) : std::nullopt; },
-      levelIndex, levelFingerprint, mapInfo, levelLines);
+      levelIndex, levelFingerprint, mapInfo, levelLines, boardKeys());
   if (!decoded.saved) return;
   if (!decoded.unfit.empty()) {
-    engine().Log("The saved board of level " + std::to_string(levelIndex + 1) + " is not used: " + decoded.unfit +
-                     ". The level starts afresh.",
+    engine().Log("The saved board of " + LevelName() + " is not used: " + decoded.unfit + ". The level starts afresh.",
                  engine::LogLevel::Warning);
     DropSavedBoard();
     return;
@@ -261,6 +263,7 @@ void GameScene::ApplySavedBoard(const SavedProgress& saved) {
     touchedCoord = numberLst[static_cast<size_t>(k)].cells.front();
     SelectSlot(k);
   }
+  RestoreRecord(saved);
 }
 
 }  // namespace digitfit

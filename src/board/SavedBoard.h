@@ -13,7 +13,12 @@
 //   BOARD_HINTS      how many cells hints revealed
 //   BOARD_HINT_<k>   one of them: row * 1000 + column * 10 + the digit it shows
 //   BOARD_SELECTED   the line of the selected slot, -1 for none
-// A board is written whole in one save and dropped whole.
+//   BOARD_TIME       the record of this play of the level: milliseconds played, hints and scans used
+//   BOARD_USED_HINTS
+//   BOARD_USED_SCANS
+// A board is written whole in one save and dropped whole. The main levels' board is BOARD_*; a
+// finished level played again keeps its own under REPLAY_BOARD_*, the daily puzzle under
+// DAILY_BOARD_* (its level is the day), so that neither touches the other.
 
 #include <cstdint>
 #include <functional>
@@ -34,6 +39,21 @@ struct LevelLine {
   bool given = false;  // the given number's: its slot takes no other number, and it sits in no other slot
 };
 
+// The store's names of one saved board.
+struct BoardKeys {
+  std::string prefix = "BOARD_";
+  std::string level() const { return prefix + "LEVEL"; }
+  std::string check() const { return prefix + "CHECK"; }
+  std::string slots() const { return prefix + "SLOTS"; }
+  std::string slot(int line) const { return prefix + "SLOT_" + std::to_string(line); }
+  std::string hints() const { return prefix + "HINTS"; }
+  std::string hint(int k) const { return prefix + "HINT_" + std::to_string(k); }
+  std::string selected() const { return prefix + "SELECTED"; }
+  std::string time() const { return prefix + "TIME"; }
+  std::string usedHints() const { return prefix + "USED_HINTS"; }
+  std::string usedScans() const { return prefix + "USED_SCANS"; }
+};
+
 // What a saved board holds, by the lines of the level text.
 struct SavedProgress {
   struct Hint {
@@ -45,6 +65,10 @@ struct SavedProgress {
   std::map<int, int> numberOfSlot;  // slot line -> number line
   std::vector<Hint> hints;
   int selected = -1;  // slot line, -1 for none
+  // The record of the play so far; a value that cannot be one (below 0) counts as none.
+  int timeMs = 0;
+  int hintsUsed = 0;
+  int scansUsed = 0;
   bool operator==(const SavedProgress&) const = default;
 };
 
@@ -63,7 +87,7 @@ using StoredInt = std::function<std::optional<int>(const std::string& key)>;
 // index, fingerprint, cells and lines), touching nothing: the game scene puts back what fits and
 // drops what does not (GameScene::RestoreBoard).
 DecodedBoard DecodeSavedBoard(const StoredInt& stored, int levelIndex, int32_t fingerprint, const Grid& grid,
-                              const std::vector<LevelLine>& lines);
+                              const std::vector<LevelLine>& lines, const BoardKeys& keys = {});
 
 // A fingerprint of the level as loaded: its size and each number's cells, digits and states in the
 // order of the text.

@@ -44,12 +44,21 @@ constexpr std::string_view kDigits = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
 constexpr size_t kGroup = 5;
 // The keys of the game, by their place here: a code names one in a byte. The order is the code's
 // format; a key is only ever added at the end.
-constexpr std::array<std::string_view, 11> kKnownKeys = {
+constexpr std::array<std::string_view, 35> kKnownKeys = {
     "CURRENT_LEVEL", "TOTAL_COIN",  "ALERT_TYPE",  "SUGGESTIONS", "SOUND_OFF",      "HOWTO_SEEN",
     "BOARD_LEVEL",   "BOARD_CHECK", "BOARD_SLOTS", "BOARD_HINTS", "BOARD_SELECTED",
+    // The record of play, the daily puzzle and the boards of a replay and of the daily puzzle.
+    "BOARD_TIME", "BOARD_USED_HINTS", "BOARD_USED_SCANS", "TIME_PLAYED", "DAILY_STREAK", "DAILY_BEST_STREAK",
+    "DAILY_LAST", "DAILY_COUNT", "REPLAY_BOARD_LEVEL", "REPLAY_BOARD_CHECK", "REPLAY_BOARD_SLOTS", "REPLAY_BOARD_HINTS",
+    "REPLAY_BOARD_SELECTED", "REPLAY_BOARD_TIME", "REPLAY_BOARD_USED_HINTS", "REPLAY_BOARD_USED_SCANS",
+    "DAILY_BOARD_LEVEL", "DAILY_BOARD_CHECK", "DAILY_BOARD_SLOTS", "DAILY_BOARD_HINTS", "DAILY_BOARD_SELECTED",
+    "DAILY_BOARD_TIME", "DAILY_BOARD_USED_HINTS", "DAILY_BOARD_USED_SCANS",
 };
 // Keys numbered in the store: a byte and the number.
-constexpr std::array<std::string_view, 2> kNumberedKeys = {"BOARD_SLOT_", "BOARD_HINT_"};
+constexpr std::array<std::string_view, 10> kNumberedKeys = {
+    "BOARD_SLOT_",  "BOARD_HINT_",  "LEVEL_TIME_",        "LEVEL_HINTS_",       "LEVEL_SCANS_",
+    "DAILY_DONE_",  "REPLAY_BOARD_SLOT_", "REPLAY_BOARD_HINT_", "DAILY_BOARD_SLOT_", "DAILY_BOARD_HINT_",
+};
 constexpr uint8_t kNumbered = 0x40;
 constexpr uint8_t kSpelled = 0x7F;
 

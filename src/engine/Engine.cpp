@@ -19,13 +19,14 @@ void CallOnDestroy(Object& object) {
 
 Engine::Engine(Services services) : services_(services) {
   if (!services_.prefs || !services_.log || !services_.random || !services_.resources || !services_.audio ||
-      !services_.urls || !services_.screen)
+      !services_.urls || !services_.screen || !services_.calendar)
     throw std::invalid_argument("every engine service must be given");
 }
 
 Engine::~Engine() {
   Scope scope(*this);
   routines_.clear();
+  watchers_.clear();
   roots_.clear();
   locals_.clear();
 }
@@ -162,6 +163,24 @@ void Engine::EndEvent() {
     if (!started && !destroyed && !loaded) break;
   }
   --eventDepth_;
+  if (eventDepth_ > 0) return;
+  std::erase_if(watchers_, [](const Watcher& w) { return w.ownerLife.expired(); });
+  // A watcher may start or destroy things; what it changes waits for the next event's end.
+  const std::vector<Watcher> watchers = watchers_;
+  ++eventDepth_;
+  for (const Watcher& w : watchers)
+    if (!w.ownerLife.expired() && !w.owner->object()->destroyedInHierarchy()) w.watch();
+  --eventDepth_;
+}
+
+void Engine::SetInFront(bool inFront) {
+  if (inFront_ == inFront) return;
+  inFront_ = inFront;
+  MarkChanged();
+}
+
+void Engine::AfterEachEvent(Component* owner, std::function<void()> watch) {
+  watchers_.push_back({owner->object()->life_, owner, std::move(watch)});
 }
 
 void Engine::RunEvent(const std::function<void()>& work) {

@@ -26,6 +26,7 @@ struct Services {
   IUrlOpener* urls = nullptr;
   IScreen* screen = nullptr;
   ITransfer* transfer = nullptr;  // none where the platform has no way to hand text over
+  ICalendar* calendar = nullptr;
 };
 
 // Lays its scene out for the screen in hand (the canvas's shape, a finger's size on it): Fit runs
@@ -82,6 +83,7 @@ class Engine {
   IUrlOpener& urls() const { return *services_.urls; }
   IScreen& screen() const { return *services_.screen; }
   ITransfer* transfer() const { return services_.transfer; }
+  ICalendar& calendar() const { return *services_.calendar; }
   void Log(const std::string& line, LogLevel level = LogLevel::Info) { services_.log->Write(level, line); }
 
   Camera camera;
@@ -132,6 +134,15 @@ class Engine {
   // The span between two steps of an animation; see Component::Animate.
   static constexpr double kFrameSeconds = 1.0 / 60.0;
   void Animate(Component* owner, double seconds, std::function<void(float t)> step);
+
+  // ---- the game in front
+  // Whether the game is in front of the player: a front end says so when its window or page goes to
+  // the background and comes back (as an event, its clock brought up to date first).
+  bool inFront() const { return inFront_; }
+  void SetInFront(bool inFront);
+  // Runs after every event (taps, routines, scene loads, a front end's own work) while the owner
+  // lives: what follows the game's state over time samples it when it may have changed.
+  void AfterEachEvent(Component* owner, std::function<void()> watch);
 
   // ---- input
   // The topmost raycast target under the canvas point (origin bottom left), or nothing.
@@ -232,6 +243,13 @@ class Engine {
   int64_t now_ = 0;
   uint64_t nextSeq_ = 0;
   std::vector<Routine> routines_;
+  struct Watcher {
+    std::weak_ptr<char> ownerLife;
+    Component* owner;
+    std::function<void()> watch;
+  };
+  std::vector<Watcher> watchers_;
+  bool inFront_ = true;
   bool layoutDirty_ = true;
   Vec2 laidOutSize_{};  // the canvas of the last layout
   // The canvas and finger that the scene was last fitted to; a fit is running.

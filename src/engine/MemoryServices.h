@@ -166,6 +166,17 @@ class FixedScreen : public IScreen {
   Vec2 shape_{};
 };
 
+// A calendar that shows the day it is set to.
+class FixedCalendar : public ICalendar {
+ public:
+  explicit FixedCalendar(CalendarDate today = {2027, 1, 4}) : today_(today) {}
+  CalendarDate Today() const override { return today_; }
+  void Set(CalendarDate today) { today_ = today; }
+
+ private:
+  CalendarDate today_;
+};
+
 // Every service in memory, for tests, benchmarks and the headless game: one call builds the set.
 // A caller that needs its own version of a service replaces that pointer in services().
 struct MemoryServiceSet {
@@ -173,7 +184,7 @@ struct MemoryServiceSet {
   MemoryServiceSet(const MemoryServiceSet&) = delete;
   MemoryServiceSet& operator=(const MemoryServiceSet&) = delete;
 
-  Services services() { return {&prefs, &log, &random, &resources, &audio, &urls, &screen, &transfer}; }
+  Services services() { return {&prefs, &log, &random, &resources, &audio, &urls, &screen, &transfer, &calendar}; }
 
   MemoryPrefs prefs;
   MemoryLog log;
@@ -183,6 +194,7 @@ struct MemoryServiceSet {
   RecordingUrlOpener urls;
   FixedScreen screen;
   RecordingTransfer transfer;
+  FixedCalendar calendar;
 };
 
 }  // namespace engine

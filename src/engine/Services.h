@@ -91,6 +91,28 @@ class IUrlOpener {
   virtual void Open(const std::string& url) = 0;
 };
 
+// A day of the calendar, as the device's local clock names it.
+struct CalendarDate {
+  int year = 1970;
+  int month = 1;  // 1 to 12
+  int day = 1;    // 1 to the month's last day
+  friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
+};
+
+// Days since 1970-01-01 (negative before it), for any date of the proleptic Gregorian calendar.
+int DaysSinceEpoch(const CalendarDate& date);
+CalendarDate DateOfDay(int days);
+// "2027-01-04"; and back, nothing for anything that is not a real date written so.
+std::string IsoDate(const CalendarDate& date);
+std::optional<CalendarDate> ParseIsoDate(const std::string& text);
+
+// The device's calendar: today's date where the player is.
+class ICalendar {
+ public:
+  virtual ~ICalendar() = default;
+  virtual CalendarDate Today() const = 0;
+};
+
 // Text handed to the player to keep, and taken back from them, where the platform has a way: the
 // clipboard, a file the player keeps, a field to paste into or a file to choose.
 class ITransfer {

@@ -3,13 +3,20 @@
 #include <string>
 #include <vector>
 
+#include "board/SceneNames.h"
 #include "data/Version.h"
+#include "engine/Engine.h"
 #include "scenes/DialogTable.h"
+#include "scenes/SceneData.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/Dialogs.h"
+#include "ui/GameFace.h"
 #include "ui/GameWidgets.h"
 #include "ui/HowTo.h"
+#include "ui/LevelsList.h"
 #include "ui/MoveDialog.h"
+#include "ui/StatsDialog.h"
+#include "ui/TitleFace.h"
 
 namespace digitfit {
 
@@ -64,7 +71,8 @@ engine::Object* MakeSettings(engine::Engine&) {
       AddButton(window, "Reset", TopLeft(40, 310, 560, 90), "RESET LEVEL", palette::kSecondary, palette::kTitle, 36);
   settings->btnMoreCoin = AddButton(window, "MoreCoin", TopLeft(40, 415, 560, 90), "MORE COINS", palette::kHint, palette::kInk, 36);
   settings->btnMove = AddButton(window, "Move", TopLeft(40, 520, 560, 90), "MOVE PROGRESS", palette::kSettings, palette::kInk, 36);
-  settings->btnRate = AddButton(window, "Rate", TopLeft(40, 625, 560, 90), "RATE US", palette::kScan, palette::kInk, 36);
+  settings->btnRate = AddButton(window, "Rate", TopLeft(40, 625, 275, 90), "RATE US", palette::kScan, palette::kInk, 36);
+  settings->btnStats = AddButton(window, "Stats", TopLeft(325, 625, 275, 90), "STATS", palette::kSecondary, palette::kTitle, 36);
   settings->btnClose = AddButton(window, "Close", TopLeft(40, 735, 560, 90), "CLOSE", palette::kClose, palette::kTitle, 36);
   return root;
 }
@@ -92,15 +100,15 @@ engine::Object* MakeMove(engine::Engine&) {
 
 engine::Object* MakeSuccess(engine::Engine&) {
   engine::Object* window = nullptr;
-  engine::Object* root = MakeDialog("SuccessDialog", 400, 520, &window);
+  engine::Object* root = MakeDialog("SuccessDialog", 370, 580, &window);
   auto* success = root->AddComponent<Success>();
   AddLabel(window, "Title", TopLeft(20, 30, 600, 80), "WELL DONE!", 56, palette::kPrimary, true);
-  success->txtContent = AddLabel(window, "Content", TopLeft(40, 130, 560, 100), "", 34, palette::kInk);
-  // The coins the level just earned.
-  AddLabel(window, "Coins", TopLeft(40, 240, 560, 60), "+" + std::to_string(Common::COIN_PER_LEVEL_SUCCESS) + " COINS", 40,
-           palette::kCoinInk, true);
-  success->btnNext = AddButton(window, "Next", TopLeft(40, 320, 560, 100), "NEXT LEVEL", palette::kPrimary, palette::kTitle, 42);
-  success->btnRate = AddButton(window, "Rate", TopLeft(40, 430, 560, 70), "RATE US", palette::kScan, palette::kInk, 32);
+  success->txtContent = AddLabel(window, "Content", TopLeft(40, 122, 560, 100), "", 34, palette::kInk);
+  success->txtTime = AddLabel(window, "Time", TopLeft(40, 226, 560, 50), "", 34, palette::kSecondary, true);
+  // The coins the level just earned; none for a level played again.
+  success->txtCoins = AddLabel(window, "Coins", TopLeft(40, 280, 560, 56), "", 40, palette::kCoinInk, true);
+  success->btnNext = AddButton(window, "Next", TopLeft(40, 370, 560, 100), "NEXT LEVEL", palette::kPrimary, palette::kTitle, 42);
+  success->btnRate = AddButton(window, "Rate", TopLeft(40, 482, 560, 70), "RATE US", palette::kScan, palette::kInk, 32);
   return root;
 }
 
@@ -183,6 +191,69 @@ engine::Object* MakeAlert(engine::Engine&) {
   return root;
 }
 
+// The player's record: a row for each total, its caption on the left and its figure on the right.
+engine::Object* MakeStats(engine::Engine&) {
+  engine::Object* window = nullptr;
+  engine::Object* root = MakeDialog("StatsDialog", 300, 700, &window);
+  auto* stats = root->AddComponent<StatsDialog>();
+  AddLabel(window, "Title", TopLeft(20, 28, 600, 70), "YOUR RECORD", 48, palette::kInk, true);
+  const struct {
+    const char* name;
+    const char* caption;
+    engine::Text* StatsDialog::*field;
+  } rows[] = {{"Levels", "LEVELS FINISHED", &StatsDialog::txtLevels},
+              {"Dailies", "DAILY PUZZLES", &StatsDialog::txtDailies},
+              {"Time", "TIME PLAYED", &StatsDialog::txtTime},
+              {"Streak", "DAILY STREAK", &StatsDialog::txtStreak},
+              {"Best", "BEST STREAK", &StatsDialog::txtBest}};
+  float y = 120;
+  for (const auto& row : rows) {
+    AddLabel(window, std::string(row.name) + "Caption", TopLeft(40, y, 340, 80), row.caption, 34, palette::kInk, false,
+             engine::TextAlign::Left);
+    stats->*row.field =
+        AddLabel(window, row.name, TopLeft(390, y, 210, 80), "0", 40, palette::kSecondary, true, engine::TextAlign::Right);
+    y += 86;
+  }
+  stats->btnClose = AddButton(window, "Close", TopLeft(40, 565, 560, 110), "CLOSE", palette::kClose, palette::kTitle, 40);
+  return root;
+}
+
+// One column of the list of finished levels: tiles one above the other.
+constexpr float kTileWidth = 136.0f;
+constexpr float kTileHeight = 112.0f;
+constexpr float kTileGap = 10.0f;
+
+engine::Object* MakeLevelsColumn(engine::Object* content) {
+  return Box(content, "Column",
+             TopLeft(0, 0, kTileWidth, LevelsList::kTilesPerColumn * (kTileHeight + kTileGap) - kTileGap));
+}
+
+// A finished level: its number, large, and its best time under it ("-" when none was kept).
+engine::Button* MakeLevelTile(engine::Object* column, int row, int level, const std::string& best) {
+  engine::Button* tile = AddButton(column, "Level" + std::to_string(level),
+                                   TopLeft(0, static_cast<float>(row) * (kTileHeight + kTileGap), kTileWidth, kTileHeight),
+                                   "", palette::kSecondary, palette::kTitle, 40);
+  AddLabel(tile->object(), "Number", TopLeft(0, 10, kTileWidth, 56), std::to_string(level), 44, palette::kTitle, true);
+  AddLabel(tile->object(), "Best", TopLeft(0, 66, kTileWidth, 36), best, 26, palette::kHint, true);
+  return tile;
+}
+
+// The finished levels, in columns that scroll sideways, as the number panel does.
+engine::Object* MakeLevels(engine::Engine&) {
+  engine::Object* window = nullptr;
+  engine::Object* root = MakeDialog("LevelsDialog", 265, 800, &window);
+  auto* list = root->AddComponent<LevelsList>();
+  list->txtTitle = AddLabel(window, "Title", TopLeft(20, 24, 600, 70), "", 44, palette::kInk, true);
+  AddLabel(window, "Hint", TopLeft(20, 98, 600, 44), "PLAY ONE AGAIN FOR ITS BEST TIME", 28, palette::kSubtle);
+  engine::Object* view = Box(window, "List", TopLeft(20, 150, 600, 500));
+  AddImage(view, palette::kPanel)->cornerRadius = kPanelRadius;
+  list->content = MakeSideScroller(view, TopLeft(0, 0, 600, 482), TopLeft(6, 486, 588, 8), 12, 12)->content;
+  list->makeColumn = MakeLevelsColumn;
+  list->makeTile = MakeLevelTile;
+  list->btnClose = AddButton(window, "Close", TopLeft(40, 670, 560, 110), "CLOSE", palette::kClose, palette::kTitle, 40);
+  return root;
+}
+
 // What the table reads of a dialog's component.
 template <class Dialog, engine::Button* Dialog::*kButton>
 engine::Button* ButtonOf(engine::Object* root) {
@@ -194,6 +265,18 @@ engine::Text* TextOf(engine::Object* root) {
   Dialog* dialog = root ? root->GetComponent<Dialog>() : nullptr;
   return dialog ? dialog->*kText : nullptr;
 }
+
+// The player's record, on the title and over the board (from Settings).
+const DialogRow kStatsRow = {"stats",
+                             &DialogRoots::canvasStats,
+                             MakeStats,
+                             "close",
+                             {{"close", ButtonOf<StatsDialog, &StatsDialog::btnClose>}},
+                             {{"levels", TextOf<StatsDialog, &StatsDialog::txtLevels>},
+                              {"dailies", TextOf<StatsDialog, &StatsDialog::txtDailies>},
+                              {"time", TextOf<StatsDialog, &StatsDialog::txtTime>},
+                              {"streak", TextOf<StatsDialog, &StatsDialog::txtStreak>},
+                              {"best", TextOf<StatsDialog, &StatsDialog::txtBest>}}};
 
 }  // namespace
 
@@ -209,12 +292,13 @@ const std::vector<DialogRow>& GameDialogs() {
         {"morecoin", ButtonOf<Settings, &Settings::btnMoreCoin>},
         {"rate", ButtonOf<Settings, &Settings::btnRate>},
         {"sound", ButtonOf<Settings, &Settings::btnSound>},
-        {"move", ButtonOf<Settings, &Settings::btnMove>}},
+        {"move", ButtonOf<Settings, &Settings::btnMove>},
+        {"stats", ButtonOf<Settings, &Settings::btnStats>}},
        {{"coins", TextOf<Settings, &Settings::txtTotalCoin>}}},
       // The level is over: the back key leaves it for the title.
       {"success", &GameFace::canvasSS, MakeSuccess, "",
        {{"next", ButtonOf<Success, &Success::btnNext>}, {"rate", ButtonOf<Success, &Success::btnRate>}},
-       {{"text", TextOf<Success, &Success::txtContent>}}},
+       {{"text", TextOf<Success, &Success::txtContent>}, {"time", TextOf<Success, &Success::txtTime>}}},
       {"confirm", &GameFace::canvasConfirm, MakeConfirm, "close",
        {{"ok", ButtonOf<Confirm, &Confirm::btnOk>}, {"close", ButtonOf<Confirm, &Confirm::btnClose>}},
        {{"text", TextOf<Confirm, &Confirm::txtContent>}}},
@@ -226,19 +310,37 @@ const std::vector<DialogRow>& GameDialogs() {
         {"close", ButtonOf<MoveProgress, &MoveProgress::btnClose>}},
        {{"text", TextOf<MoveProgress, &MoveProgress::txtCode>}, {"field", TextOf<MoveProgress, &MoveProgress::txtField>}}},
       {"howto", &GameFace::canvasHowTo, MakeHowTo, "close", {{"close", ButtonOf<HowTo, &HowTo::btnClose>}}, {}},
+      kStatsRow,
       {"alert", &GameFace::canvasAlert, MakeAlert, "close", {{"close", ButtonOf<Alert, &Alert::btnClose>}},
        {{"text", TextOf<Alert, &Alert::txtAlert>}}, true},
   };
   return rows;
 }
 
-const DialogRow* FindDialog(std::string_view name) {
-  for (const DialogRow& row : GameDialogs())
+const std::vector<DialogRow>& TitleDialogs() {
+  static const std::vector<DialogRow> rows = {
+      {"levels", &DialogRoots::canvasLevels, MakeLevels, "close", {{"close", ButtonOf<LevelsList, &LevelsList::btnClose>}},
+       {{"text", TextOf<LevelsList, &LevelsList::txtTitle>}}},
+      kStatsRow,
+  };
+  return rows;
+}
+
+const DialogRow* FindDialog(const std::vector<DialogRow>& table, std::string_view name) {
+  for (const DialogRow& row : table)
     if (row.name == name) return &row;
   return nullptr;
 }
 
-engine::Button* DialogRow::Button(const GameFace& face, std::string_view button) const {
+const DialogRow* FindDialog(std::string_view name) { return FindDialog(GameDialogs(), name); }
+
+SceneDialogs DialogsOf(engine::Engine& e) {
+  if (e.sceneName() == kGameScene) return {GameFace::Inst.In(e), &GameDialogs()};
+  if (e.sceneName() == kTitleScene) return {TitleFace::Inst.In(e), &TitleDialogs()};
+  return {};
+}
+
+engine::Button* DialogRow::Button(const DialogRoots& face, std::string_view button) const {
   for (const NamedButton& b : buttons)
     if (b.name == button) return b.get(Root(face));
   return nullptr;

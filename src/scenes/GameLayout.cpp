@@ -33,19 +33,22 @@ size_t CellCount(const engine::Object* board, const engine::GridLayout& grid) {
 
 }  // namespace
 
+void DialogsFit::Read(const std::vector<DialogRow>& table, const DialogRoots& roots) {
+  windows_.clear();
+  for (const DialogRow& row : table) {
+    engine::Object* root = row.Root(roots);
+    engine::Object* window = root ? root->Find(kDialogWindow) : nullptr;
+    if (!window) continue;
+    const engine::RectTransform& rt = window->rect();
+    const float top = (1.0f - rt.anchorMin.y) * engine::kCanvasHeight - rt.anchoredPosition.y;
+    const float h = rt.sizeDelta.y;
+    const float anchor = row.clearOfBoard ? engine::kCanvasHeight - (top + h) : top + h * 0.5f - engine::kCanvasHeight * 0.5f;
+    windows_.push_back({Flow(window), row.clearOfBoard, anchor, root->Find("Shade")});
+  }
+}
+
 void GameLayout::Start() {
-  const auto* gameFace = face ? face->GetComponent<GameFace>() : nullptr;
-  if (gameFace)
-    for (const DialogRow& row : GameDialogs()) {
-      engine::Object* root = row.Root(*gameFace);
-      engine::Object* window = root ? root->Find(kDialogWindow) : nullptr;
-      if (!window) continue;
-      const engine::RectTransform& rt = window->rect();
-      const float top = (1.0f - rt.anchorMin.y) * engine::kCanvasHeight - rt.anchoredPosition.y;
-      const float h = rt.sizeDelta.y;
-      const float anchor = row.clearOfBoard ? engine::kCanvasHeight - (top + h) : top + h * 0.5f - engine::kCanvasHeight * 0.5f;
-      windows_.push_back({Flow(window), row.clearOfBoard, anchor, root->Find("Shade")});
-    }
+  if (const auto* gameFace = face ? face->GetComponent<GameFace>() : nullptr) dialogs_.Read(GameDialogs(), *gameFace);
   // The board has its cells now: the zoom control shows only where they are too fine for a finger.
   engine().RequestFit();
 }
@@ -119,10 +122,10 @@ void GameLayout::Fit() {
   Put(trackAcross, {boardAt.x + kTrack, boardAt.bottom() - 2 * kTrack, boardAt.w - 4 * kTrack, kTrack});
   Put(trackDown, {boardAt.right() - 2 * kTrack, boardAt.y + kTrack, kTrack, boardAt.h - 4 * kTrack});
 
-  FitDialogs(shape, boardAt);
+  dialogs_.Fit(shape, boardAt);
 }
 
-void GameLayout::FitDialogs(const ScreenShape& shape, const Place& boardAt) {
+void DialogsFit::Fit(const ScreenShape& shape, const Place& boardAt) const {
   const float m = kScreenMargin;
   const Place screen{m, m, shape.width - 2 * m, shape.height - 2 * m};
   for (const Window& w : windows_) {

@@ -16,6 +16,28 @@ inline constexpr float kPanelNumberGap = 6.0f;
 inline constexpr float PanelRowHeight(float numberHeight) { return 4 * numberHeight + 3 * kPanelNumberGap; }
 inline constexpr float PanelHeight(float numberHeight) { return PanelRowHeight(numberHeight) + 32.0f; }
 
+// A scene's dialogs fitted to the screen in hand, each by its window's flow: in the middle of the
+// screen as built, or clear of the board (below it upright, beside it sideways) for those that talk
+// about its cells.
+class DialogsFit {
+ public:
+  // Reads the windows of a table's dialogs as they were built.
+  void Read(const std::vector<DialogRow>& table, const DialogRoots& roots);
+  // board: where the board stands, for the dialogs that keep clear of it.
+  void Fit(const ScreenShape& shape, const Place& board) const;
+
+ private:
+  struct Window {
+    Flow flow;
+    bool clearOfBoard;
+    // As built: how far its middle stood from the reference canvas's middle, or its bottom from the
+    // canvas's bottom when it stands clear of the board.
+    float anchor;
+    engine::Object* shade;
+  };
+  std::vector<Window> windows_;
+};
+
 // The game scene laid out for the screen in hand. Upright, from the top: the level's title, the board,
 // the number panel and the heads-up display, with the banner's room below them. Sideways, the board
 // takes the left side at the height the banner leaves, and the title, the panel and the display stand
@@ -43,16 +65,7 @@ class GameLayout : public engine::ScreenFit {
   static constexpr float kBannerRoom = 110.0f;  // the banner and the gap above it
 
  private:
-  struct Window {
-    Flow flow;
-    bool clearOfBoard;
-    // As built: how far its middle stood from the reference canvas's middle, or its bottom from the
-    // canvas's bottom when it stands clear of the board.
-    float anchor;
-    engine::Object* shade;
-  };
-  void FitDialogs(const ScreenShape& shape, const Place& board);
-  std::vector<Window> windows_;
+  DialogsFit dialogs_;
 };
 
 }  // namespace digitfit

@@ -111,18 +111,13 @@ engine::Object* MakeBoard(engine::Object* canvas) {
   return board;
 }
 
-// The number panel: a view scrolling sideways over rows of numbers, with its scrollbar below.
-engine::Object* MakePanel(engine::Object* canvas) {
-  engine::Object* panel = Box(canvas, "Panel", PinBottom(15, 866, 720, PanelHeight(kPanelNumberHeight)));
-  AddImage(panel, palette::kPanel)->cornerRadius = kPanelRadius;
-  auto* scroll = panel->AddComponent<engine::ScrollRect>();
+}  // namespace
+
+engine::ScrollRect* MakeSideScroller(engine::Object* view, const engine::RectTransform& viewportRect,
+                                     const engine::RectTransform& barRect, float spacing, float padding) {
+  auto* scroll = view->AddComponent<engine::ScrollRect>();
   scroll->wholeItemsOnly = true;
-  engine::RectTransform viewportRect = Stretch();
-  viewportRect.anchorMin = {0, 0};
-  viewportRect.anchorMax = {1, 1};
-  viewportRect.sizeDelta = {-12, -26};
-  viewportRect.anchoredPosition = {0, 7};
-  engine::Object* viewport = Box(panel, "Viewport", viewportRect);
+  engine::Object* viewport = Box(view, "Viewport", viewportRect);
   viewport->AddComponent<engine::Clip>();
   engine::RectTransform contentRect;
   contentRect.anchorMin = {0, 0};
@@ -130,10 +125,10 @@ engine::Object* MakePanel(engine::Object* canvas) {
   contentRect.pivot = {0, 0.5f};
   contentRect.sizeDelta = {0, 0};
   engine::Object* content = Box(viewport, "Content", contentRect);
-  auto* rows = content->AddComponent<engine::HorizontalLayout>();
-  rows->spacing = 8;
-  rows->paddingLeft = rows->paddingRight = 4;
-  engine::Object* bar = Box(panel, "Scrollbar", TopLeft(6, 236, 708, 8));
+  auto* items = content->AddComponent<engine::HorizontalLayout>();
+  items->spacing = spacing;
+  items->paddingLeft = items->paddingRight = padding;
+  engine::Object* bar = Box(view, "Scrollbar", barRect);
   AddImage(bar, Color32{20, 28, 52, 255}, false)->cornerRadius = 4;
   auto* scrollbar = bar->AddComponent<engine::Scrollbar>();
   scrollbar->hideWhenAllShows = true;
@@ -142,6 +137,21 @@ engine::Object* MakePanel(engine::Object* canvas) {
   scroll->viewport = viewport;
   scroll->content = content;
   scroll->horizontalScrollbar = scrollbar;
+  return scroll;
+}
+
+namespace {
+
+// The number panel: a view scrolling sideways over rows of numbers, with its scrollbar below.
+engine::Object* MakePanel(engine::Object* canvas) {
+  engine::Object* panel = Box(canvas, "Panel", PinBottom(15, 866, 720, PanelHeight(kPanelNumberHeight)));
+  AddImage(panel, palette::kPanel)->cornerRadius = kPanelRadius;
+  engine::RectTransform viewportRect = Stretch();
+  viewportRect.anchorMin = {0, 0};
+  viewportRect.anchorMax = {1, 1};
+  viewportRect.sizeDelta = {-12, -26};
+  viewportRect.anchoredPosition = {0, 7};
+  MakeSideScroller(panel, viewportRect, TopLeft(6, 236, 708, 8), 8, 4);
   return panel;
 }
 
@@ -188,6 +198,10 @@ ZoomControl* MakeZoomControl(engine::Object* canvas) {
 }  // namespace
 
 void BuildGameScene(engine::Engine& e) {
+  // The controller's object comes first: a scene's objects go in the order they were made, and the
+  // board, leaving, stores what it needs of its widgets while they are still there.
+  engine::Object* sceneObject = e.CreateObject("GameScene");
+  auto* scene = sceneObject->AddComponent<GameScene>();
   engine::Object* canvas = Box(nullptr, "Canvas", Stretch());
   AddImage(canvas, palette::kBackground);
   e.screenColour = ToColor(palette::kBackground);
@@ -219,8 +233,6 @@ void BuildGameScene(engine::Engine& e) {
   face->motion->board = board;
   face->motion->layer = celebration;
 
-  engine::Object* sceneObject = e.CreateObject("GameScene");
-  auto* scene = sceneObject->AddComponent<GameScene>();
   scene->scrView = panel;
   scene->scrviewContent = panel->GetComponent<engine::ScrollRect>()->content;
   scene->contentFramePrefab = MakePanelRow;

@@ -6,6 +6,7 @@
 
 #include "ads/Ads.h"
 #include "board/GameScene.h"
+#include "board/LevelMaker.h"
 #include "data/Common.h"
 #include "scenes/DialogTable.h"
 #include "scenes/SceneData.h"
@@ -15,6 +16,8 @@
 #include "ui/GameFace.h"
 
 namespace digitfit {
+
+void CreateLevelMaker(engine::Engine& e) { e.CreateObject("LevelMaker")->AddComponent<LevelMaker>(); }
 
 void CreateSoundPlayer(engine::Engine& e) {
   auto* player = e.CreateObject("AudioPlay")->AddComponent<AudioPlay>();
@@ -116,21 +119,24 @@ void InstallGame(engine::Engine& e, ads::FirstNetworkSdk& first, ads::SecondNetw
   InstallStoreNotices(e);
   e.RunEvent([&] {
     CreateSoundPlayer(e);
+    CreateLevelMaker(e);
     CreateAdWrappers(e, first, second);
   });
 }
 
 engine::Button* BackButton(engine::Engine& e) {
-  GameFace* face = GameFace::Inst.In(e);
-  if (!face) return nullptr;
+  const SceneDialogs scene = DialogsOf(e);
+  if (!scene) return nullptr;
   // The topmost dialog first: the message dialog can stand over the others.
-  const std::vector<DialogRow>& dialogs = GameDialogs();
+  const std::vector<DialogRow>& dialogs = *scene.table;
   for (auto row = dialogs.rbegin(); row != dialogs.rend(); ++row)
-    if (!row->close.empty() && row->Shown(*face)) return row->Button(*face, row->close);
+    if (!row->close.empty() && row->Shown(*scene.face)) return row->Button(*scene.face, row->close);
   return nullptr;
 }
 
 BackResult Back(engine::Engine& e) {
+  // A level being made for the player: the back key gives up waiting for it.
+  if (LevelMaker* maker = LevelMaker::Inst.In(e); maker && maker->CancelWaiting()) return BackResult::Done;
   if (engine::Button* close = BackButton(e)) {
     close->Click();
     return BackResult::Done;

@@ -5,7 +5,7 @@
 #include "ads/FirstNetworkSdk.h"
 #include "ads/SecondNetworkSdk.h"
 #include "engine/Engine.h"
-#include "ui/SceneNames.h"
+#include "board/SceneNames.h"
 
 namespace digitfit {
 

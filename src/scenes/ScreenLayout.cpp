@@ -122,6 +122,8 @@ engine::Vec2 Flow::Fit(float touch, engine::Vec2 room) const {
         // In a narrower column each widget keeps its middle where it was, across the column's width.
         if (squeeze < 1.0f || columns.size() > 1) {
           p.w = std::min(p.w, columnWidth);
+          // Side by side, widgets narrow with the column, so that they stay apart.
+          if (band.items.size() > 1) p.w = std::min(p.w, std::max(it.place.w * squeeze, it.pressable ? touch : 0.0f));
           p.x = std::clamp(left + (it.place.x + it.place.w * 0.5f) * squeeze - p.w * 0.5f, left, left + columnWidth - p.w);
         }
         Put(it.object, p);

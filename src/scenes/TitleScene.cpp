@@ -1,10 +1,13 @@
 #include "board/GameScene.h"
+#include "scenes/DialogTable.h"
 #include "scenes/SceneData.h"
+#include "scenes/GameLayout.h"
 #include "scenes/ScreenLayout.h"
 #include "ui/GameWidgets.h"
 #include "ui/AudioPlay.h"
 #include "ui/Keyboard.h"
 #include "ui/StartScene.h"
+#include "ui/TitleFace.h"
 
 namespace digitfit {
 
@@ -13,16 +16,21 @@ using namespace ui;
 namespace {
 
 // The title's column fitted to the screen: centred, its gaps narrower on a short screen, and sideways
-// the emblem beside the rest; the footer at the bottom.
+// the emblem beside the rest; the footer at the bottom; the title's dialogs as the game's are.
 class TitleLayout : public engine::ScreenFit {
  public:
-  explicit TitleLayout(engine::Object* column) : flow_(column) {}
+  TitleLayout(engine::Object* column, const TitleFace* face) : flow_(column), face_(face) {}
+  void Start() override {
+    if (face_) dialogs_.Read(TitleDialogs(), *face_);
+    engine().RequestFit();
+  }
   void Fit() override {
     const ScreenShape shape = ShapeOf(engine());
     const Place room{0.0f, 0.0f, shape.width, shape.height - kFooterBand};
     const engine::Vec2 size = flow_.Fit(shape.touch, {room.w, room.h});
     // As built, the column stood this far above the reference canvas's middle, and keeps to it.
     Put(flow_.window(), CentreIn(room, size, (shape.height + kColumnHeight - engine::kCanvasHeight) * 0.5f));
+    dialogs_.Fit(shape, {});
   }
 
   // The column as built, and the footer's band below it at the bottom of the screen.
@@ -31,6 +39,8 @@ class TitleLayout : public engine::ScreenFit {
 
  private:
   Flow flow_;
+  const TitleFace* face_;
+  DialogsFit dialogs_;
 };
 
 }  // namespace
@@ -67,10 +77,20 @@ void BuildTitleScene(engine::Engine& e) {
                                    palette::kTitle, 64);
   play->AddListener([start] { start->PlayOnClick(); });
   // Where the player is: the level that Play goes on with.
-  AddLabel(column, "Level", TopLeft(0, 1090, 750, 60), "LEVEL " + std::to_string(GameScene::GetCurrentLevel() + 1), 42,
+  AddLabel(column, "Level", TopLeft(0, 1076, 750, 54), "LEVEL " + std::to_string(GameScene::GetCurrentLevel() + 1), 42,
            palette::kTitle, true);
 
-  engine::RectTransform footer = PinBottom(0, 1230, 750, 50);
+  // Beside play, within thumb reach: the day's puzzle, the finished levels, the record.
+  auto* face = e.CreateObject("TitleFace")->AddComponent<TitleFace>();
+  face->txtStreak = AddLabel(column, "Streak", TopLeft(0, 872, 750, 44), "", 30, palette::kHint, true);
+  face->txtStreak->padding = 10;
+  face->btnDaily = AddButton(column, "Daily", TopLeft(45, 1136, 210, 88), "DAILY", palette::kHint, palette::kInk, 36);
+  face->btnLevels = AddButton(column, "Levels", TopLeft(270, 1136, 210, 88), "LEVELS", palette::kSecondary,
+                              palette::kTitle, 36);
+  face->btnStats = AddButton(column, "Stats", TopLeft(495, 1136, 210, 88), "STATS", palette::kSettings, palette::kInk, 36);
+  for (const DialogRow& row : TitleDialogs()) face->*row.root = row.build(e);
+
+  engine::RectTransform footer = PinBottom(0, TitleLayout::kColumnHeight, 750, 50);
   footer.anchorMax.x = 1.0f;
   footer.sizeDelta.x = 0.0f;
   AddLabel(canvas, "Footer", footer, "300 LEVELS", 28, palette::kSubtle);
@@ -80,7 +100,7 @@ void BuildTitleScene(engine::Engine& e) {
   // The scene carries its own sound player; when one already serves the run, this copy goes.
   CreateSoundPlayer(e);
 
-  e.CreateObject("TitleLayout")->AddComponent<TitleLayout>(column);
+  e.CreateObject("TitleLayout")->AddComponent<TitleLayout>(column, face);
 }
 
 }  // namespace digitfit

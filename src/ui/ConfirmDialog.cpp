@@ -3,7 +3,7 @@
 #include "board/GameScene.h"
 #include "ui/AudioPlay.h"
 #include "ui/GameFace.h"
-#include "ui/SceneNames.h"
+#include "board/SceneNames.h"
 
 namespace digitfit {
 
@@ -26,8 +26,10 @@ void Confirm::AskReset() {
   Ask(
       kResetQuestion,
       [this] {
-        GameScene::DropSavedBoard();
-        engine().LoadScene(kGameScene);
+        if (GameScene* scene = GameScene::Inst.Get())
+          scene->ResetLevel();
+        else
+          engine().LoadScene(kGameScene);
       },
       [] {
         // Taps stay refused: the Settings dialog that asked is on screen again.

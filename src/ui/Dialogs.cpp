@@ -4,12 +4,14 @@
 
 #include "ads/Ads.h"
 #include "board/GameScene.h"
+#include "board/LevelMaker.h"
+#include "board/SceneNames.h"
 #include "data/Common.h"
 #include "ui/AudioPlay.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/GameFace.h"
 #include "ui/MoveDialog.h"
-#include "ui/SceneNames.h"
+#include "ui/StatsDialog.h"
 
 namespace digitfit {
 
@@ -125,9 +127,29 @@ void Success::Start() {
 
 void Success::SetTxtContent(const std::string& text) { txtContent->SetText(text); }
 
+void Success::SetTime(const std::string& text) {
+  if (txtTime) txtTime->SetText(text);
+}
+
+void Success::SetCoins(int coins) {
+  if (!txtCoins) return;
+  txtCoins->SetText(coins > 0 ? "+" + std::to_string(coins) + " COINS" : "");
+  txtCoins->object()->SetActive(coins > 0);
+}
+
+void Success::SetGoesOn(bool goesOn) {
+  goesOn_ = goesOn;
+  if (auto* caption = btnNext->object()->GetComponentInChildren<engine::Text>()) caption->SetText(goesOn ? "NEXT LEVEL" : "DONE");
+}
+
 void Success::NextOnClick() {
   Common::ClickSound();
-  engine().LoadScene(kGameScene);
+  if (!goesOn_) {
+    engine().LoadScene(kTitleScene);
+    return;
+  }
+  // A level made on the device that is not made yet is waited for, with a word to the player.
+  StartPlay(engine(), Play::Levels());
 }
 
 void Success::RateOnClick() {
@@ -175,6 +197,7 @@ void Settings::Start() {
   btnRate->AddListener([this] { RateOnClick(); });
   if (btnSound) btnSound->AddListener([this] { SoundOnClick(); });
   if (btnMove) btnMove->AddListener([this] { MoveOnClick(); });
+  if (btnStats) btnStats->AddListener([this] { StatsOnClick(); });
   ShowSound();
 }
 
@@ -205,6 +228,14 @@ void Settings::MoreCoinOnClick() {
 void Settings::RateOnClick() {
   Common::ClickSound();
   Common::Rate();
+}
+
+void Settings::StatsOnClick() {
+  Common::ClickSound();
+  GameFace* face = GameFace::Inst.Get();
+  if (!face || !face->canvasStats) return;
+  object()->SetActive(false);
+  face->canvasStats->GetComponent<StatsDialog>()->Show(true);
 }
 
 void Settings::SoundOnClick() {

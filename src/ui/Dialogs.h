@@ -59,10 +59,22 @@ class Success : public engine::Component {
   engine::Text* txtContent = nullptr;
   engine::Button* btnNext = nullptr;
   engine::Button* btnRate = nullptr;
+  // The time the level took ("TIME 1:05"), and the best for a level played again.
+  engine::Text* txtTime = nullptr;
+  engine::Text* txtCoins = nullptr;
   void Start() override;
   void SetTxtContent(const std::string& text);
+  void SetTime(const std::string& text);
+  // The coins the level earned, the line gone when it earned none.
+  void SetCoins(int coins);
+  // Whether next goes on to the next level ("NEXT LEVEL"), or back to the title ("DONE") after a
+  // level played again or a day's puzzle.
+  void SetGoesOn(bool goesOn);
   void NextOnClick();
   void RateOnClick();
+
+ private:
+  bool goesOn_ = true;
 };
 
 // The help dialog: an offer with OK and close.
@@ -99,6 +111,10 @@ class Settings : public engine::Component {
   engine::Button* btnSound = nullptr;
   void SoundOnClick();
   void ShowSound();
+
+  // The player's record (StatsDialog.h), over Settings until it is closed.
+  engine::Button* btnStats = nullptr;
+  void StatsOnClick();
 };
 
 }  // namespace digitfit

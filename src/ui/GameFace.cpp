@@ -104,10 +104,22 @@ void GameFace::ShowNotice(const std::string& text) {
   if (canvasAlert) canvasAlert->GetComponent<Alert>()->ShowNotice(text);
 }
 
-void GameFace::ShowCompleted(const std::string& text) {
+void GameFace::ShowCompleted(const std::string& text, const std::string& time, int coins) {
   if (!canvasSS) return;
-  canvasSS->GetComponent<Success>()->SetTxtContent(text);
+  auto* success = canvasSS->GetComponent<Success>();
+  success->SetTxtContent(text);
+  success->SetTime(time);
+  success->SetCoins(coins);
+  // A level played again, or a day's puzzle, has no next level: the button goes back to the title.
+  const GameScene* scene = Scene();
+  success->SetGoesOn(!scene || scene->play.kind == Play::Kind::Levels);
   canvasSS->SetActive(true);
+}
+
+bool GameFace::CoversBoard() const {
+  for (engine::Object* dialog : {canvasSuggestion, canvasSettings, canvasSS, canvasConfirm, canvasHowTo, canvasStats})
+    if (dialog && dialog->activeInHierarchy()) return true;
+  return false;
 }
 
 void GameFace::HideOffer() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/BoardFace.h"
+#include "ui/DialogRoots.h"
 #include "engine/Engine.h"
 #include "engine/Singleton.h"
 
@@ -10,20 +11,11 @@ class BoardMotion;
 class CoinCounter;
 
 // The heads-up display of the game scene: the level title, the hint, scan and settings buttons,
-// and the dialogs. The board reaches it as its BoardFace.
-class GameFace : public BoardFace {
+// and the dialogs (DialogRoots). The board reaches it as its BoardFace.
+class GameFace : public BoardFace, public DialogRoots {
  public:
   static constexpr engine::Instance<GameFace> Inst{};
 
-  engine::Object* canvasAlert = nullptr;
-  engine::Object* canvasSettings = nullptr;
-  engine::Object* canvasSuggestion = nullptr;
-  engine::Object* canvasSS = nullptr;  // the level-completed ("success screen") dialog, a Success
-  engine::Object* canvasHowTo = nullptr;  // the first level's guide
-  // The question before a reset or an import (ConfirmDialog.h).
-  engine::Object* canvasConfirm = nullptr;
-  // Settings' "move progress" (MoveDialog.h).
-  engine::Object* canvasMove = nullptr;
   engine::Button* btnHint = nullptr;
   engine::Button* btnSettings = nullptr;
   engine::Button* btnScan = nullptr;
@@ -49,7 +41,8 @@ class GameFace : public BoardFace {
   void ShowLevelTitle(const std::string& title) override;
   void ShowAlert(const std::string& text) override;
   void ShowNotice(const std::string& text) override;
-  void ShowCompleted(const std::string& text) override;
+  void ShowCompleted(const std::string& text, const std::string& time, int coins) override;
+  bool CoversBoard() const override;
   void HideOffer() override;
   void PlayCellSound() override;
   void DigitsPlaced(const std::vector<Coord>& cells) override;

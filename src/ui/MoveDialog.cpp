@@ -10,7 +10,7 @@
 #include "ui/ConfirmDialog.h"
 #include "ui/Dialogs.h"
 #include "ui/GameFace.h"
-#include "ui/SceneNames.h"
+#include "board/SceneNames.h"
 
 namespace digitfit {
 
@@ -129,6 +129,8 @@ void MoveProgress::ImportOnClick() {
 // The whole store is replaced in one save, and the game starts again on what came in.
 void MoveProgress::Replace(const std::map<std::string, int>& values) {
   engine::IPrefs& prefs = engine().prefs();
+  // The board on screen belongs to the progress replaced: it keeps nothing more of itself.
+  if (GameScene* scene = GameScene::Inst.Get()) scene->leaving = true;
   {
     StoreBatch batch;
     for (const auto& [key, value] : prefs.Values())

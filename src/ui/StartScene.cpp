@@ -1,8 +1,8 @@
 #include "ui/StartScene.h"
 
+#include "board/LevelMaker.h"
 #include "ui/AudioPlay.h"
 #include "ui/HowTo.h"
-#include "ui/SceneNames.h"
 
 namespace digitfit {
 
@@ -13,7 +13,8 @@ void StartScene::Awake() {
 void StartScene::PlayOnClick() {
   Common::ClickSound();
   HowTo::AskForFirstPlay(engine());
-  engine().LoadScene(kGameScene);
+  // A level past the shipped ones that is not made yet is waited for, with a word to the player.
+  StartPlay(engine(), Play::Levels());
 }
 
 }  // namespace digitfit

@@ -54,20 +54,6 @@ TEST(Completion, SlotsHoldingOtherNumbersStillComplete) {
   EXPECT_EQ(log.back(), "finished level.");
 }
 
-TEST(Completion, TheLastLevelIsPlayedAgain) {
-  GameHarness g(1, "title");
-  g.Run("pref CURRENT_LEVEL 299\ntap title.play");
-  EXPECT_EQ(g.State()["level_title"], "LEVEL 300");
-  g.Run(kSolve);
-  g.Run("wait 2");
-  json s = g.State();
-  EXPECT_EQ(s["prefs"]["CURRENT_LEVEL"], 299);
-  EXPECT_EQ(s["prefs"]["TOTAL_COIN"], 5);
-  EXPECT_EQ(s["dialogs"]["success"]["text"], "YOU'VE COMPLETED THE LEVEL 300/300.");
-  g.Run("tap success.next");
-  EXPECT_EQ(g.State()["level_title"], "LEVEL 300");
-}
-
 TEST(Completion, AStoredLevelOutOfRangeStartsTheNearestLevel) {
   for (auto [stored, title] : {std::pair{5000, "LEVEL 300"}, {-3, "LEVEL 1"}}) {
     GameHarness g(1, "title");

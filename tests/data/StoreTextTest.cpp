@@ -75,6 +75,30 @@ TEST(StoreText, ProgressMovedAsACodeOrAFileComesBackExactly) {
   EXPECT_LE(StoreText::MoveCode(kStores[1]).size(), 48u) << StoreText::MoveCode(kStores[1]);
 }
 
+// The record of play, the daily puzzle and the boards of a replay and of the day's puzzle travel
+// with the rest, each key in a byte or two: a player past 300 levels with a streak still carries a
+// code of a few lines.
+TEST(StoreText, TheRecordOfPlayTravelsInTheCodeAtAByteOrTwoAKey) {
+  std::map<std::string, int> values = {{"CURRENT_LEVEL", 300},     {"TOTAL_COIN", 1500},      {"TIME_PLAYED", 86400},
+                                       {"DAILY_STREAK", 12},       {"DAILY_BEST_STREAK", 40}, {"DAILY_LAST", 20822},
+                                       {"DAILY_COUNT", 90},        {"DAILY_DONE_20270104", 123456},
+                                       {"DAILY_BOARD_LEVEL", 20822}, {"DAILY_BOARD_TIME", 9000}, {"REPLAY_BOARD_SLOT_3", 5},
+                                       {"BOARD_TIME", 61000},      {"BOARD_USED_HINTS", 2},   {"BOARD_USED_SCANS", 1}};
+  for (int level = 1; level <= 300; ++level) {
+    values["LEVEL_TIME_" + std::to_string(level)] = 60000 + level * 997;
+    values["LEVEL_HINTS_" + std::to_string(level)] = level % 3;
+    values["LEVEL_SCANS_" + std::to_string(level)] = level % 2;
+  }
+  const std::string code = StoreText::MoveCode(values);
+  const StoreText::Move back = StoreText::ReadMove(code);
+  EXPECT_EQ(back.verdict, Verdict::Ok);
+  EXPECT_EQ(back.values, values);
+  // At most six bytes a key and its value (a spelled key alone takes more), five bits a digit of the
+  // code, and a mark after every five digits.
+  const size_t bytes = values.size() * 6;
+  EXPECT_LE(code.size(), bytes * 8 / 5 * 6 / 5 + 16) << "every key named in a byte or two, none spelled out";
+}
+
 TEST(StoreText, AMoveThatIsDamagedOfAnotherKindOrNewerIsRefusedWhole) {
   const std::string code = StoreText::MoveCode(kStores[1]);
   std::string changed = code;

@@ -9,6 +9,23 @@
 
 namespace {
 
+// Days since 1970-01-01 and back, over leap years and centuries and before the epoch.
+TEST(Calendar, DatesAndDaysGoBothWays) {
+  const struct {
+    engine::CalendarDate date;
+    int days;
+  } known[] = {{{1970, 1, 1}, 0}, {{1969, 12, 31}, -1}, {{2000, 2, 29}, 11016}, {{2000, 3, 1}, 11017},
+               {{2027, 1, 4}, 20822}, {{2100, 3, 1}, 47541}};
+  for (const auto& k : known) {
+    EXPECT_EQ(engine::DaysSinceEpoch(k.date), k.days) << engine::IsoDate(k.date);
+    EXPECT_EQ(engine::DateOfDay(k.days), k.date) << k.days;
+  }
+  for (int day = -800; day < 80000; day += 37) EXPECT_EQ(engine::DaysSinceEpoch(engine::DateOfDay(day)), day);
+  EXPECT_EQ(engine::IsoDate({2027, 1, 4}), "2027-01-04");
+  EXPECT_EQ(engine::ParseIsoDate("2027-01-04"), (engine::CalendarDate{2027, 1, 4}));
+  EXPECT_FALSE(engine::ParseIsoDate("2100-02-29")) << "no leap day in a century not divisible by 400";
+}
+
 TEST(MemoryLog, GivesEachLineOnceAndKeepsNoneItGave) {
   engine::MemoryLog log;
   log.Write(engine::LogLevel::Info, "one");

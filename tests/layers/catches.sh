@@ -30,6 +30,8 @@ backends/sdl/FrameStep.h|apps/shared/session/GameSession.h
 ui/GameFace.cpp|apps/shared/inspect/Inspect.h
 apps/shared/inspect/Inspect.cpp|apps/sim/SimSession.h
 apps/web/WebApp.cpp|apps/desktop/App.h
+levelgen/generator.cpp|board/GameScene.h
+levelgen/level.cpp|engine/Engine.h
 CASES
 # The engine makes no POSIX call: a system header of the platform's in it is refused too.
 rm -rf "$work/src"

@@ -25,6 +25,22 @@ TEST(Generator, SameSeedSameBytesWhateverTheThreadCount) {
   EXPECT_NE(GenerateLevel(kDefaultSeed + 1, 0).text, GenerateLevel(kDefaultSeed, 0).text);
 }
 
+// A game makes a level between its frames: the steps' sizes change nothing of what comes out.
+TEST(Generator, StepsOfAnySizeMakeTheSameLevel) {
+  for (int index : {4, 12, 300}) {
+    const std::string whole = GenerateLevel(kDefaultSeed, index).text;
+    ASSERT_FALSE(whole.empty()) << "level " << index;
+    for (long budget : {1L, 7L, 80L}) {
+      Generation g(kDefaultSeed, TargetFor(index));
+      int steps = 0;
+      while (!g.Step(budget)) ++steps;
+      EXPECT_GT(steps, 0) << "level " << index;
+      EXPECT_EQ(g.result().text, whole) << "level " << index << " in steps of " << budget;
+      EXPECT_TRUE(g.Step(budget)) << "a made level stays made";
+    }
+  }
+}
+
 TEST(Generator, LevelPassesTheShippedCheckAndMatchesItsGrade) {
   // A teaching level and one past them.
   for (int index : {4, 12}) {

@@ -11,6 +11,7 @@
 #include "adsim/SimAdNetworks.h"
 #include "board/GameScene.h"
 #include "data/Common.h"
+#include "data/Progress.h"
 #include "scenes/DialogTable.h"
 #include "scenes/Scenes.h"
 #include "ui/GameFace.h"
@@ -205,12 +206,16 @@ std::string PlayChecker::CheckWalletAndLevel(bool rebaseOnly) {
   if (completed) ++completions_;
   if (rebaseOnly) return "";
 
-  // One step pays at most one of the table's amounts, besides a completion; the total stops at
-  // the ends of the int range.
+  // One step pays at most one of the table's amounts, besides a completion of the levels in order
+  // or of a day's puzzle the first time (a level played again pays nothing); the total stops at the
+  // ends of the int range.
+  const digitfit::Play::Kind kind = completed ? scene->play.kind : digitfit::Play::Kind::Levels;
+  const bool pays = completed && kind != digitfit::Play::Kind::Replay;
   const int allowed[] = {0, -Common::COIN_PER_HINT, -Common::COIN_PER_SCAN, Common::COIN_PER_REWARD};
-  const int64_t base = int64_t{before} + (completed ? Common::COIN_PER_LEVEL_SUCCESS : 0);
+  const int64_t base = int64_t{before} + (pays ? Common::COIN_PER_LEVEL_SUCCESS : 0);
   const int* paid = std::find_if(std::begin(allowed), std::end(allowed), [&](int amount) {
-    return std::clamp<int64_t>(base + amount, INT_MIN, INT_MAX) == coins;
+    return std::clamp<int64_t>(base + amount, INT_MIN, INT_MAX) == coins ||
+           (kind == digitfit::Play::Kind::Daily && std::clamp<int64_t>(before + int64_t{amount}, INT_MIN, INT_MAX) == coins);
   });
   if (paid == std::end(allowed))
     return Say("the coin total went from ", before, " to ", coins, completed ? " with a level completed" : "");
@@ -219,15 +224,16 @@ std::string PlayChecker::CheckWalletAndLevel(bool rebaseOnly) {
   scans_ += *paid == -Common::COIN_PER_SCAN;
   rewards_ += *paid == Common::COIN_PER_REWARD;
 
-  // The level played is the stored one brought into range; after the last one the store is left
-  // as it was.
-  const int from = std::clamp(levelBefore, 0, Common::MAX_LEVEL - 1);
-  const int expected = completed && from < Common::MAX_LEVEL - 1 ? from + 1 : levelBefore;
+  // Only a completion of the levels in order moves the stored level: to the one after the level
+  // played, which is the stored one brought into range; past the shipped levels play goes on.
+  const bool moves = completed && kind == digitfit::Play::Kind::Levels;
+  const int expected = moves ? scene->levelId.n + 1 : levelBefore;
   if (level != expected)
     return Say("the stored level went from ", levelBefore, " to ", level,
                completed ? " on a completion" : " with no level completed");
-  if (levelBefore >= 0 && levelBefore < Common::MAX_LEVEL && (level < 0 || level >= Common::MAX_LEVEL))
-    return Say("the stored level left 0..", Common::MAX_LEVEL - 1, ": ", level);
+  if (levelBefore >= 0 && levelBefore <= digitfit::Progress::kLastLevelIndex &&
+      (level < 0 || level > digitfit::Progress::kLastLevelIndex))
+    return Say("the stored level left 0..", digitfit::Progress::kLastLevelIndex, ": ", level);
   return "";
 }
 

@@ -59,6 +59,11 @@ const Screen kScreens[] = {
     {"message", "game", "tap number 203"},
     {"completed", "game", SolvedByKeys() + "wait 2.1"},
     {"video", "game", "wait 2\ntap hud.coins\ntap suggestion.ok"},
+    {"title with a streak", "game", "pref DAILY_LAST 99999\npref DAILY_STREAK 4\nback"},
+    {"finished levels", "title", "pref CURRENT_LEVEL 40\npref LEVEL_TIME_2 83000\ntap title.levels"},
+    {"record", "title", "tap title.stats"},
+    {"record from settings", "game", "tap hud.settings\ntap settings.stats"},
+    {"daily", "title", "tap title.daily\nwait 1"},
 };
 
 struct Check {

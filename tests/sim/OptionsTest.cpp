@@ -71,11 +71,24 @@ TEST(SimOptions, EveryMistakeIsNamed) {
   }
 }
 
+// --date fixes the calendar for the daily puzzle; anything but a real date written YYYY-MM-DD is
+// refused, named.
+TEST(SimOptions, TheDateFixesTheCalendarAndOnlyARealDateIsTaken) {
+  auto p = ParseOptions({"--assets", DIGITFIT_TEST_FIXTURES "/levels", "--date", "2028-02-29"});
+  ASSERT_EQ(p.error, "");
+  digitfit::sim::SimSession session(p.options);
+  EXPECT_EQ(session.engine().calendar().Today(), (engine::CalendarDate{2028, 2, 29}));
+  for (const char* bad : {"2027-02-29", "2027-1-4", "2027-13-01", "2027-00-10", "today", "2027-01-04x"}) {
+    const auto refused = ParseOptions({std::string("--date=") + bad});
+    EXPECT_EQ(refused.error, std::string("--date: ") + bad + " is no date YYYY-MM-DD") << bad;
+  }
+}
+
 TEST(SimOptions, HelpNamesEveryOption) {
   EXPECT_TRUE(ParseOptions({"--help"}).help);
   EXPECT_TRUE(ParseOptions({"--version"}).version);
   const std::string help = digitfit::sim::HelpText();
-  for (const char* name : {"--help", "--version", "--assets", "--prefs", "--seed", "--start", "--screen"}) {
+  for (const char* name : {"--help", "--version", "--assets", "--prefs", "--seed", "--start", "--screen", "--date"}) {
     const std::string n = name;
     EXPECT_TRUE(help.find("\n  " + n + " ") != std::string::npos || help.find("," + n + " ") != std::string::npos)
         << name << " has no line in:\n" << help;

@@ -14,10 +14,12 @@
 // The whole game on the fixture levels (FixtureLevel.h), driven by protocol lines, for end-to-end tests.
 class GameHarness {
  public:
+  // The calendar shows `date` (YYYY-MM-DD), a Monday unless a test asks for another day.
   explicit GameHarness(uint64_t seed = 1, const std::string& start = "game", const std::string& prefs = "",
                        const std::string& assets = DIGITFIT_TEST_FIXTURES "/levels", int screenWidth = 750,
-                       int screenHeight = 1334) {
+                       int screenHeight = 1334, const std::string& date = "2027-01-04") {
     digitfit::sim::Options o;
+    o.date = engine::ParseIsoDate(date);
     o.screenWidth = screenWidth;
     o.screenHeight = screenHeight;
     o.assetsDir = assets;
@@ -69,6 +71,33 @@ class GameHarness {
 
   // Selects a slot by tapping a cell and places a number into it.
   void Place(const std::string& cellTaps, const std::string& number) { Run(cellTaps + "\ntap number " + number); }
+
+  // Solves the level on the board, whatever it is, as a player does: each empty slot selected by a
+  // tap on one of its cells (a second tap, slower than a double tap, switches a crossing cell to its
+  // other slot), then its own number typed, which brings it into the panel's view, and placed; each
+  // placement's flashes are let end. Returns the lines it ran.
+  std::string SolveByTaps() {
+    std::string lines;
+    auto run = [&](const std::string& line) {
+      Run(line);
+      lines += line + "\n";
+    };
+    for (int guard = 0; guard < 200; ++guard) {
+      const nlohmann::json s = State();
+      int next = -1;
+      for (size_t k = 0; k < s["numbers"].size() && next < 0; ++k)
+        if (s["numbers"][k]["filled"] == "") next = static_cast<int>(k);
+      if (next < 0 || s["dialogs"]["success"]["visible"]) return lines;
+      const nlohmann::json& e = s["numbers"][static_cast<size_t>(next)];
+      const std::string cell = "tap cell " + std::to_string(e["cells"][0][0].get<int>()) + " " +
+                               std::to_string(e["cells"][0][1].get<int>());
+      for (int tries = 0; tries < 3 && State()["selected_idx"] != next; ++tries) run(cell + "\nwait 0.4");
+      for (char d : e["digits"].get<std::string>()) run(std::string("key ") + d);
+      run("key enter\nwait 3.1");
+    }
+    ADD_FAILURE() << "the level was not solved";
+    return lines;
+  }
 
   std::unique_ptr<digitfit::sim::SimSession> session;
   // The game's static operations (the registered instances, the store) reach this session between

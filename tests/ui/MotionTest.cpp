@@ -31,6 +31,7 @@ TEST(Motion, APlacedNumberSettlesIntoItsSlotAndRests) {
   for (int r = 0; r < 4; ++r) EXPECT_FLOAT_EQ(Lift(g, r, 0), 0.0f) << "row " << r;
   json rested = g.State();
   rested["time"] = placed["time"];
+  rested["record"]["seconds"] = placed["record"]["seconds"];  // the level's clock runs on
   EXPECT_EQ(rested, placed) << "nothing the game reads moved";
   const auto next = g.session->engine().SecondsToNextRoutine();
   EXPECT_TRUE(!next || *next > 1.0) << "nothing due soon: nothing to draw";

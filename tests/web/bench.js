@@ -8,6 +8,9 @@
 //              longest task of the main thread while the game starts, from the long-task entries
 //   first      navigation to the first frame on localhost, a first visit and a repeat visit
 //   idle       CPU of all the browser's processes over 10 s on the game screen, beside a static page
+//   made       level 301 made in the page, a slice at a time: PLAY to its board, the levels ahead made
+//              while it shows, a daily puzzle; and the longest time the game's routines held the
+//              page's thread in one turn meanwhile
 //   taps       a tap's work on the main thread and its latency to the screen, beside a bare canvas
 //              page, at CPU 1x and 6x (tests/web/tapbench.js; TAP_RATES sets the throttlings)
 //   node tests/web/bench.js [DIST [REFERENCE_DIST]]     RUNS sets the runs of each timing (default 5)
@@ -251,6 +254,41 @@ if (process.env.IDLE_ROUNDS !== '0') {
   row(`idle 10 s, game screen: CPU of the browser (median of ${rounds})`, `${median(gameCpu).toFixed(0)} ms  [${gameCpu.join(', ')}], ${framesIdle} frames`);
   // /proc counts in hundredths of a second: a static page's few ticks are kept at one at least.
   row('  ratio', `${(median(gameCpu) / Math.max(median(staticCpu), 10)).toFixed(2)}`, '<= 1.5');
+}
+
+// ---- made
+{
+  const context = await browser.newContext(phone);
+  await context.addInitScript((text) => {
+    if (localStorage.getItem('digitfit.store') === null) localStorage.setItem('digitfit.store', text);
+  }, '# digitfit preferences\nCURRENT_LEVEL=300\nHOWTO_SEEN=1\nLEVEL_TIME_300=60000\n');
+  const game = await Game.open(context, builds[0].brotli.url);
+  // The title makes the level that play goes on with while it shows; PLAY at once waits for it.
+  const play = await game.rectOnScreen('title.play');
+  const t0 = Date.now();
+  await game.page.touchscreen.tap((play.x + play.w / 2) / play.ratio, (play.y + play.h / 2) / play.ratio);
+  await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'level 301 shows', 120000);
+  const shown = Date.now() - t0;
+  await game.page.waitForFunction(() => window.digitfit.loop.paused, null, { timeout: 300000 });
+  const ahead = Date.now() - t0;
+  const longest = (await game.loop()).longestWork;
+  for (let i = 0; i < 3 && (await game.state()).scene !== 'Title'; i++) {
+    const { frames } = await game.loop();
+    await game.page.goBack();
+    await game.idle(frames);
+  }
+  await game.until((s) => s.scene === 'Title', 'back on the title');
+  const t1 = Date.now();
+  await game.tap('title.daily');
+  await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'the day\'s puzzle shows', 60000);
+  const daily = Date.now() - t1;
+  row('made: PLAY to the board of level 301 (made from nothing)', `${shown} ms`);
+  row('made: until levels 302 and 303 are made too', `${ahead} ms`);
+  row('made: DAILY to the day\'s puzzle', `${daily} ms`);
+  const loop = await game.loop();
+  row('made: longest slice of the background work', `${loop.longestAdvance.toFixed(1)} ms`, '<= 16 ms');
+  row('made: longest turn of the game\'s routines (scene starts included)', `${loop.longestWork.toFixed(1)} ms (${longest.toFixed(1)} before the daily)`);
+  await context.close();
 }
 
 // ---- taps

@@ -49,10 +49,12 @@ export class Game {
     return this.page.evaluate(() => ({ ...window.digitfit.loop }));
   }
 
-  // Resolves once the browser loop has drawn what changed and gone to sleep.
+  // Resolves once the browser loop has drawn what changed and gone to sleep, or goes on only with
+  // work in the background (a level being made) with the picture up to date.
   async idle(framesBefore = 0) {
     await this.page.waitForFunction(
-      (before) => window.digitfit.loop.draws > 0 && window.digitfit.loop.frames > before && window.digitfit.loop.paused,
+      (before) => window.digitfit.loop.draws > 0 && window.digitfit.loop.frames > before &&
+        (window.digitfit.loop.paused || window.digitfit.loop.busy),
       framesBefore, { timeout: 15000 });
   }
 

@@ -178,6 +178,62 @@ for (const { name, flags } of [
   });
 }
 
+// The levels past 300 and the day's puzzle are made in the page, a slice at a time: the same levels
+// as the headless game makes for the same number and date.
+describe('levels made in the page', () => {
+  const holder = withBrowser();
+
+  // The sim's state on a store like the page's, after the taps, with every slice run.
+  function simState(store, taps, args = []) {
+    const dir = mkdtempSync(join(tmpdir(), 'digitfit-made-'));
+    const file = join(dir, 'store.txt');
+    writeFileSync(file, store);
+    const run = spawnSync(sim, ['--screen', '390x844', '--prefs', file, ...args], {
+      input: `${taps.map((t) => `tap ${t}\nwait 0`).join('\n')}\nstate\n`,
+      encoding: 'utf8',
+    });
+    rmSync(dir, { recursive: true, force: true });
+    return JSON.parse(run.stdout.trim().split('\n').pop());
+  }
+  const digits = (state) => state.board.cells.map((row) => row.map((c) => c.digit).join(',')).join('|');
+
+  test('level 301 and the daily puzzle of a date are those of digitfit-sim', { timeout: 120000 }, async (t) => {
+    if (!existsSync(sim)) {
+      t.skip(`no digitfit-sim at ${sim} (build the desktop game, or set SIM)`);
+      return;
+    }
+    const store = '# digitfit preferences\nCURRENT_LEVEL=300\nHOWTO_SEEN=1\nLEVEL_TIME_300=60000\n';
+    const context = await holder.browser.newContext(phone);
+    await context.clock.setFixedTime(new Date(2027, 0, 10, 12, 0, 0));
+    await context.addInitScript(([key, text]) => {
+      if (localStorage.getItem(key) === null) localStorage.setItem(key, text);
+    }, [storeKey, store]);
+    const game = await Game.open(context, server.url);
+    await game.tap('title.play');
+    const level = await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'level 301 is made and shown', 60000);
+    assert.equal(level.level_title, 'LEVEL 301');
+    const simLevel = simState(store, ['title.play']);
+    assert.equal(level.level_check, simLevel.level_check);
+    assert.equal(digits(level), digits(simLevel));
+
+    // Back to the title (a notice on the board, such as how to keep the progress, closes first).
+    for (let i = 0; i < 3 && (await game.state()).scene !== 'Title'; i++) {
+      const { frames } = await game.loop();
+      await game.page.goBack();
+      await game.idle(frames);
+    }
+    await game.until((s) => s.scene === 'Title', 'back on the title');
+    await game.tap('title.daily');
+    const daily = await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'the day\'s puzzle shows', 60000);
+    assert.equal(daily.daily, '2027-01-10');
+    const simDaily = simState(store, ['title.daily'], ['--date', '2027-01-10']);
+    assert.equal(daily.level_check, simDaily.level_check);
+    assert.equal(digits(daily), digits(simDaily));
+    game.noErrors();
+    await context.close();
+  });
+});
+
 // A frame paints only what changed: after each step of a game, the canvas is read, the whole picture
 // is painted again (window.Module._digitfit_redraw) and read again, and the two must be the same to
 // the last pixel. Steps: cells, a number placed, a message over the board, a hint and its flash, the

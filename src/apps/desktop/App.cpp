@@ -186,7 +186,7 @@ void App::StartGame(const std::string& assets, const std::string& prefsPath, pla
   transfer_ = std::make_unique<DesktopTransfer>(log_);
   game_ = std::make_unique<session::GameSession>(engine::Services{prefs_.get(), &log_, random_.get(), resources_.get(),
                                                                   audio_.get(), urls_.get(), &view_.screen(),
-                                                                  transfer_.get()});
+                                                                  transfer_.get(), &calendar_});
   engine_ = &game_->engine();
   clockFrequency_ = SDL_GetPerformanceFrequency();
   LoopClock clock([this] {
@@ -292,6 +292,9 @@ int App::Run() {
       }
     }
   }
+  // Leaving keeps what the level in play took so far (a save of its own).
+  view_.step().CatchUp();
+  view_.SetInFront(false);
   // Every step of play saved what it wrote; only a save that failed is tried once more.
   if (auto* file = dynamic_cast<platform::FilePrefs*>(prefs_.get()); file != nullptr && file->lastSaveFailed()) file->Save();
   // Gone from the screen at once: closing the sound device waits for its thread.

@@ -14,6 +14,7 @@
 #include "engine/MemoryServices.h"
 #include "platform/DirResources.h"
 #include "platform/FilePrefs.h"
+#include "platform/LocalCalendar.h"
 
 namespace digitfit::sdl {
 
@@ -60,6 +61,7 @@ class App {
   std::unique_ptr<DeviceAudio> audio_;
   std::unique_ptr<BrowserUrlOpener> urls_;
   std::unique_ptr<DesktopTransfer> transfer_;
+  platform::LocalCalendar calendar_;
   std::unique_ptr<session::GameSession> game_;
   engine::Engine* engine_ = nullptr;
 

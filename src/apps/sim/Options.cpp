@@ -26,6 +26,11 @@ cli::CommandLine Declared(Options& o, bool& version) {
   line.Seed("the seed of the game's random numbers (default: 1)", [&o](uint64_t seed) { o.seed = seed; });
   line.Start("the first scene: the title, or the game at once (default: title)", o.start);
   line.Size("--screen", "the screen's size in pixels (default: 750x1334)", o.screenWidth, o.screenHeight);
+  line.Value("--date", "YYYY-MM-DD", "the calendar's date, for the daily puzzle (default: the machine's local date)",
+             [&o](const std::string& v) -> std::string {
+               o.date = engine::ParseIsoDate(v);
+               return o.date ? "" : "--date: " + v + " is no date YYYY-MM-DD";
+             });
   line.Version(version);
   return line;
 }

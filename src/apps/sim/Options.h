@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/Services.h"
 
 namespace platform {
 class FileOps;
@@ -17,6 +20,8 @@ struct Options {
   std::string start = "title";
   int screenWidth = 750;  // the screen's size in pixels
   int screenHeight = 1334;
+  // The calendar's date; nothing: the machine's local date.
+  std::optional<engine::CalendarDate> date;
   platform::FileOps* files = nullptr;  // the store file's calls; the POSIX ones when null (tests put in faults)
 };
 

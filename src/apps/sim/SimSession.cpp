@@ -65,6 +65,10 @@ SimSession::SimSession(const Options& options) : services_(options.seed) {
   }
   resources_ = std::make_unique<platform::DirResources>(options.assetsDir);
   services.resources = resources_.get();
+  if (options.date)
+    services_.calendar.Set(*options.date);
+  else
+    services.calendar = &localCalendar_;
   game_ = std::make_unique<session::GameSession>(services);
   inspector_ = std::make_unique<inspect::Inspector>(engine(), networks());
   pointer_ = std::make_unique<engine::PointerInput>(engine());
@@ -243,6 +247,18 @@ std::string Ads(SimSession& sim, const Words& w, Result&) {
   return {};
 }
 
+// The game goes to the background (another app in front, the phone locked, the window left) and
+// comes back: the time a level takes counts only while it is in front.
+std::string Background(SimSession& sim, const Words&, Result&) {
+  sim.engine().RunEvent([&] { sim.engine().SetInFront(false); });
+  return {};
+}
+
+std::string Foreground(SimSession& sim, const Words&, Result&) {
+  sim.engine().RunEvent([&] { sim.engine().SetInFront(true); });
+  return {};
+}
+
 const std::string kScreenUsage = "screen needs WIDTHxHEIGHT, each from " + std::to_string(cli::kLeastSide) + " to " +
                                  std::to_string(cli::kMostSide);
 
@@ -308,6 +324,8 @@ constexpr Command kCommands[] = {
     {"ads", "SETTING...", kAdsUsage, Ads},
     {"screen", "WxH", "screen needs WIDTHxHEIGHT", ScreenCommand},
     {"paste", "TEXT...", "paste needs a text", Paste},
+    {"background", "", "", Background},
+    {"foreground", "", "", Foreground},
     {"quit", "", "", Quit},
 };
 

@@ -11,6 +11,7 @@
 #include "adsim/SimAdNetworks.h"
 #include "engine/MemoryServices.h"
 #include "engine/Pointer.h"
+#include "platform/LocalCalendar.h"
 #include "apps/shared/inspect/Inspect.h"
 #include "apps/shared/session/GameSession.h"
 #include "apps/sim/Options.h"
@@ -64,6 +65,7 @@ class SimSession {
   engine::MemoryServiceSet services_;
   std::unique_ptr<engine::IPrefs> filePrefs_;
   std::unique_ptr<engine::IResources> resources_;
+  platform::LocalCalendar localCalendar_;
   std::unique_ptr<session::GameSession> game_;
   std::unique_ptr<inspect::Inspector> inspector_;
   std::unique_ptr<engine::PointerInput> pointer_;

@@ -53,13 +53,17 @@ EM_JS(void, page_levels_take, (char* out), {
   HEAPU8.set(Module.digitfitLevels, out);
   Module.digitfitLevels = null;
 });
-EM_JS(void, page_loop_state, (double frames, double draws, int paused, int waitMillis, double painted), {
+EM_JS(void, page_loop_state, (double frames, double draws, int paused, int waitMillis, double painted, int busy,
+                              double longestWork, double longestAdvance), {
   var loop = Module.digitfitLoop;
   loop.frames = frames;
   loop.draws = draws;
   loop.paused = paused != 0;
   loop.waitMillis = waitMillis;
   loop.painted = painted;
+  loop.busy = busy != 0;
+  loop.longestWork = longestWork;
+  loop.longestAdvance = longestAdvance;
 });
 // clang-format on
 
@@ -153,7 +157,7 @@ bool WebApp::OpenStore() {
 
 bool WebApp::StartGame() {
   game_ = std::make_unique<session::GameSession>(engine::Services{store_.get(), &log_, random_.get(), &levels_, &audio_,
-                                                                  &urls_, &view_.screen(), &transfer_});
+                                                                  &urls_, &view_.screen(), &transfer_, &calendar_});
   engine::Engine& engine = game_->engine();
   // Escape on a computer's keyboard; a tab is not closed from the title.
   view_.Attach(engine, sdl::LoopClock([] { return static_cast<int64_t>(std::llround(emscripten_get_now() * 1000.0)); }),
@@ -200,7 +204,9 @@ void WebApp::Frame() {
   // Every event was handled by the watch when it arrived; the queue only holds copies.
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   sdl::FrameStep& step = view_.step();
+  const double start = emscripten_get_now();
   step.CatchUp();
+  const double caughtUp = emscripten_get_now();
   // A level just finished is progress the player should know how to keep: told in this frame's picture.
   if (adviseKeeping_) AdviseKeeping();
   if (view_.DrawIfNeeded()) {
@@ -208,6 +214,20 @@ void WebApp::Frame() {
     const engine::IScreen& screen = view_.screen();
     painted_ = static_cast<double>(view_.drawer().damage().Area()) / (static_cast<double>(screen.Width()) * screen.Height());
   }
+  // Work due at once (a level being made, a slice at a time) goes on while the turn has time left:
+  // each advance of the clock runs one more slice, and one more starts only when a slice as long as
+  // the last would still end within the turn's share, so the browser gets the thread back well
+  // within a frame.
+  const double work = emscripten_get_now();
+  double last = caughtUp - start;
+  while (step.SleepMillis() == 0 && !step.NeedsDraw() &&
+         (caughtUp - start) + (emscripten_get_now() - work) + last < kWorkMillis) {
+    const double advance = emscripten_get_now();
+    step.CatchUp();
+    last = emscripten_get_now() - advance;
+    longestAdvance_ = std::max(longestAdvance_, last);
+  }
+  longestWork_ = std::max(longestWork_, (caughtUp - start) + (emscripten_get_now() - work));
   inFrame_ = false;
   std::vector<SDL_Event> deferred;
   deferred.swap(deferred_);
@@ -216,6 +236,7 @@ void WebApp::Frame() {
   const int sleep = step.SleepMillis();
   waitMillis_ = -1;
   deadline_ = step.NextDeadline();
+  busy_ = !step.NeedsDraw() && sleep == 0;
   if (!step.NeedsDraw() && sleep != 0) {
     // Nothing to draw and nothing due: no frames until input, or the timer at the next deadline.
     paused_ = true;
@@ -328,7 +349,8 @@ bool WebApp::Back() {
 }
 
 void WebApp::Publish() {
-  page_loop_state(static_cast<double>(frames_), static_cast<double>(view_.frames()), paused_ ? 1 : 0, waitMillis_, painted_);
+  page_loop_state(static_cast<double>(frames_), static_cast<double>(view_.frames()), paused_ ? 1 : 0, waitMillis_, painted_,
+                  busy_ ? 1 : 0, longestWork_, longestAdvance_);
 }
 
 }  // namespace digitfit::web

@@ -17,6 +17,7 @@
 #include "backends/sdl/SdlView.h"
 #include "data/LevelPack.h"
 #include "engine/MemoryServices.h"
+#include "platform/LocalCalendar.h"
 
 namespace digitfit::web {
 
@@ -97,6 +98,7 @@ class WebApp {
   WebAudio audio_;
   TabUrlOpener urls_;
   PageTransfer transfer_;
+  platform::LocalCalendar calendar_;
   std::unique_ptr<session::GameSession> game_;
   std::unique_ptr<inspect::Inspector> inspector_;
   int queries_ = 0;
@@ -111,6 +113,16 @@ class WebApp {
   std::optional<int64_t> deadline_;  // the routine's deadline that the paused loop sleeps until
   long timer_ = 0;  // the page's timer that wakes the loop at the next routine's deadline
   uint64_t frames_ = 0;
+  // How long the game's routines may hold the thread in a turn that goes on with work due at once,
+  // in ms (drawing apart).
+  static constexpr double kWorkMillis = 8.0;
+  // The longest time the game's routines held the page's thread in one turn, in ms (drawing apart).
+  double longestWork_ = 0.0;
+  // The longest of the advances that ran work due at once (a slice of a level being made), in ms.
+  double longestAdvance_ = 0.0;
+  // The turn ended with everything drawn and work due at once (a level being made): the loop goes
+  // on, but what the player sees is up to date.
+  bool busy_ = false;
   double painted_ = 0.0;  // the share of the canvas that the last drawing painted
 };
 

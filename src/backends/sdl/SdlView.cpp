@@ -57,6 +57,20 @@ bool SdlView::Handle(const SDL_Event& e) {
       } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
         input_->MouseLeft();
       }
+      // The game is in front while its window is shown and has the keyboard (the page is visible
+      // and focused, in the browser).
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+          e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        SetInFront(false);
+      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+               e.window.event == SDL_WINDOWEVENT_RESTORED)
+        SetInFront(true);
+      return true;
+    case SDL_APP_WILLENTERBACKGROUND:
+      SetInFront(false);
+      return true;
+    case SDL_APP_DIDENTERFOREGROUND:
+      SetInFront(true);
       return true;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -69,6 +83,10 @@ bool SdlView::Handle(const SDL_Event& e) {
     default:
       return false;
   }
+}
+
+void SdlView::SetInFront(bool inFront) {
+  if (engine_ && engine_->inFront() != inFront) engine_->RunEvent([&] { engine_->SetInFront(inFront); });
 }
 
 bool SdlView::DrawIfNeeded() {

@@ -62,6 +62,10 @@ class SdlView {
   // input nor the window's, and so the front end's (a quit, say).
   bool Handle(const SDL_Event& event);
 
+  // Tells the engine that the game went to the background or came back (as an event, at the time
+  // the clock was last brought to): the window's focus and visibility do, and a front end quitting.
+  void SetInFront(bool inFront);
+
   // Measures the screen again (its shape changed at the same pixels) and draws it anew.
   void MeasureAgain();
   // Draws and presents the scene when it is out of date; true when it did.

@@ -6,12 +6,15 @@
 #include "ads/Ads.h"
 #include "board/GameScene.h"
 #include "data/Common.h"
+#include "data/Progress.h"
 #include "scenes/DialogTable.h"
 #include "scenes/Scenes.h"
 #include "ui/AudioPlay.h"
 #include "ui/CoinCounter.h"
 #include "ui/GameFace.h"
 #include "ui/Keyboard.h"
+#include "ui/LevelsList.h"
+#include "ui/TitleFace.h"
 
 namespace digitfit::inspect {
 
@@ -76,11 +79,22 @@ engine::Object* Inspector::ResolveWidget(const Words& w, size_t first, std::stri
     if (!level) error = "title.level is not shown: the title scene is not loaded";
     return level ? level : none();
   }
-  if (name == "title.play" && n == 1) {
+  // The title's buttons, by the names of their objects on its canvas.
+  static const std::pair<std::string_view, const char*> kTitleButtons[] = {
+      {"title.play", "Play"}, {"title.daily", "Daily"}, {"title.levels", "Levels"}, {"title.stats", "Stats"}};
+  for (const auto& [widget, object] : kTitleButtons) {
+    if (name != widget || n != 1) continue;
     engine::Object* canvas = engine_.sceneName() == kTitleScene ? engine_.FindRoot("Canvas") : nullptr;
-    engine::Object* play = canvas ? canvas->Find("Play") : nullptr;
-    if (!play) error = "title.play is not shown: the title scene is not loaded";
-    return play ? play : none();
+    engine::Object* button = canvas ? canvas->Find(object) : nullptr;
+    if (!button) error = name + " is not shown: the title scene is not loaded";
+    return button ? button : none();
+  }
+  if (name == "levels.item" && n == 2) {
+    auto level = ToInt(w[first + 1]);
+    TitleFace* title = TitleFace::Inst.Get();
+    LevelsList* list = title && title->canvasLevels ? title->canvasLevels->GetComponent<LevelsList>() : nullptr;
+    engine::Button* tile = level && list ? list->Tile(*level) : nullptr;
+    return tile ? tile->object() : none();
   }
   if (name == "cell" && n == 3) {
     auto r = ToInt(w[first + 1]);
@@ -108,30 +122,34 @@ engine::Object* Inspector::ResolveWidget(const Words& w, size_t first, std::stri
     if (!close) error = "video.close is not shown: no video is playing";
     return close ? close->object() : none();
   }
-  if (n != 1 || !inGame()) return none();
+  if (n != 1) return none();
   auto obj = [](engine::Component* c) { return c ? c->object() : nullptr; };
-  if (name == "hud.hint") return obj(face->btnHint);
-  if (name == "hud.scan") return obj(face->btnScan);
-  if (name == "hud.settings") return obj(face->btnSettings);
-  if (name == "hud.coins") return obj(face->btnCoins);
-  if (name == "board.zoom") return obj(face->btnZoom);
-  // DIALOG.BUTTON
+  if (inGame()) {
+    if (name == "hud.hint") return obj(face->btnHint);
+    if (name == "hud.scan") return obj(face->btnScan);
+    if (name == "hud.settings") return obj(face->btnSettings);
+    if (name == "hud.coins") return obj(face->btnCoins);
+    if (name == "board.zoom") return obj(face->btnZoom);
+  }
+  // DIALOG.BUTTON, of the scene's own dialogs
+  const SceneDialogs dialogs = DialogsOf(engine_);
   const size_t dot = name.find('.');
-  const DialogRow* dialog = dot == std::string::npos ? nullptr : FindDialog(std::string_view(name).substr(0, dot));
-  engine::Button* button = dialog ? dialog->Button(*face, std::string_view(name).substr(dot + 1)) : nullptr;
+  const DialogRow* dialog =
+      !dialogs || dot == std::string::npos ? nullptr : FindDialog(*dialogs.table, std::string_view(name).substr(0, dot));
+  engine::Button* button = dialog ? dialog->Button(*dialogs.face, std::string_view(name).substr(dot + 1)) : nullptr;
   return button ? button->object() : none();
 }
 
 engine::Object* Inspector::ResolveArea(const Words& w, size_t first) {
   engine::Engine::Scope scope(engine_);
-  GameScene* scene = GameScene::Inst.Get();
-  GameFace* face = GameFace::Inst.Get();
-  if (w.size() != first + 1 || engine_.sceneName() != kGameScene || !scene || !face) return nullptr;
+  const SceneDialogs dialogs = DialogsOf(engine_);
+  if (w.size() != first + 1 || !dialogs) return nullptr;
   const std::string& name = w[first];
-  if (name == "panel") return scene->scrView->GetComponent<engine::ScrollRect>()->viewport;
+  GameScene* scene = GameScene::Inst.Get();
+  if (name == "panel") return engine_.sceneName() == kGameScene && scene ? scene->scrView->GetComponent<engine::ScrollRect>()->viewport : nullptr;
   // A dialog's body: the window on its backdrop.
-  const DialogRow* dialog = FindDialog(name);
-  engine::Object* root = dialog ? dialog->Root(*face) : nullptr;
+  const DialogRow* dialog = FindDialog(*dialogs.table, name);
+  engine::Object* root = dialog ? dialog->Root(*dialogs.face) : nullptr;
   return root ? root->Find(kDialogWindow) : nullptr;
 }
 
@@ -210,10 +228,10 @@ json PanelState(const GameScene& scene) {
   return panel;
 }
 
-// Each dialog of the table: whether it is shown, and its texts.
-json DialogsState(const GameFace& face) {
+// Each dialog of the scene's table: whether it is shown, and its texts.
+json DialogsState(const DialogRoots& face, const std::vector<DialogRow>& table) {
   json dialogs = json::object();
-  for (const DialogRow& row : GameDialogs()) {
+  for (const DialogRow& row : table) {
     json& d = dialogs[std::string(row.name)];
     d["visible"] = row.Shown(face);
     for (const DialogRow::NamedText& t : row.texts) {
@@ -245,12 +263,28 @@ void Inspector::AddGameScene(json& s, const GameScene& scene, const GameFace& fa
   s["numbers"] = NumbersState(scene);
   s["panel"] = PanelState(scene);
   s["scroll"] = scene.scrView->GetComponent<engine::ScrollRect>()->horizontalScrollbar->value();
-  s["dialogs"] = DialogsState(face);
+  s["dialogs"] = DialogsState(face, GameDialogs());
   s["hud_coins"] = face.coinCounter ? face.coinCounter->txtCoins->text() : "";
   engine::ZoomView* zoom = scene.BoardZoom();
   s["zoom"] = zoom ? zoom->zoom() : 1.0f;
   engine::Object* keys = engine_.FindRoot("Keyboard");
   s["typed"] = keys && keys->GetComponent<Keyboard>() ? keys->GetComponent<Keyboard>()->typed() : "";
+  AddPlay(s, scene);
+}
+
+// What is played: the level's number (null for a daily puzzle), the day of a daily puzzle, the
+// level's fingerprint (the same level on every device gives the same one) and the record of this play.
+void Inspector::AddPlay(json& s, const GameScene& scene) {
+  const bool daily = scene.levelId.kind == LevelId::Kind::Daily;
+  s["level"] = daily ? json(nullptr) : json(scene.levelId.n + 1);
+  s["daily"] = daily ? json(engine::IsoDate(engine::DateOfDay(scene.levelId.n))) : json(nullptr);
+  s["level_check"] = scene.levelFingerprint;
+  std::optional<int> best =
+      daily ? Progress::DailyBest(scene.levelId.n) : Progress::RecordOf(scene.levelId.n + 1).bestMs;
+  s["record"] = {{"seconds", static_cast<double>(scene.PlayedMs()) / 1000.0},
+                 {"hints", scene.hintsUsed},
+                 {"scans", scene.scansUsed},
+                 {"best_seconds", best ? json(static_cast<double>(*best) / 1000.0) : json(nullptr)}};
 }
 
 json Inspector::State(const Outside& outside) {
@@ -267,6 +301,10 @@ json Inspector::State(const Outside& outside) {
   GameScene* scene = GameScene::Inst.Get();
   GameFace* face = GameFace::Inst.Get();
   if (engine_.sceneName() == kGameScene && scene && face) AddGameScene(s, *scene, *face);
+  if (TitleFace* title = TitleFace::Inst.Get(); engine_.sceneName() == kTitleScene && title)
+    s["dialogs"] = DialogsState(*title, TitleDialogs());
+  const Progress::Streak streak = Progress::StreakOn(Today(engine_));
+  s["streak"] = {{"current", streak.current}, {"best", streak.best}};
   s["banner_visible"] = IsBannerVisible();
   s["video"] = VideoState(networks_);
   s["sound"] = Common::SoundOn();

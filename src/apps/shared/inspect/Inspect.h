@@ -81,6 +81,7 @@ class Inspector {
  private:
   // The game scene's part of the state: the board, the numbers, the panel, the dialogs.
   void AddGameScene(nlohmann::json& state, const GameScene& scene, const GameFace& face);
+  void AddPlay(nlohmann::json& state, const GameScene& scene);
 
   engine::Engine& engine_;
   adsim::SimAdNetworks& networks_;

@@ -28,8 +28,11 @@
     // failed ('connection', 'file' or 'browser'), with whether "try again" is offered.
     trouble: null,
     // The browser loop: its turns, the pictures drawn, whether it sleeps, and for how long before a
-    // routine of the game is due (-1: until input); the share of the canvas the last drawing painted.
-    loop: { frames: 0, draws: 0, paused: false, waitMillis: -1, painted: 0 },
+    // routine of the game is due (-1: until input); the share of the canvas the last drawing painted;
+    // whether it goes on with work due at once (a level being made) with the picture up to date, the
+    // longest time in ms that the game's routines held the thread in one turn, and the longest of the
+    // advances that ran such work.
+    loop: { frames: 0, draws: 0, paused: false, waitMillis: -1, painted: 0, busy: false, longestWork: 0, longestAdvance: 0 },
     // Who writes the store: 'pending', 'held' (this tab), 'elsewhere' (another tab), 'none' (no Web Locks).
     storeLock: 'pending',
     query(line) {

@@ -48,6 +48,11 @@ struct Target {
 
 Target TargetFor(int index);
 
+// What a level made on the device aims at for a point of the curve: the same promises as the level
+// shipped there, but taking the first grid in its 5% band and searching no longer than for a level
+// past the shipped ones (past them, this is TargetFor).
+Target DeviceTarget(int index);
+
 // The curve's own effort at index, before any rest.
 int CurveEffort(int index);
 

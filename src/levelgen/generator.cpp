@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 
 #include "levelgen/grid.h"
 #include "levelgen/prng.h"
@@ -426,55 +427,80 @@ Level ToLevel(Pcg32& rng, const Board& b) {
 
 }  // namespace
 
-Generated Generate(std::uint64_t seed, const Target& t) {
-  Generated out;
-  long bestCost = -1;
-  Board best;
-  // Fixed budgets, never time limits: a clock would make the output machine-dependent.
-  const int index = std::max(0, t.index);
-  const int kAttempts = t.attempts;
-  const int kIterations = t.iterations;
-  // Grids grow to the planned size and the sizes next to it in turn. A grid that keeps every
-  // promise but the effort moves the sizes tried next toward the effort (the moves, and so the
-  // effort, grow with the numbers), within a few numbers of the plan, so that neighbours stay
-  // alike in size.
-  const int spread = index < kTeachingLevels ? 1 : 2;
-  const int fewest = std::max(kMinSlot, t.numbers - 2 * spread), most = t.numbers + 2 * spread;
-  int base = t.numbers, explore = 0;
-  const std::uint64_t levelSeed = MixSeed(seed, static_cast<std::uint64_t>(index));
-  for (int attempt = 0; attempt < kAttempts && bestCost != 0; ++attempt) {
-    const int step = explore++ % (2 * spread + 1);
-    const int numbers = std::clamp(base + (step + 1) / 2 * (step % 2 == 1 ? 1 : -1), fewest, most);
-    Pcg32 rng(MixSeed(levelSeed, static_cast<std::uint64_t>(attempt)));
-    Mask mask;
-    for (int grow = 0; grow < 16; ++grow) {
-      mask = Centre(GrowShape(rng, t, numbers));
-      int cells = 0;
-      for (std::uint8_t w : mask.white) cells += w;
-      if (cells * 10 >= t.cells * 9 && cells * 10 <= t.cells * 11) break;
+// The generation's state between steps: the search over grids, and the grid being climbed.
+struct Generation::State {
+  enum class Phase { NextGrid, Grow, Fill, Climb, Finish, Done };
+  // Tries at a grid's shape before it is taken as it came out.
+  static constexpr int kGrowTries = 16;
+
+  State(std::uint64_t s, const Target& target)
+      : seed(s),
+        t(target),
+        index(std::max(0, target.index)),
+        spread(index < kTeachingLevels ? 1 : 2),
+        fewest(std::max(kMinSlot, target.numbers - 2 * spread)),
+        most(target.numbers + 2 * spread),
+        base(target.numbers),
+        levelSeed(MixSeed(s, static_cast<std::uint64_t>(index))),
+        rng(0) {}
+
+  // Sets out for the next grid. Grids grow to the planned size and the sizes next to it in turn. A
+  // grid that keeps every promise but the effort moves the sizes tried next toward the effort (the
+  // moves, and so the effort, grow with the numbers), within a few numbers of the plan, so that
+  // neighbours stay alike in size.
+  void StartGrid() {
+    if (attempt >= t.attempts || bestCost == 0) {
+      phase = Phase::Finish;
+      return;
     }
-    Board b;
+    const int step = explore++ % (2 * spread + 1);
+    numbers = std::clamp(base + (step + 1) / 2 * (step % 2 == 1 ? 1 : -1), fewest, most);
+    rng = Pcg32(MixSeed(levelSeed, static_cast<std::uint64_t>(attempt)));
+    grow = 0;
+    phase = Phase::Grow;
+  }
+
+  // One try at growing the grid's shape, until one has about the planned cells.
+  void GrowOnce() {
+    mask = Centre(GrowShape(rng, t, numbers));
+    int cells = 0;
+    for (std::uint8_t w : mask.white) cells += w;
+    if (++grow >= kGrowTries || (cells * 10 >= t.cells * 9 && cells * 10 <= t.cells * 11)) phase = Phase::Fill;
+  }
+
+  // The grid's digits and its first grade; a grid that breaks the rules is passed by.
+  void FillGrid() {
+    b = Board{};
     b.rows = mask.rows;
     b.cols = mask.cols;
     b.slots = ExtractRuns(mask);
-    const int slotCount = static_cast<int>(b.slots.size());
+    slotCount = static_cast<int>(b.slots.size());
     if (slotCount < numbers - 1 || slotCount > kMaxNumbers || !CheckGrid(mask).empty() || mask.rows > kMaxRows ||
-        mask.cols > kMaxCols)
-      continue;
+        mask.cols > kMaxCols) {
+      ++attempt;
+      phase = Phase::NextGrid;
+      return;
+    }
     b.digit.assign(mask.white.size(), -1);
     b.leads.assign(mask.white.size(), 0);
     for (const Slot& s : b.slots) b.leads[U(s.row * b.cols + s.col)] = 1;
     for (const Slot& s : b.slots)
       for (int i = 0; i < s.length; ++i) b.At(s.At(i)) = 0;
     Fill(rng, b, t);
-    const int zero = ZeroPermille(b);
+    zero = ZeroPermille(b);
     b.given = rng.Below(slotCount);
     Puzzle shape;
     shape.slots = b.slots;
     shape.numbers = b.Numbers();
-    Model model = Model::Build(shape);
-    Eval cur = Evaluate(b, model, t);
-    for (int it = 0; it < kIterations && cur.cost != 0; ++it) {
+    model = Model::Build(shape);
+    cur = Evaluate(b, model, t);
+    it = 0;
+    phase = Phase::Climb;
+  }
+
+  // One change of the hill climb; the grid's end once its changes run out or it is on target.
+  void ClimbOnce() {
+    if (it < t.iterations && cur.cost != 0) {
       const Change change = Mutate(rng, b, cur.valid && cur.harder, cur.grade.easySlots, zero);
       // Past the aim by more than the current board's whole cost, a board can only cost more.
       const bool settled = cur.valid && cur.cost < 1000;
@@ -482,9 +508,13 @@ Generated Generate(std::uint64_t seed, const Target& t) {
       Eval e = Evaluate(b, model, t, static_cast<int>(std::min<long>(limit, std::numeric_limits<int>::max())));
       if (e.cost <= cur.cost) cur = std::move(e);
       else change.Undo(b);
+      ++it;
+      return;
     }
     out.attempts = attempt + 1;
-    if (!cur.valid) continue;
+    ++attempt;
+    phase = Phase::NextGrid;
+    if (!cur.valid) return;
     if (cur.cost < 1000 && cur.cost > 0) {
       const int e = cur.grade.effort;
       const int shift = e > t.aimHi ? -std::max(1, (e - t.effort) * slotCount / std::max(1, e))
@@ -501,14 +531,89 @@ Generated Generate(std::uint64_t seed, const Target& t) {
       out.grade = cur.grade;
     }
   }
-  if (bestCost < 0) return out;  // text stays empty: nothing valid came out
-  Pcg32 order(MixSeed(seed ^ 0x5bd1e995u, static_cast<std::uint64_t>(index)));
-  out.level = ToLevel(order, best);
-  out.text = FormatLevel(out.level);
-  out.onTarget = TargetFaults(t, out.grade).empty();
-  // The grader proved uniqueness on the way; the exact count guards the grader itself.
-  if (CountSolutions(PuzzleOf(out.level), 2) != 1 || !ValidateLevel(out.level).empty()) out.text.clear();
-  return out;
+
+  void Finish() {
+    phase = Phase::Done;
+    if (bestCost < 0) return;  // text stays empty: nothing valid came out
+    Pcg32 order(MixSeed(seed ^ 0x5bd1e995u, static_cast<std::uint64_t>(index)));
+    out.level = ToLevel(order, best);
+    out.text = FormatLevel(out.level);
+    out.onTarget = TargetFaults(t, out.grade).empty();
+    // The grader proved uniqueness on the way; the exact count guards the grader itself.
+    if (CountSolutions(PuzzleOf(out.level), 2) != 1 || !ValidateLevel(out.level).empty()) out.text.clear();
+  }
+
+  const std::uint64_t seed;
+  const Target t;
+  const int index;
+  const int spread;
+  const int fewest;
+  const int most;
+  int base;
+  int explore = 0;
+  const std::uint64_t levelSeed;
+  int attempt = 0;
+  long bestCost = -1;
+  Board best;
+  Generated out;
+  Phase phase = Phase::NextGrid;
+  // The grid being grown and climbed.
+  int numbers = 0;
+  int grow = 0;
+  Mask mask;
+  Pcg32 rng;
+  Board b;
+  int slotCount = 0;
+  int zero = 0;
+  Model model;
+  Eval cur;
+  int it = 0;
+};
+
+Generation::Generation(std::uint64_t seed, const Target& target) : state_(std::make_unique<State>(seed, target)) {}
+
+Generation::~Generation() = default;
+Generation::Generation(Generation&&) noexcept = default;
+Generation& Generation::operator=(Generation&&) noexcept = default;
+
+bool Generation::Step(long budget) {
+  // Fixed budgets, never time limits: a clock would make the output machine-dependent.
+  for (long spent = 0; state_->phase != State::Phase::Done && spent < budget;) {
+    switch (state_->phase) {
+      case State::Phase::NextGrid:
+        state_->StartGrid();
+        break;
+      case State::Phase::Grow:
+        state_->GrowOnce();
+        spent += kGrowWork;
+        break;
+      case State::Phase::Fill:
+        state_->FillGrid();
+        spent += kFillWork;
+        break;
+      case State::Phase::Climb:
+        state_->ClimbOnce();
+        spent += 1;
+        break;
+      case State::Phase::Finish:
+        state_->Finish();
+        spent += kFinishWork;
+        break;
+      case State::Phase::Done:
+        break;
+    }
+  }
+  return done();
+}
+
+bool Generation::done() const { return state_->phase == State::Phase::Done; }
+
+const Generated& Generation::result() const { return state_->out; }
+
+Generated Generate(std::uint64_t seed, const Target& t) {
+  Generation generation(seed, t);
+  generation.Step(std::numeric_limits<long>::max());
+  return generation.result();
 }
 
 Generated GenerateLevel(std::uint64_t seed, int index) { return Generate(seed, TargetFor(index)); }

@@ -172,4 +172,12 @@ std::vector<std::string> ValidateLevel(const Level& level) {
   return faults;
 }
 
+Level RenameDigits(const Level& level, const std::array<char, 10>& to) {
+  Level out = level;
+  for (std::string& number : out.digits)
+    for (char& c : number)
+      if (c >= '0' && c <= '9') c = to[static_cast<std::size_t>(c - '0')];
+  return out;
+}
+
 }  // namespace levelgen

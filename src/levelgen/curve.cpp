@@ -121,6 +121,14 @@ Target TargetFor(int index) {
   return t;
 }
 
+Target DeviceTarget(int index) {
+  Target t = TargetFor(index);
+  t.aimLo = t.effortLo;
+  t.aimHi = t.effortHi;
+  t.attempts = std::min(t.attempts, TargetFor(kLevelCount).attempts);
+  return t;
+}
+
 std::vector<std::string> TargetFaults(const Target& t, const Grade& g) {
   std::vector<std::string> faults;
   if (g.effort < t.effortLo || g.effort > t.effortHi)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,11 @@ struct ParseResult {
 // holds it to what would confuse the board: cells out of order, crossings that disagree,
 // state 1 off the given number.
 ParseResult ParseLevel(std::string_view text);
+
+// The same level with its digits renamed: digit d becomes to[d]. A renaming that keeps 0 and maps
+// 1 to 9 onto themselves keeps every rule of the level (no number starts with 0, none twice, one
+// solution) and the reasoning it takes.
+Level RenameDigits(const Level& level, const std::array<char, 10>& to);
 
 // Size limits for a phone held upright; the board's banner test reads cell (11, 11).
 inline constexpr int kMinRows = 12;
