@@ -73,11 +73,15 @@ bool Common::SaveStore() {
     return true;
   }
   const bool saved = e.prefs().Save();
-  auto& handler = e.Local<SaveFailureHandler>();
+  SaveOutcome(saved);
+  return saved;
+}
+
+void Common::SaveOutcome(bool saved) {
+  auto& handler = engine::Engine::Get().Local<SaveFailureHandler>();
   const bool wasFailing = handler.failing;
   handler.failing = !saved;
   if (!saved && !wasFailing && handler.failed) handler.failed();
-  return saved;
 }
 
 StoreBatch::StoreBatch() : engine_(engine::Engine::Get()) { ++engine_.Local<StoreBatchState>().depth; }

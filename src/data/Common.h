@@ -95,6 +95,9 @@ namespace Common {
   // when the save failed; the first failure after saves that landed goes to the engine's
   // SaveFailureHandler.
   bool SaveStore();
+  // What a save came to, for the SaveFailureHandler: SaveStore's own, or a write that the platform
+  // finished after the save returned (the browser's copy in the page's storage).
+  void SaveOutcome(bool saved);
   // Every change of the coin total: read, add the wallet's amount, write. The total stops at 0 and
   // at the top of the int range instead of wrapping round. (GetInt reads a stored total below 0 as 0.)
   void AddCoins(int amount);

@@ -536,6 +536,33 @@ describe('progress', () => {
     await context.close();
   });
 
+  // The copy in the page's storage is written after the touch's frame, so a page that goes in
+  // between must write it as it goes.
+  for (const { what, go } of [
+    { what: 'closed', go: (game) => game.page.close() },
+    { what: 'frozen', go: async (game) => (await game.page.context().newCDPSession(game.page)).send('Page.setWebLifecycleState', { state: 'frozen' }) },
+  ]) {
+    test(`a save touched just before the page is ${what} is in the page's storage`, { timeout: 60000 }, async () => {
+      const context = await holder.browser.newContext(phone);
+      await guideSeen(context);
+      const game = await Game.open(context, server.url);
+      await game.tap('title.play');
+      await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'the board shows');
+      await game.tap('hud.settings');
+      const r = await game.rectOnScreen('settings.sound');
+      // The game draws no further frame, so the copy has nothing to follow: only the page's going writes it.
+      await game.page.evaluate(() => {
+        window.requestAnimationFrame = () => 0;
+      });
+      await game.page.touchscreen.tap((r.x + r.w / 2) / r.ratio, (r.y + r.h / 2) / r.ratio);
+      await go(game);
+      const other = await context.newPage();
+      await other.goto(new URL('version.txt', server.url).href);
+      assert.match(await other.evaluate((key) => localStorage.getItem(key), storeKey), /^SOUND_OFF=1$/m);
+      await context.close();
+    });
+  }
+
   test('a store that cannot be written is told once, logged once, and the game goes on', { timeout: 60000 }, async () => {
     const context = await holder.browser.newContext(phone);
     await guideSeen(context); // the one write before storage refuses them all

@@ -36,6 +36,8 @@ EM_JS(void, page_open_tab, (const char* url), { window.open(UTF8ToString(url), '
 // The byte length of the page's storage item in UTF-8; -1 when there is none, -2 when the storage
 // cannot be read (the reason goes to Module.digitfitStoreError).
 EM_JS(int, page_item_length, (const char* key), {
+  // What this tab still has to write comes first.
+  Module.digitfitStorage.flush(false);
   try {
     var text = localStorage.getItem(UTF8ToString(key));
     if (text === null) return -1;
@@ -62,6 +64,13 @@ EM_JS(int, page_keep, (const char* bytes, int length, const char* key), {
     Module.digitfitStoreError = String(e && e.name ? e.name + ': ' + e.message : e);
     return 0;
   }
+});
+
+// The store's copy into the page's storage item, written after the frame on screen (shell.js); 0 when
+// it was written at once and the storage refused it (the page is hidden). A write that fails later
+// comes back through digitfit_store_written.
+EM_JS(int, page_keep_soon, (const char* bytes, int length, const char* key), {
+  return Module.digitfitStorage.keep(UTF8ToString(key), UTF8ToString(bytes, length)) ? 1 : 0;
 });
 
 EM_JS(void, page_store_error, (char* out, int size), {
@@ -236,14 +245,18 @@ BrowserStore::Settled BrowserStore::LockSettled() {
 }
 
 bool BrowserStore::Copy() {
-  if (Keep(kStorePath, kStoreKey)) {
-    failing_ = false;
-    return true;
-  }
+  const std::string* bytes = files_.Contents(kStorePath);
+  if (bytes == nullptr) return Written(false);
+  // Until the page says otherwise, the copy lands as the last one did.
+  if (page_keep_soon(bytes->data(), static_cast<int>(bytes->size()), kStoreKey) == 0) return Written(false);
+  return !failing_;
+}
+
+bool BrowserStore::Written(bool ok) {
   // Quota, private browsing, storage turned off: the game goes on, the old copy stays whole.
-  if (!failing_) log_.Write(engine::LogLevel::Error, "The progress could not be saved in the browser: " + StoreError());
-  failing_ = true;
-  return false;
+  if (!ok && !failing_) log_.Write(engine::LogLevel::Error, "The progress could not be saved in the browser: " + StoreError());
+  failing_ = !ok;
+  return ok;
 }
 
 bool PageTransfer::CopyText(const std::string& text) { return page_copy_text(text.c_str()) != 0; }

@@ -54,9 +54,10 @@ class TabUrlOpener : public engine::RecordingUrlOpener {
 
 // The store: the same store file as on every platform (FilePrefs, on files held in the program's
 // memory: the page's file system is reached through JavaScript, a dozen calls a save), copied into
-// the page's localStorage after each save with one setItem, which replaces the value whole, so a
-// reload or a closed tab at any moment finds the last save that finished. At start the copy is put
-// back where FilePrefs reads it; storage that cannot be read is tried again, and if it still cannot,
+// the page's localStorage after each save with one setItem, which replaces the value whole. The copy
+// is written once the frame of the touch that saved is on screen, and at once when the page is
+// hidden, frozen or closed or the game reloads it, so a reload or a closed tab finds the last save.
+// At start the copy is put back where FilePrefs reads it; storage that cannot be read is tried again, and if it still cannot,
 // the game plays without saving, so that it never writes over progress it could not read. Only the
 // tab that holds the page's store lock (a Web Lock, asked for by the page before the game starts)
 // writes: a second tab with the game open reads the store and saves nothing (its access is InUse, as
@@ -86,6 +87,8 @@ class BrowserStore : public engine::IPrefs {
   };
   // The page has settled who writes the store: a save that waited for it is written now.
   Settled LockSettled();
+  // The page's word on the copies it wrote after their frames: whether the last one landed. True when it did.
+  bool Written(bool ok);
 
  private:
   // The page's storage into the file FilePrefs reads, and the file read.

@@ -14,6 +14,15 @@ EM_JS(int, page_label_draw, (const char* text, int pixelSize, int bold, int wrap
   return size[0];
 });
 EM_JS(void, page_label_pixels, (void* out, int pitch), { Module.digitfitLabels.take(HEAPU8, out, pitch); });
+// The page draws the label as a picture and gives it to the painter on the page (CanvasPainter): the
+// image's number, 0 when it cannot be drawn.
+EM_JS(int, page_label_image, (const char* text, int pixelSize, int bold, int wrapWidth, int align, int* size), {
+  var picture = Module.digitfitLabels.picture(UTF8ToString(text), pixelSize, bold != 0, wrapWidth, align);
+  if (!picture || !Module.digitfitPainter) return 0;
+  HEAP32[size >> 2] = picture.width;
+  HEAP32[(size >> 2) + 1] = picture.height;
+  return Module.digitfitPainter.adopt(picture);
+});
 // clang-format on
 
 }  // namespace
@@ -28,6 +37,19 @@ SDL_Surface* CanvasText::Render(const std::string& text, int pixelSize, bool bol
   if (surface == nullptr) return nullptr;
   page_label_pixels(surface->pixels, surface->pitch);
   return surface;
+}
+
+}  // namespace digitfit::web
+
+namespace digitfit::web {
+
+sdl::Painter::Image CanvasText::MakeImage(sdl::Painter&, const std::string& text, int pixelSize, bool bold,
+                                          int wrapWidth, engine::TextAlign align, int& width, int& height) {
+  int size[2] = {};
+  const int id = page_label_image(text.c_str(), pixelSize, bold ? 1 : 0, wrapWidth, static_cast<int>(align), size);
+  width = size[0];
+  height = size[1];
+  return static_cast<sdl::Painter::Image>(id);
 }
 
 }  // namespace digitfit::web

@@ -4,12 +4,17 @@
 
 namespace digitfit::web {
 
-// Labels drawn by the page on a canvas of its own, in the page's fonts (those of its title screen),
-// and read back as pixels: the browser already holds a font rasteriser, so the program brings none.
+// Labels drawn by the page on a canvas of its own, in the page's fonts (those of its title screen):
+// the browser already holds a font rasteriser, so the program brings none. The painter's images stay
+// on the page, pictures of the canvas that CanvasPainter draws from, and never pass through the
+// program's memory; Render reads the pixels back for a painter elsewhere.
 class CanvasText : public sdl::TextRasteriser {
  public:
   SDL_Surface* Render(const std::string& text, int pixelSize, bool bold, int wrapWidth,
                       engine::TextAlign align) override;
+  // The painter is the page's CanvasPainter, the one painter of the browser build.
+  sdl::Painter::Image MakeImage(sdl::Painter& painter, const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                                engine::TextAlign align, int& width, int& height) override;
 };
 
 }  // namespace digitfit::web

@@ -37,6 +37,10 @@ EMSCRIPTEN_KEEPALIVE void digitfit_store_lock_settled() {
   if (app) app->StoreLockSettled();
 }
 
+EMSCRIPTEN_KEEPALIVE void digitfit_store_written(int ok) {
+  if (app) app->StoreWritten(ok != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE void digitfit_storage_settled(int persisted, int canPurge) {
   if (app) app->StorageSettled(persisted, canPurge != 0);
 }

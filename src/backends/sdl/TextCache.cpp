@@ -23,6 +23,17 @@ size_t TextCache::KeyHash::operator()(const Key& k) const {
   return h;
 }
 
+Painter::Image TextRasteriser::MakeImage(Painter& painter, const std::string& text, int pixelSize, bool bold,
+                                        int wrapWidth, engine::TextAlign align, int& width, int& height) {
+  SDL_Surface* surface = Render(text, pixelSize, bold, wrapWidth, align);
+  if (surface == nullptr) return 0;
+  const Painter::Image image = painter.MakeImage(surface);
+  width = surface->w;
+  height = surface->h;
+  SDL_FreeSurface(surface);
+  return image;
+}
+
 TextCache::~TextCache() { Clear(); }
 
 const TextCache::Sprite* TextCache::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
@@ -38,13 +49,9 @@ const TextCache::Sprite* TextCache::Get(const std::string& text, int pixelSize, 
 
   Entry entry;
   entry.lastUsed = frame_;
-  if (SDL_Surface* surface = rasteriser_.Render(text, pixelSize, bold, wrapWidth, align)) {
-    entry.sprite.image = painter_.MakeImage(surface);
-    entry.sprite.width = surface->w;
-    entry.sprite.height = surface->h;
-    SDL_FreeSurface(surface);
-    if (entry.sprite.image) ++rasterised_;
-  }
+  entry.sprite.image = rasteriser_.MakeImage(painter_, text, pixelSize, bold, wrapWidth, align, entry.sprite.width,
+                                             entry.sprite.height);
+  if (entry.sprite.image) ++rasterised_;
   // A label that failed is remembered too, so that it is not tried again on every frame.
   auto [it, inserted] = entries_.emplace(std::move(key), entry);
   return it->second.sprite.image ? &it->second.sprite : nullptr;

@@ -20,6 +20,11 @@ class TextRasteriser {
   // align; nothing when it cannot be drawn. The caller frees the surface.
   virtual SDL_Surface* Render(const std::string& text, int pixelSize, bool bold, int wrapWidth,
                               engine::TextAlign align) = 0;
+  // The label as the painter's image, and its size; 0 when it cannot be drawn. By default Render's
+  // pixels become the image; a rasteriser that draws where the painter paints (the page's canvas text
+  // beside its canvas) makes the image there, without handing pixels over.
+  virtual Painter::Image MakeImage(Painter& painter, const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                                   engine::TextAlign align, int& width, int& height);
 };
 
 // Labels rasterised at the pixel size they are shown at, kept as the painter's images until they go

@@ -41,6 +41,64 @@
     },
   });
 
+  // ---- the store's copy in the page's storage ------------------------------------------------------
+  // A save lands in the program's memory at once; its copy in localStorage, a synchronous write of the
+  // whole store that a slow phone feels, waits until the frame that shows the touch is drawn. Whenever
+  // the page may go (hidden, frozen, closed, reloaded by the game) the copy is written there and then.
+  const storage = {
+    pending: new Map(), // key -> text not yet written
+    timer: 0,
+    soon: false, // the timer is the one set after a frame
+    failing: false, // the last write failed; the program hears when this changes
+    // True once the text is written or waits to be; false when an immediate write failed.
+    keep(key, text) {
+      this.pending.set(key, text);
+      if (document.visibilityState === 'hidden') return this.flush(false);
+      // The frame the save causes sets the write right after it (afterFrame); a save that changed
+      // nothing on the screen draws no frame, and is written a little later on its own.
+      if (!this.timer) this.timer = setTimeout(() => this.flush(true), 200);
+      return true;
+    },
+    // The end of the program's frame: the writes that wait follow it, once the browser has drawn it.
+    afterFrame() {
+      if (this.soon || !this.pending.size) return;
+      clearTimeout(this.timer);
+      this.soon = true;
+      this.timer = setTimeout(() => this.flush(true), 0);
+    },
+    flush(tell) {
+      clearTimeout(this.timer);
+      this.timer = 0;
+      this.soon = false;
+      // Module is the program's, which a page that goes early may not have yet.
+      const program = window.Module || {};
+      let ok = true;
+      for (const [key, text] of this.pending) {
+        try {
+          localStorage.setItem(key, text);
+        } catch (e) {
+          ok = false;
+          program.digitfitStoreError = String(e && e.name ? e.name + ': ' + e.message : e);
+        }
+      }
+      this.pending.clear();
+      const changed = ok === this.failing;
+      if (tell && changed && program._digitfit_store_written) program._digitfit_store_written(ok ? 1 : 0);
+      this.failing = !ok;
+      return ok;
+    },
+  };
+  const flushStorage = () => storage.flush(true);
+  addEventListener('pagehide', flushStorage);
+  document.addEventListener('freeze', flushStorage);
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') flushStorage();
+  });
+  function reload() {
+    storage.flush(false);
+    location.reload();
+  }
+
   // ---- loading, and what the player is told when it fails -------------------------------------------
   // Each file of the build under the name that its bytes give it (make_dist.py).
   const NAMES = @NAMES@;
@@ -88,7 +146,7 @@
   function cannotRun(why) {
     // A program that stopped starts again with the page.
     const promise = tell('browser', why, started || digitfit.firstFrame !== null);
-    if (promise) promise.then(() => location.reload());
+    if (promise) promise.then(reload);
   }
 
   // The progress bar: the bytes of the code and the levels that have arrived, drawn once a frame.
@@ -270,6 +328,7 @@
   // in its width, or holds a line feed, is broken into lines at its spaces.
   const labels = {
     context: null,
+    drawing: null,
     pixels: null,
     font: null,
     lines(context, text, width) {
@@ -290,14 +349,8 @@
       }
       return lines;
     },
-    // [width, height] of the label, whose pixels take() then copies.
-    draw(text, size, bold, wrap, align) {
-      if (!this.context) {
-        const canvas = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1) : document.createElement('canvas');
-        this.context = canvas.getContext('2d', { willReadFrequently: true });
-        if (!this.context) return [0, 0];
-      }
-      const context = this.context;
+    // Draws the label on the context's canvas, sized to it: [width, height].
+    paint(context, text, size, bold, wrap, align) {
       this.font = this.font || getComputedStyle(document.body).fontFamily;
       const font = (bold ? 'bold ' : '') + size + 'px ' + this.font;
       context.font = font;
@@ -317,8 +370,29 @@
         const x = align === 0 ? 0 : align === 2 ? width - widths[i] : (width - widths[i]) / 2;
         context.fillText(l, x, ascent + i * line);
       });
-      this.pixels = context.getImageData(0, 0, width, height);
       return [width, height];
+    },
+    // [width, height] of the label, whose pixels take() then copies.
+    draw(text, size, bold, wrap, align) {
+      if (!this.context) {
+        const canvas = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1) : document.createElement('canvas');
+        this.context = canvas.getContext('2d', { willReadFrequently: true });
+        if (!this.context) return [0, 0];
+      }
+      const [width, height] = this.paint(this.context, text, size, bold, wrap, align);
+      this.pixels = this.context.getImageData(0, 0, width, height);
+      return [width, height];
+    },
+    // The label as a picture that the canvas draws from, never read back: an ImageBitmap off one
+    // canvas where the browser can, else a canvas of its own. Null when it cannot be drawn.
+    picture(text, size, bold, wrap, align) {
+      const offscreen = typeof OffscreenCanvas === 'function' && OffscreenCanvas.prototype.transferToImageBitmap;
+      let context = offscreen ? this.drawing : null;
+      if (!context) context = (offscreen ? new OffscreenCanvas(1, 1) : document.createElement('canvas')).getContext('2d');
+      if (!context) return null;
+      if (offscreen) this.drawing = context;
+      this.paint(context, text, size, bold, wrap, align);
+      return offscreen ? context.canvas.transferToImageBitmap() : context.canvas;
     },
     take(heap, at, pitch) {
       const { width, height, data } = this.pixels;
@@ -351,6 +425,7 @@
     },
     digitfitLevels: null,
     digitfitLabels: labels,
+    digitfitStorage: storage,
     digitfitLoop: digitfit.loop,
     digitfitCanvas: null,
     digitfitStoreLock: 'pending',
@@ -367,7 +442,7 @@
       started = ok;
       if (state === 2) {
         // Loaded again with the page, the file may come whole.
-        tell('file', 'digitfit.levels', true).then(() => location.reload());
+        tell('file', 'digitfit.levels', true).then(reload);
       } else if (!ok) {
         cannotRun(Module.digitfitLastError || 'it did not start');
       } else {
