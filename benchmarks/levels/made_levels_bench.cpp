@@ -45,17 +45,13 @@ struct Spread {
 // loop runs them, and the longest of them.
 struct NextReady {
   double ms = 0;
+  double fromStartMs = 0;  // the game's start included (a restart reads and checks the kept levels there)
   double longestSliceMs = 0;
   long slices = 0;
 };
 
-NextReady TimeNextReady(int index) {
-  engine::MemoryServiceSet services(1);
-  platform::DirResources shipped(DIGITFIT_ASSETS_DIR);
-  engine::Services s = services.services();
-  s.resources = &shipped;
-  services.prefs.SetInt(Progress::LevelTimeKey(index), 60000);
-  services.prefs.SetInt(Common::KEY_CURR_LEVEL, index);
+NextReady RunUntilNextReady(const engine::Services& s, int index) {
+  const auto begun = Clock::now();
   session::GameSession game(s);
   engine::Engine& e = game.engine();
   engine::Engine::Scope scope(e);
@@ -69,8 +65,22 @@ NextReady TimeNextReady(int index) {
     r.longestSliceMs = std::max(r.longestSliceMs, Ms(Clock::now() - t));
   }
   r.ms = Ms(Clock::now() - start);
+  r.fromStartMs = Ms(Clock::now() - begun);
   r.slices = maker->slices();
   return r;
+}
+
+// From nothing; or, restarted, after the game ran on the same store until the level after it was
+// made and then started again.
+NextReady TimeNextReady(int index, bool restarted = false) {
+  engine::MemoryServiceSet services(1);
+  platform::DirResources shipped(DIGITFIT_ASSETS_DIR);
+  engine::Services s = services.services();
+  s.resources = &shipped;
+  services.prefs.SetInt(Progress::LevelTimeKey(index), 60000);
+  services.prefs.SetInt(Common::KEY_CURR_LEVEL, index);
+  if (restarted) RunUntilNextReady(s, index);
+  return RunUntilNextReady(s, index);
 }
 
 }  // namespace
@@ -107,6 +117,10 @@ int main(int argc, char** argv) {
   }
   std::printf("level n+1 ready after level n starts, from nothing:    %s\n", ready.Text().c_str());
   std::printf("  the longest slice of the work, each level's longest: %s\n", slice.Text().c_str());
+
+  Spread restarted;
+  for (int i = first; i < first + count; ++i) restarted.Add(TimeNextReady(i, true).fromStartMs);
+  std::printf("level n+1 ready after a restart on level n, from its start: %s\n", restarted.Text().c_str());
 
   const int firstDay = engine::DaysSinceEpoch({2027, 1, 4});
   int dailyFirstFailed = 0, dailyStoodIn = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <limits>
 #include <numeric>
 
@@ -92,8 +93,33 @@ std::uint64_t SeedOfTry(const Recipe& r, int n, int attempt) {
   return levelgen::MixSeed(levelgen::MixSeed(r.seed ^ kRetrySeed, number), static_cast<std::uint64_t>(attempt));
 }
 
-bool Passes(const Recipe& r, const levelgen::Generated& made) {
-  return !made.text.empty() && levelgen::CheckShippedLevel(made.text, r.curveIndex).ok;
+bool Passes(const Recipe& r, const std::string& text) {
+  return !text.empty() && levelgen::CheckShippedLevel(text, r.curveIndex).ok;
+}
+
+// What a kept level must have been made from to be taken for its level: everything its recipe
+// holds, and the tries. A generator that makes other levels bumps kMakerVersion.
+constexpr std::uint64_t kMakerVersion = 1;
+
+std::uint64_t Fingerprint(const LevelId& id) {
+  const Recipe r = RecipeOf(id);
+  const levelgen::Target& t = r.target;
+  std::uint64_t h = levelgen::MixSeed(kMakerVersion, static_cast<std::uint64_t>(id.kind == LevelId::Kind::Daily));
+  auto mix = [&h](std::int64_t v) { h = levelgen::MixSeed(h, static_cast<std::uint64_t>(v)); };
+  mix(id.n);
+  mix(static_cast<std::int64_t>(r.seed));
+  mix(static_cast<std::int64_t>(r.renameSeed));
+  for (const std::int64_t v : {std::int64_t{r.curveIndex}, std::int64_t{r.standIn}, std::int64_t{kMadeLevelTries},
+                               std::int64_t{t.index}, std::int64_t{t.rows}, std::int64_t{t.cols},
+                               std::int64_t{t.numbers}, std::int64_t{t.cells}, std::int64_t{t.effort},
+                               std::int64_t{t.effortLo}, std::int64_t{t.effortHi}, std::int64_t{t.aimLo},
+                               std::int64_t{t.aimHi}, std::int64_t{t.rest}, std::int64_t{t.allowed},
+                               std::int64_t{t.required}, std::int64_t{t.minLookAhead}, std::int64_t{t.minHardest},
+                               std::int64_t{t.visibleStart}, std::int64_t{t.oneSlotPerLength},
+                               std::int64_t{t.familyPermille}, std::int64_t{t.attempts}, std::int64_t{t.iterations}})
+    mix(v);
+  for (const int w : t.lengthWeights) mix(w);
+  return h;
 }
 
 // One level on its way: the generator's tries, one after the other, until one passes every check of
@@ -108,7 +134,7 @@ class Making {
   bool Step(long budget, engine::IResources& resources) {
     if (done_) return true;
     if (!generation_.Step(budget)) return false;
-    if (Passes(recipe_, generation_.result())) {
+    if (Passes(recipe_, generation_.result().text)) {
       text_ = generation_.result().text;
       done_ = true;
     } else if (++attempt_ < kMadeLevelTries) {
@@ -162,6 +188,95 @@ MadeLevel MakeLevel(const LevelId& id, engine::IResources& resources) {
 
 std::string MakeLevelText(const LevelId& id, engine::IResources& resources) { return MakeLevel(id, resources).text; }
 
+// ---------------------------------------------------------------- kept across restarts
+
+namespace {
+
+constexpr const char* kKeptHeader = "# digitfit made levels 1";
+constexpr const char* kKeptName = "made";
+
+// A check on the text itself, so that a changed character is found even where the level it makes
+// would still pass (FNV-1a).
+std::uint64_t TextSum(const std::string& text) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+  return h;
+}
+
+// A level's text on one line: its line ends and backslashes escaped.
+std::string OneLine(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else out += c;
+  }
+  return out;
+}
+
+std::optional<std::string> FromOneLine(const std::string& line) {
+  std::string out;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != '\\') {
+      out += line[i];
+      continue;
+    }
+    if (++i == line.size()) return std::nullopt;
+    if (line[i] == 'n') out += '\n';
+    else if (line[i] == 'r') out += '\r';
+    else if (line[i] == '\\') out += '\\';
+    else return std::nullopt;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string KeptLevelsText(const std::vector<std::pair<LevelId, std::string>>& levels) {
+  std::string out = std::string(kKeptHeader) + "\n";
+  for (const auto& [id, text] : levels) {
+    if (id.Shipped() || text.empty()) continue;
+    out += std::string(id.kind == LevelId::Kind::Daily ? "D " : "L ") + std::to_string(id.n) + " " +
+           std::to_string(Fingerprint(id)) + " " + std::to_string(TextSum(text)) + " " + OneLine(text) + "\n";
+  }
+  return out;
+}
+
+std::vector<std::pair<LevelId, std::string>> ReadKeptLevels(const std::string& text, engine::IResources& resources) {
+  std::vector<std::pair<LevelId, std::string>> levels;
+  size_t at = 0;
+  bool first = true;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();  // a last line cut short fails its checks below
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (first) {
+      if (line != kKeptHeader) return {};
+      first = false;
+      continue;
+    }
+    char kind = 0;
+    long long n = 0;
+    unsigned long long fingerprint = 0, sum = 0;
+    int used = 0;
+    if (std::sscanf(line.c_str(), "%c %lld %llu %llu %n", &kind, &n, &fingerprint, &sum, &used) != 4 || used <= 0 ||
+        (kind != 'L' && kind != 'D') || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+      continue;
+    const LevelId id = kind == 'D' ? LevelId::Daily(static_cast<int>(n)) : LevelId::Numbered(static_cast<int>(n));
+    if (id.Shipped() || fingerprint != Fingerprint(id)) continue;
+    const std::optional<std::string> level = FromOneLine(line.substr(static_cast<size_t>(used)));
+    if (!level || TextSum(*level) != sum) continue;
+    // The checks that a level just made passes, or else its stand-in exactly.
+    const Recipe recipe = RecipeOf(id);
+    if (!Passes(recipe, *level) && *level != StandIn(recipe, resources)) continue;
+    std::erase_if(levels, [&id](const auto& kept) { return kept.first == id; });
+    levels.emplace_back(id, *level);
+  }
+  return levels;
+}
+
 // ---------------------------------------------------------------- the background work
 
 struct LevelMaker::Job {
@@ -172,7 +287,30 @@ struct LevelMaker::Job {
 LevelMaker::LevelMaker() = default;
 LevelMaker::~LevelMaker() = default;
 
-void LevelMaker::Awake() { engine::RegisterSingleton(Inst, this, true); }
+void LevelMaker::Awake() {
+  engine::RegisterSingleton(Inst, this, true);
+  Restore();
+}
+
+void LevelMaker::Restore() {
+  const std::optional<std::string> text = engine().prefs().SideText(kKeptName);
+  if (!text) return;
+  for (auto& [id, level] : ReadKeptLevels(*text, engine().resources())) {
+    made_[id] = std::move(level);
+    madeOrder_.push_back(id);
+  }
+  while (madeOrder_.size() > kKept) {
+    made_.erase(madeOrder_.front());
+    madeOrder_.pop_front();
+  }
+}
+
+void LevelMaker::Remember() {
+  std::vector<std::pair<LevelId, std::string>> levels;
+  for (const LevelId& id : madeOrder_) levels.emplace_back(id, made_.at(id));
+  // A store that cannot keep them loses nothing: they are made again after a restart.
+  engine().prefs().SetSideText(kKeptName, KeptLevelsText(levels));
+}
 
 bool LevelMaker::Ready(const LevelId& id) const { return id.Shipped() || made_.count(id) != 0; }
 
@@ -191,6 +329,7 @@ void LevelMaker::Keep(const LevelId& id, std::string text) {
     made_.erase(madeOrder_.front());
     madeOrder_.pop_front();
   }
+  Remember();
 }
 
 std::string LevelMaker::Text(const LevelId& id) {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "board/Play.h"
 #include "engine/Engine.h"
@@ -57,6 +59,9 @@ class LevelMaker : public engine::Component {
   void Schedule();
   void Slice();
   void Keep(const LevelId& id, std::string text);
+  // The made levels, kept beside the store so that a restart finds them made.
+  void Restore();
+  void Remember();
   Job& JobFor(const LevelId& id);
   void ShowWaiting(bool shown);
 
@@ -88,6 +93,12 @@ struct MadeLevel {
   bool standIn = false;
 };
 MadeLevel MakeLevel(const LevelId& id, engine::IResources& resources);
+
+// The made levels as the maker keeps them beside the store, oldest first, and read back: only the
+// entries that are their own level's (its id and what it is made from) and pass a made level's
+// checks; whatever else the text holds is dropped, and those levels are made again.
+std::string KeptLevelsText(const std::vector<std::pair<LevelId, std::string>>& levels);
+std::vector<std::pair<LevelId, std::string>> ReadKeptLevels(const std::string& text, engine::IResources& resources);
 
 // What stands in for a made level that fails a check (the shipped level of its place on the curve,
 // its digits renamed); empty when that shipped level is missing.

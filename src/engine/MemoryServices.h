@@ -45,12 +45,23 @@ class MemoryPrefs : public IPrefs {
     return true;
   }
   PrefsAccess access() const override { return access_; }
+  std::optional<std::string> SideText(const std::string& name) const override {
+    const auto at = sides_.find(name);
+    if (at == sides_.end()) return std::nullopt;
+    return at->second;
+  }
+  bool SetSideText(const std::string& name, const std::string& text) override {
+    if (access_ != PrefsAccess::Saving) return false;
+    sides_[name] = text;
+    return true;
+  }
   int saves() const { return saves_; }
   const std::map<std::string, int>& values() const { return values_.all(); }
 
  private:
   PrefValues values_;
   PrefsAccess access_;
+  std::map<std::string, std::string> sides_;
   int saves_ = 0;
 };
 

@@ -43,6 +43,19 @@ class IPrefs {
   virtual bool Save() = 0;
   virtual PrefsAccess access() const { return PrefsAccess::Saving; }
   virtual PrefsDamage damage() const { return {}; }
+  // A text kept apart from the values, under a plain word, for what the game could make again but
+  // had better not (the levels it made ahead): what is kept, as written, or nothing. Never part of
+  // the progress, and the game trusts none of it unchecked. A store that cannot keep one says so with
+  // false: the game then makes the work anew.
+  virtual std::optional<std::string> SideText(const std::string& name) const {
+    (void)name;
+    return std::nullopt;
+  }
+  virtual bool SetSideText(const std::string& name, const std::string& text) {
+    (void)name;
+    (void)text;
+    return false;
+  }
 };
 
 enum class LogLevel { Info, Warning, Error };

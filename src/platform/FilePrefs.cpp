@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
 #include "engine/MemoryServices.h"
+#include "platform/TextFiles.h"
 
 namespace platform {
 
@@ -61,6 +63,12 @@ std::string Describe(mode_t mode) {
   if (S_ISSOCK(mode)) return "is a socket";
   if (S_ISLNK(mode)) return "is a link that leads round in circles";
   return "is not a regular file";
+}
+
+// A side text's name: letters and digits only, so that it names a file beside the store and nothing else.
+bool PlainName(const std::string& name) {
+  return !name.empty() && name.size() <= 16 &&
+         std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 bool WriteAll(FileOps& files, int fd, const std::string& data) {
@@ -363,47 +371,70 @@ void FilePrefs::RemoveStrayTemps() {
   }
 }
 
-bool FilePrefs::Save() {
-  if (access_ != PrefsAccess::Saving) return true;
-  KeepLock();
-  // Another copy took the store since the last save: this one stops saving, and the game hears of it.
-  if (access_ != PrefsAccess::Saving) return false;
-  const std::string text = StoreText::Format(values_.all());
+bool FilePrefs::Replace(const std::string& target, const std::string& text, mode_t mode, int& error) {
   bool ok = text.size() <= kMaxBytes;
-  int saved = ok ? 0 : EFBIG;  // a file that the next start would refuse to read
+  error = ok ? 0 : EFBIG;  // a file that the next start would refuse to read
   int fd = -1;
   // A name of its own for every save, beside the file it replaces: two saves never share a
   // temporary file, and nothing planted under a known name can redirect one.
   std::string temp = SideName(kTempSuffix);
   if (ok) {
     fd = files_.MakeTemp(temp, O_CLOEXEC | O_NOFOLLOW);
-    ok = fd >= 0 && (fileMode_ == 0 || files_.Fchmod(fd, fileMode_) == 0) && WriteAll(files_, fd, text) &&
+    ok = fd >= 0 && (mode == 0 || files_.Fchmod(fd, mode) == 0) && WriteAll(files_, fd, text) &&
          files_.Fsync(fd) == 0;
-    saved = errno;
+    error = errno;
     if (fd >= 0 && files_.Close(fd) != 0 && ok) {
       ok = false;
-      saved = errno;
+      error = errno;
     }
   }
-  if (ok && files_.Rename(temp, target_) != 0) {
+  if (ok && files_.Rename(temp, target) != 0) {
     ok = false;
-    saved = errno;
+    error = errno;
   }
   if (!ok) {
     if (fd >= 0) files_.Unlink(temp);
+    return false;
+  }
+  // Make the rename itself durable.
+  int dir = files_.Open(FolderOf(target), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    files_.Fsync(dir);
+    files_.Close(dir);
+  }
+  return true;
+}
+
+bool FilePrefs::Save() {
+  if (access_ != PrefsAccess::Saving) return true;
+  KeepLock();
+  // Another copy took the store since the last save: this one stops saving, and the game hears of it.
+  if (access_ != PrefsAccess::Saving) return false;
+  int saved = 0;
+  if (!Replace(target_, StoreText::Format(values_.all()), fileMode_, saved)) {
     if (!lastSaveFailed_)
       Report(LogLevel::Error, "The preferences could not be saved to " + path_ + ": " + std::strerror(saved));
     lastSaveFailed_ = true;
     return false;
   }
   lastSaveFailed_ = false;
-  // Make the rename itself durable.
-  int dir = files_.Open(FolderOf(target_), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    files_.Fsync(dir);
-    files_.Close(dir);
-  }
   return true;
+}
+
+std::optional<std::string> FilePrefs::SideText(const std::string& name) const {
+  if (!PlainName(name)) return std::nullopt;
+  std::optional<std::string> text = ReadRegularFile(SideName("." + name), kMaxBytes, &files_);
+  if (text && text->size() > kMaxBytes) return std::nullopt;
+  return text;
+}
+
+bool FilePrefs::SetSideText(const std::string& name, const std::string& text) {
+  // Only the copy that holds the store writes beside it; what is kept there is no progress, so a
+  // failure is not worth the player's notice.
+  if (access_ != PrefsAccess::Saving || !PlainName(name)) return false;
+  KeepLock();
+  int error = 0;
+  return access_ == PrefsAccess::Saving && Replace(SideName("." + name), text, fileMode_, error);
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ class FilePrefs : public engine::IPrefs {
   bool Save() override;
   PrefsAccess access() const override { return access_; }
   engine::PrefsDamage damage() const override { return damage_; }
+  // Kept in a file beside the store, NAME.name, replaced whole as the store is.
+  std::optional<std::string> SideText(const std::string& name) const override;
+  bool SetSideText(const std::string& name, const std::string& text) override;
 
   const std::string& path() const { return path_; }
   // The file read and written: the path, or the file that its links lead to.
@@ -77,6 +81,8 @@ class FilePrefs : public engine::IPrefs {
   std::string FollowLinks(const std::string& path);
   std::string FreeAsideName();
   void RemoveStrayTemps();
+  // Writes the text over the file through a temporary file beside it; errno's reason in error.
+  bool Replace(const std::string& target, const std::string& text, mode_t mode, int& error);
   void Report(LogLevel level, const std::string& line);
 
   engine::PrefValues values_;

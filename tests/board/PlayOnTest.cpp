@@ -9,6 +9,7 @@
 #include "engine/MemoryServices.h"
 #include "levelgen/check.h"
 #include "levelgen/level.h"
+#include "platform/DirResources.h"
 
 using nlohmann::json;
 
@@ -131,6 +132,87 @@ TEST(PlayOn, ARestartGoesOnPastTheShippedLevels) {
   g.Run("tap title.play\nwait 0");
   EXPECT_EQ(g.State()["level_title"], "LEVEL 301");
   EXPECT_EQ(g.State()["prefs"]["CURRENT_LEVEL"], 300);
+}
+
+// The levels made ahead are kept beside the store: after a restart on a level past the shipped ones,
+// the next one is ready at once and is the level made before; a kept text that is damaged, or is
+// another level's, is never taken, and that level is made again, the same as from nothing.
+TEST(PlayOn, TheLevelsMadeAheadAreReadyAtOnceAfterARestart) {
+  const digitfit::LevelId next = digitfit::LevelId::Numbered(301);
+  auto maker = [](GameHarness& g) { return digitfit::LevelMaker::Inst.In(g.session->engine()); };
+  StoreFile store;
+  std::string made;
+  {
+    GameHarness g(1, "title", store.path);
+    g.Run(PastTheShipped(300) + "tap title.play");
+    for (int i = 0; i < 2000 && !maker(g)->Ready(next); ++i) g.Run("wait 0.05");
+    ASSERT_TRUE(maker(g)->Ready(next));
+    ASSERT_EQ(g.State()["level"], 301);
+    made = maker(g)->Text(next);
+  }
+  std::string kept;
+  {
+    std::ifstream in(store.path + ".made", std::ios::binary);
+    kept.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_NE(kept.find("\nL 301 "), std::string::npos) << kept.substr(0, 200);
+  {
+    GameHarness g(2, "title", store.path);
+    EXPECT_TRUE(maker(g)->Ready(next)) << "no slice has run yet";
+    EXPECT_EQ(maker(g)->Text(next), made);
+    g.Run("tap title.play\nwait 0");
+    EXPECT_EQ(g.State()["scene"], "GameScene") << "the level in play was kept too";
+    EXPECT_EQ(g.State()["level"], 301);
+  }
+
+  auto replaced = [&kept](const std::string& from, const std::string& to) {
+    std::string text = kept;
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  };
+  const size_t line = kept.find("\nL 301 ");
+  const size_t cell = kept.find('|', line) - 3;  // the digit of the first cell: "x,y,DIGIT,given|"
+  std::string digitChanged = kept;
+  digitChanged[cell] = digitChanged[cell] == '9' ? '8' : static_cast<char>(digitChanged[cell] + 1);
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"cut short", kept.substr(0, line + (kept.find('\n', line + 1) - line) / 2)},
+      {"a digit changed", digitChanged},
+      {"another level's entry", replaced("\nL 301 ", "\nL 306 ")},
+      {"a fingerprint changed", replaced("\nL 301 ", "\nL 301 1")},
+      {"not the kept levels at all", "LEVEL_TIME_1=3\n"},
+  };
+  for (const auto& c : cases) {
+    {
+      std::ofstream out(store.path + ".made", std::ios::binary | std::ios::trunc);
+      out << c.text;
+    }
+    GameHarness g(3, "title", store.path);
+    EXPECT_FALSE(maker(g)->Ready(next)) << c.what;
+    EXPECT_EQ(maker(g)->Text(next), made) << c.what << ": made again, the same level";
+  }
+}
+
+// A kept entry is taken only when its text passes a made level's checks (or is the level's stand-in
+// exactly), even with every mark of its own right.
+TEST(PlayOn, AKeptLevelIsTakenOnlyWhenItPassesAMadeLevelsChecks) {
+  platform::DirResources shipped(DIGITFIT_TEST_ASSETS);
+  const digitfit::LevelId id = digitfit::LevelId::Numbered(305);
+  const std::string made = digitfit::MakeLevelText(id, shipped);
+  const std::string standIn = digitfit::StandInLevelText(id, shipped);
+  std::string broken = made;
+  broken.resize(made.size() / 2);
+  const std::string kept = digitfit::KeptLevelsText(
+      {{id, made}, {digitfit::LevelId::Numbered(306), standIn}, {digitfit::LevelId::Numbered(307), broken},
+       {digitfit::LevelId::Numbered(308), digitfit::StandInLevelText(digitfit::LevelId::Numbered(308), shipped)}});
+  const auto read = digitfit::ReadKeptLevels(kept, shipped);
+  ASSERT_EQ(read.size(), 2u) << kept;
+  EXPECT_EQ(read[0].first, id);
+  EXPECT_EQ(read[0].second, made);
+  EXPECT_EQ(read[1].first, digitfit::LevelId::Numbered(308)) << "its own stand-in, not another level's";
 }
 
 // What stands in for a made level that fails a check: the shipped level of that place on the curve,

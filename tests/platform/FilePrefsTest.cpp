@@ -531,3 +531,23 @@ TEST_F(FilePrefsTest, TheStoreOnFilesHeldInMemoryKeepsItsPromises) {
 }
 
 }  // namespace
+
+// A side text sits in a file of its own beside the store, replaced whole and read back as written;
+// only the copy that holds the store writes it, the values' file is left as it was, and a name that
+// could lead elsewhere is refused.
+TEST_F(FilePrefsTest, ASideTextIsKeptBesideTheStoreByTheCopyThatHoldsIt) {
+  auto first = std::make_unique<platform::FilePrefs>(path, &log);
+  EXPECT_EQ(first->SideText("made"), std::nullopt);
+  ASSERT_TRUE(first->SetSideText("made", "one\nline two\n"));
+  ASSERT_TRUE(first->SetSideText("made", "two\n"));
+  for (const char* name : {"", "../x", "a/b", ".lock"}) EXPECT_FALSE(first->SetSideText(name, "x")) << name;
+  EXPECT_EQ(first->SideText("made"), "two\n");
+  EXPECT_FALSE(fs::exists(path)) << "no values were saved";
+  EXPECT_TRUE(fs::is_regular_file(path + ".made"));
+  platform::FilePrefs second(path, &log);
+  ASSERT_EQ(second.access(), PrefsAccess::InUse);
+  EXPECT_EQ(second.SideText("made"), "two\n") << "read while another copy holds the store";
+  EXPECT_FALSE(second.SetSideText("made", "three\n"));
+  first.reset();
+  EXPECT_EQ(platform::FilePrefs(path, &log).SideText("made"), "two\n");
+}

@@ -115,10 +115,11 @@ struct StoreFile {
                .string();
     std::filesystem::remove(path);
   }
-  // The store's lock file beside it goes too (the game never removes it).
+  // The store's lock file and the made levels kept beside it go too (the game never removes them).
   ~StoreFile() {
     std::filesystem::remove(path);
     std::filesystem::remove(path + ".lock");
+    std::filesystem::remove(path + ".made");
   }
   std::string path;
 };

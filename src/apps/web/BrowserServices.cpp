@@ -174,6 +174,23 @@ bool BrowserStore::Keep(const std::string& path, const char* key) {
   return bytes != nullptr && page_keep(bytes->data(), static_cast<int>(bytes->size()), key) != 0;
 }
 
+std::optional<std::string> BrowserStore::SideText(const std::string& name) const {
+  const std::string key = std::string(kStoreKey) + "." + name;
+  const int length = page_item_length(key.c_str());
+  if (length < 0 || static_cast<size_t>(length) > StoreText::kMaxBytes) return std::nullopt;
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  page_item_read(text.data(), static_cast<int>(text.size()));
+  text.resize(static_cast<size_t>(length));
+  return text;
+}
+
+bool BrowserStore::SetSideText(const std::string& name, const std::string& text) {
+  // Only the tab that writes the store writes beside it.
+  if (access() != engine::PrefsAccess::Saving || page_store_lock() != 1) return false;
+  const std::string key = std::string(kStoreKey) + "." + name;
+  return page_keep(text.data(), static_cast<int>(text.size()), key.c_str()) != 0;
+}
+
 bool BrowserStore::Save() {
   if (access() != engine::PrefsAccess::Saving) return true;
   switch (page_store_lock()) {

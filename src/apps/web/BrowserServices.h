@@ -75,6 +75,9 @@ class BrowserStore : public engine::IPrefs {
   bool Save() override;
   engine::PrefsAccess access() const override;
   engine::PrefsDamage damage() const override;
+  // Each in a storage item of its own, beside the store's: the store's item stays as small as it was.
+  std::optional<std::string> SideText(const std::string& name) const override;
+  bool SetSideText(const std::string& name, const std::string& text) override;
 
   // What the page's word on the lock meant for this tab.
   enum class Settled {
