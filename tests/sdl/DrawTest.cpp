@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TestEnv.h"
 #include "backends/sdl/RendererPainter.h"
@@ -128,7 +130,7 @@ class DrawTest : public ::testing::Test {
   std::unique_ptr<TextCache> texts;
   std::unique_ptr<SceneDrawer> drawer;
 
- private:
+ protected:
   std::unique_ptr<digitfit::sdl::TtfText> fonts_;
 };
 
@@ -348,3 +350,60 @@ TEST_F(DrawTest, PreparedLabelsAreTheNextFramesAndStopWhenTimeRunsOut) {
   EXPECT_EQ(texts->rasterised(), 3u) << "the frame rasterises nothing more";
   EXPECT_GT(Ink({0, 667 - 50, 375, 50}).w, 0) << "and draws the prepared labels";
 }
+
+namespace {
+
+// The renderer's painting, and a picture per label and colour made ahead, as the browser's canvas
+// makes them: what it was asked to make, in order.
+class PreparingPainter final : public digitfit::sdl::Painter {
+ public:
+  explicit PreparingPainter(Painter& inner) : inner_(inner) {}
+  std::string Name() const override { return inner_.Name(); }
+  void OutputSize(int& w, int& h) override { inner_.OutputSize(w, h); }
+  bool Begin() override { return inner_.Begin(); }
+  void SetClip(const digitfit::sdl::PixelRect& clip) override { inner_.SetClip(clip); }
+  void Fill(const digitfit::sdl::PixelRect& r, digitfit::sdl::Rgba c) override { inner_.Fill(r, c); }
+  void Draw(Image image, const digitfit::sdl::PixelRect& r, digitfit::sdl::Rgba c) override {
+    inner_.Draw(image, r, c);
+  }
+  bool Prepare(Image image, digitfit::sdl::Rgba c) override {
+    for (const auto& [i, colour] : made)
+      if (i == image && colour.r == c.r && colour.g == c.g && colour.b == c.b) return false;
+    made.emplace_back(image, c);
+    return true;
+  }
+  void Present(const std::vector<digitfit::sdl::PixelRect>& damage) override { inner_.Present(damage); }
+  Image MakeImage(SDL_Surface* label) override { return inner_.MakeImage(label); }
+  void FreeImage(Image image) override { inner_.FreeImage(image); }
+
+  std::vector<std::pair<Image, digitfit::sdl::Rgba>> made;
+
+ private:
+  Painter& inner_;
+};
+
+// A large label's rasterising and its picture in colour can each fill a phone's task: a turn out of
+// time stops between them, and the next one goes on where it stopped.
+TEST_F(DrawTest, PreparedLabelsAreMadeInTheirColoursATurnAfterTheirRasterising) {
+  PreparingPainter preparing(*painter);
+  TextCache cache(preparing, *fonts_);
+  SceneDrawer drawing(preparing, cache);
+  Label(Place(0, 0, 750, 200), "12", 60, {1, 0, 0, 1});
+  Label(Place(0, 300, 750, 200), "12", 60, {0, 0, 1, 1});  // the same picture in another colour
+  Label(Place(0, 600, 750, 200), "34", 60, {1, 1, 1, 1});
+  const auto outOfTime = [] { return false; };
+  const std::vector<std::pair<size_t, size_t>> turns = {{1, 0}, {1, 1}, {1, 2}, {2, 2}, {2, 3}};
+  for (const auto& [rasterised, made] : turns) {
+    EXPECT_FALSE(drawing.PrepareLabels(env.engine, outOfTime));
+    EXPECT_EQ(cache.rasterised(), rasterised);
+    EXPECT_EQ(preparing.made.size(), made);
+  }
+  EXPECT_TRUE(drawing.PrepareLabels(env.engine, outOfTime)) << "every label ready in every colour";
+  ASSERT_EQ(preparing.made.size(), 3u);
+  EXPECT_EQ(preparing.made[0].first, preparing.made[1].first);
+  EXPECT_EQ(preparing.made[0].second.r, 255);
+  EXPECT_EQ(preparing.made[1].second.b, 255);
+  EXPECT_EQ(preparing.made[2].second.g, 255);
+}
+
+}  // namespace

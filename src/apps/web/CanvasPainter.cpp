@@ -79,6 +79,13 @@ EM_JS(void, canvas_painter_init, (), {
   };
 });
 EM_JS(int, canvas_painter_new_image, (), { return Module.digitfitPainter.nextId++; });
+EM_JS(void, canvas_painter_open, (), {
+  var p = Module.digitfitPainter;
+  if (!p.ctx) p.ctx = p.canvas.getContext('2d', { alpha: false });
+  // The browser makes the canvas's pixels at the first drawing: one pixel, under the page's title
+  // screen, and the first frame paints every pixel anyway.
+  p.ctx.fillRect(0, 0, 1, 1);
+});
 EM_JS(int, canvas_painter_begin, (int w, int h), {
   var p = Module.digitfitPainter;
   if (!p.ctx) p.ctx = p.canvas.getContext('2d', { alpha: false });
@@ -121,6 +128,12 @@ EM_JS(int, canvas_painter_draw, (int id, int rgb, int x, int y, int a), {
   if (a !== 255) c.globalAlpha = 1;
   return 1;
 });
+EM_JS(int, canvas_painter_has, (int id, int rgb), {
+  var image = Module.digitfitPainter.images.get(id);
+  return image && image.has(rgb) ? 1 : 0;
+});
+// A label the page drew, made in a colour there; false for an image whose coverage the program keeps.
+EM_JS(int, canvas_painter_tint_on_page, (int id, int rgb), { return Module.digitfitPainter.tint(id, rgb) ? 1 : 0; });
 // The image's picture in a colour: RGBA bytes, row after row.
 EM_JS(void, canvas_painter_tint, (int id, int rgb, const unsigned char* rgba, int w, int h), {
   var p = Module.digitfitPainter;
@@ -170,8 +183,22 @@ void CanvasPainter::Draw(Image image, const sdl::PixelRect& rect, sdl::Rgba c) {
   const int id = static_cast<int>(image);
   const int rgb = (c.r << 16) | (c.g << 8) | c.b;
   if (canvas_painter_draw(id, rgb, rect.x, rect.y, c.a) != 0) return;
+  if (Tint(id, rgb, c)) canvas_painter_draw(id, rgb, rect.x, rect.y, c.a);
+}
+
+bool CanvasPainter::Prepare(Image image, sdl::Rgba c) {
+  const int id = static_cast<int>(image);
+  const int rgb = (c.r << 16) | (c.g << 8) | c.b;
+  if (canvas_painter_has(id, rgb) != 0) return false;
+  if (masks_.count(id) == 0) return canvas_painter_tint_on_page(id, rgb) != 0;
+  return Tint(id, rgb, c);
+}
+
+void CanvasPainter::OpenContext() { canvas_painter_open(); }
+
+bool CanvasPainter::Tint(int id, int rgb, sdl::Rgba c) {
   auto it = masks_.find(id);
-  if (it == masks_.end()) return;
+  if (it == masks_.end()) return false;
   const Mask& mask = it->second;
   tinted_.resize(mask.alpha.size() * 4);
   for (size_t i = 0; i < mask.alpha.size(); ++i) {
@@ -181,7 +208,7 @@ void CanvasPainter::Draw(Image image, const sdl::PixelRect& rect, sdl::Rgba c) {
     tinted_[i * 4 + 3] = mask.alpha[i];
   }
   canvas_painter_tint(id, rgb, tinted_.data(), mask.width, mask.height);
-  canvas_painter_draw(id, rgb, rect.x, rect.y, c.a);
+  return true;
 }
 
 // The browser shows the canvas as it stands at the end of the frame.
@@ -190,18 +217,25 @@ void CanvasPainter::Present(const std::vector<sdl::PixelRect>&) { canvas_painter
 void CanvasPainter::Lost() { canvas_painter_lost(); }
 
 sdl::Painter::Image CanvasPainter::MakeImage(SDL_Surface* label) {
-  // Only the label's coverage is kept; its pictures are made in the colours it is drawn in.
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(label, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (argb == nullptr) return 0;
+  // Only the label's coverage is kept; its pictures are made in the colours it is drawn in. A label
+  // of 32-bit pixels with alpha (the page's canvas gives RGBA) is read as it is: a title's largest
+  // label is a quarter of a million pixels, a conversion of its own on a phone.
+  SDL_Surface* argb = label;
+  if (label->format->BytesPerPixel != 4 || label->format->Amask == 0) {
+    argb = SDL_ConvertSurfaceFormat(label, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb == nullptr) return 0;
+  }
+  const Uint32 shift = argb->format->Ashift;
   Mask mask;
   mask.width = argb->w;
   mask.height = argb->h;
   mask.alpha.resize(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
   for (int y = 0; y < argb->h; ++y) {
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-    for (int x = 0; x < argb->w; ++x) mask.alpha[static_cast<size_t>(y * argb->w + x)] = static_cast<Uint8>(row[x] >> 24);
+    Uint8* out = mask.alpha.data() + static_cast<size_t>(y) * static_cast<size_t>(argb->w);
+    for (int x = 0; x < argb->w; ++x) out[x] = static_cast<Uint8>(row[x] >> shift);
   }
-  SDL_FreeSurface(argb);
+  if (argb != label) SDL_FreeSurface(argb);
   const int id = canvas_painter_new_image();
   masks_.emplace(id, std::move(mask));
   return static_cast<Image>(id);

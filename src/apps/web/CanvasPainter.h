@@ -29,6 +29,10 @@ class CanvasPainter final : public sdl::Painter {
   void SetClip(const sdl::PixelRect& clip) override;
   void Fill(const sdl::PixelRect& rect, sdl::Rgba color) override;
   void Draw(Image image, const sdl::PixelRect& rect, sdl::Rgba color) override;
+  bool Prepare(Image image, sdl::Rgba color) override;
+  // Opens the canvas's 2D context: at a phone's full resolution that is a task's worth of work, which
+  // the start does on its own rather than in the first frame.
+  void OpenContext();
   void Present(const std::vector<sdl::PixelRect>& damage) override;
   void Lost() override;
   Image MakeImage(SDL_Surface* label) override;
@@ -40,6 +44,9 @@ class CanvasPainter final : public sdl::Painter {
     int height = 0;
     std::vector<Uint8> alpha;
   };
+
+  // The image's picture in the colour, made from its coverage; false for an unknown image.
+  bool Tint(int id, int rgb, sdl::Rgba color);
 
   SDL_Window* window_;
   std::unordered_map<int, Mask> masks_;

@@ -31,6 +31,22 @@ EM_JS(int, page_canvas_height, (), { return Module.digitfitCanvas ? Module.digit
 EM_JS(double, page_canvas_css_width, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.cssWidth : 0; });
 EM_JS(double, page_canvas_css_height, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.cssHeight : 0; });
 EM_JS(void, page_first_frame, (), { Module.digitfitFirstFrame(); });
+// Calls fn(arg) in a task of its own, as soon as the page has handled what came meanwhile: a message
+// to itself, where a timer nested as deep as the start's steps waits 4 ms each time.
+EM_JS(void, page_soon_call, (int fn, void* arg), {
+  var soon = Module.digitfitSoon;
+  if (!soon) {
+    var channel = new MessageChannel();
+    soon = Module.digitfitSoon = { port: channel.port2, calls: [] };
+    channel.port1.onmessage = function () {
+      var call = soon.calls.shift();
+      getWasmTableEntry(call[0])(call[1]);
+    };
+  }
+  soon.calls.push([fn, arg]);
+  soon.port.postMessage(0);
+});
+void page_soon(void (*fn)(void*), void* arg) { page_soon_call(static_cast<int>(reinterpret_cast<uintptr_t>(fn)), arg); }
 // The levels' pack, which the page fetched before the program started; taken once.
 EM_JS(int, page_levels_size, (), { return Module.digitfitLevels ? Module.digitfitLevels.length : 0; });
 EM_JS(void, page_levels_take, (char* out), {
@@ -70,17 +86,18 @@ void WebApp::Start(std::function<void(StartResult)> done) {
 void WebApp::NextStep(void* self) {
   auto* app = static_cast<WebApp*>(self);
   using Step = bool (WebApp::*)();
-  static constexpr Step kSteps[] = {&WebApp::StartLibraries, &WebApp::OpenCanvas, &WebApp::OpenStore,
-                                    &WebApp::StartGame,      &WebApp::ShowTitle,  &WebApp::PrepareTitle};
+  static constexpr Step kSteps[] = {&WebApp::StartLibraries, &WebApp::OpenCanvas, &WebApp::OpenContext,
+                                    &WebApp::OpenStore,      &WebApp::StartGame,  &WebApp::ShowTitle,
+                                    &WebApp::PrepareTitle};
   const size_t step = app->next_++;
   if (!(app->*kSteps[step])()) {
     app->started_(app->damaged_ ? StartResult::Damaged : StartResult::CannotRun);
   } else if (app->again_) {
     app->again_ = false;
     app->next_ = step;
-    emscripten_set_timeout(NextStep, 0, app);
+    page_soon(NextStep, app);
   } else if (step + 1 < std::size(kSteps)) {
-    emscripten_set_timeout(NextStep, 0, app);
+    page_soon(NextStep, app);
   } else {
     app->started_(StartResult::Running);
   }
@@ -104,8 +121,10 @@ bool WebApp::OpenCanvas() {
     canvas.height = static_cast<int>(std::lround(cssH * ratio));
   }
   canvas.cannotOpen = "cannot open the canvas";
-  canvas.painter = [](SDL_Window* window, engine::ILog&) -> std::unique_ptr<sdl::Painter> {
-    return std::make_unique<CanvasPainter>(window);
+  canvas.painter = [this](SDL_Window* window, engine::ILog&) -> std::unique_ptr<sdl::Painter> {
+    auto painter = std::make_unique<CanvasPainter>(window);
+    painter_ = painter.get();
+    return painter;
   };
   canvas.labels = &labels_;
   canvas.dotsPerInch = [](int) { return kCssPixelsPerInch * static_cast<float>(emscripten_get_device_pixel_ratio()); };
@@ -117,6 +136,11 @@ bool WebApp::OpenCanvas() {
   };
   if (!view_.Open(canvas, log_)) return false;
   log_.Write(engine::LogLevel::Info, "renderer: " + view_.painter().Name());
+  return true;
+}
+
+bool WebApp::OpenContext() {
+  if (painter_ != nullptr) painter_->OpenContext();
   return true;
 }
 

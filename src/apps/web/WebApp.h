@@ -12,6 +12,7 @@
 #include "apps/shared/inspect/Inspect.h"
 #include "apps/shared/session/GameSession.h"
 #include "apps/web/BrowserServices.h"
+#include "apps/web/CanvasPainter.h"
 #include "apps/web/CanvasText.h"
 #include "backends/sdl/SdlView.h"
 #include "data/LevelPack.h"
@@ -69,6 +70,7 @@ class WebApp {
   static void NextStep(void* self);
   bool StartLibraries();
   bool OpenCanvas();
+  bool OpenContext();
   bool OpenStore();
   bool StartGame();
   bool ShowTitle();
@@ -85,6 +87,7 @@ class WebApp {
   CanvasText labels_;
   // Declared first after the labels it draws, so that SDL stops only after everything below has gone.
   sdl::SdlView view_;
+  CanvasPainter* painter_ = nullptr;  // the view's, once the canvas is open
 
   ConsoleLog log_;
   std::unique_ptr<BrowserStore> store_;

@@ -33,6 +33,13 @@ class Painter {
   virtual void Fill(const PixelRect& rect, Rgba color) = 0;
   // A label's image at its own size, its white taking the colour.
   virtual void Draw(Image image, const PixelRect& rect, Rgba color) = 0;
+  // Makes ready, ahead of the frame, what drawing the image in the colour takes, where that is work
+  // of its own (a picture per colour), so that the first frame only draws; false when there was
+  // nothing to do.
+  virtual bool Prepare(Image image, Rgba color) {
+    (void)image, (void)color;
+    return false;
+  }
   // Shows the picture: damage names what changed since it was last shown (nothing: no change).
   virtual void Present(const std::vector<PixelRect>& damage) = 0;
   // The picture forgets what it holds (the renderer lost its textures): the next Begin says so.

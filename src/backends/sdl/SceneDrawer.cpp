@@ -54,8 +54,13 @@ bool SceneDrawer::PrepareLabels(engine::Engine& engine, const std::function<bool
     const uint64_t before = texts_.rasterised();
     int pixelSize = 0;
     int wrapWidth = 0;
-    Label(*text, rect, box, pixelSize, wrapWidth);
-    if (texts_.rasterised() != before && !timeLeft()) stopped = true;
+    const TextCache::Sprite* sprite = Label(*text, rect, box, pixelSize, wrapWidth);
+    // A large label's rasterising and its picture in colour can each take a phone's task.
+    if (texts_.rasterised() != before && !timeLeft()) {
+      stopped = true;
+      return;
+    }
+    if (sprite != nullptr && painter_.Prepare(sprite->image, Bytes(text->color())) && !timeLeft()) stopped = true;
   });
   return !stopped;
 }

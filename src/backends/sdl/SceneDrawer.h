@@ -29,8 +29,8 @@ class SceneDrawer {
   // The next Draw paints every pixel.
   void Invalidate() { whole_ = true; }
   const DamageRegion& damage() const { return damage_; }
-  // Rasterises the labels that the next Draw shows and the cache does not hold yet, one after the
-  // other while timeLeft() says so; true once it holds every one of them. A front end spreads a
+  // Rasterises the labels that the next Draw shows and the cache does not hold yet, each made ready
+  // for the painter in its colour, one after the other while timeLeft() says so; true once it holds every one of them. A front end spreads a
   // first frame's labels over a few turns of its loop this way.
   bool PrepareLabels(engine::Engine& engine, const std::function<bool()>& timeLeft);
   // The canvas placement that the last Draw used.
