@@ -555,6 +555,8 @@ describe('progress', () => {
         window.requestAnimationFrame = () => 0;
       });
       await game.page.touchscreen.tap((r.x + r.w / 2) / r.ratio, (r.y + r.h / 2) / r.ratio);
+      // The touch is the program's once its save waits for the page's storage: then the page goes.
+      await game.page.waitForFunction(() => window.Module.digitfitStorage.pending.size > 0, null, { polling: 10 });
       await go(game);
       const other = await context.newPage();
       await other.goto(new URL('version.txt', server.url).href);
