@@ -217,6 +217,7 @@ export async function gameTaps(context, url, rate, level, maxNumbers) {
   if (process.env.TAP_PROFILE) writeFileSync(`${process.env.TAP_PROFILE}-${level}.cpuprofile`, JSON.stringify((await cdp.send('Profiler.stop')).profile));
   const events = await trace.stop();
   if (process.env.TAP_TRACE) writeFileSync(`${process.env.TAP_TRACE}-${level}.json`, JSON.stringify(events));
+  if (process.env.TAP_TRACE) writeFileSync(`${process.env.TAP_TRACE}-${level}.kinds.json`, JSON.stringify(kinds));
   const taps = tapsOf(events);
   game.noErrors();
   await game.page.close();
@@ -270,7 +271,7 @@ export async function tapRows(browser, url, row, { rates = [1, 6], levels = [0, 
 }
 
 // Run by itself: node tests/web/tapbench.js [DIST [REFERENCE_DIST]]   (TAP_RATES=1,6 and TAP_NUMBERS=4 pick the runs,
-// FLAGS adds browser flags; TAP_TRACE=PREFIX keeps each level's trace, TAP_PROFILE=PREFIX a CPU profile)
+// FLAGS adds browser flags; TAP_TRACE=PREFIX keeps each level's trace and its taps' kinds, TAP_PROFILE=PREFIX a CPU profile)
 if (import.meta.url === `file://${process.argv[1]}`) {
   const { resolve, join } = await import('node:path');
   const { fileURLToPath } = await import('node:url');
