@@ -32,7 +32,9 @@ HASH_DIGITS = 12
 # The progress bar counts these as they arrive.
 COUNTED = ['digitfit.wasm', LEVELS]
 PAGE = ['manifest.webmanifest', 'sw.js']
-ICONS = [('icon-180.png', 180, False), ('icon-192.png', 192, False), ('icon-512.png', 512, False),
+# The tab's icon is a small picture: the SVG's text takes a phone's main thread tens of ms to lay out
+# while the game starts.
+ICONS = [('icon-48.png', 48, False), ('icon-180.png', 180, False), ('icon-192.png', 192, False), ('icon-512.png', 512, False),
          ('icon-maskable-512.png', 512, True)]
 # Already compressed, or too small to gain from it.
 NOT_COMPRESSED = ('.png', '.txt')
