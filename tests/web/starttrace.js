@@ -3,7 +3,8 @@
 // traced. Per visit: the first frame, the main thread's busy time until it, and the tasks over 50 ms
 // (the first frame's own task apart); with TRACE_TASKS=1 every task over 15 ms with what ran in it.
 //   node tests/web/starttrace.js DIST [REFERENCE_DIST]     RUNS sets the rounds (default 3);
-//   TRACE_OUT=PREFIX keeps each visit's trace as PREFIX-BUILD-VISIT-ROUND.json
+//   NETWORK=slow4g takes DevTools' "Slow 4G" link; TRACE_OUT=PREFIX keeps each visit's trace as
+//   PREFIX-BUILD-VISIT-ROUND.json
 import { writeFileSync } from 'node:fs';
 import { chromium } from 'playwright-core';
 import { chromiumFlags, findChromium, networks, phone, throttle } from './browser.js';
@@ -35,7 +36,7 @@ function tasksOf(events) {
 
 async function visit(context, url, label) {
   const page = await context.newPage();
-  const cdp = await throttle(page, { cpu: 4, network: networks.fast4g });
+  const cdp = await throttle(page, { cpu: 4, network: networks[process.env.NETWORK ?? 'fast4g'] });
   await browser.startTracing(page, { categories });
   await page.goto(url);
   // Waited for without playwright's own script in the page, which takes a long task of its own.
