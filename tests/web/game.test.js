@@ -974,7 +974,7 @@ describe('on a host', () => {
         }
         return entries.sort();
       }, 'digitfit-' + second);
-      const expected = readdirSync(next).filter((n) => !/\.(gz|br|png)$/.test(n) && n !== 'sw.js' && n !== 'version.txt').sort()
+      const expected = readdirSync(next).filter((n) => !/\.(gz|br)$/.test(n) && !/^icon-(?!48\.).*\.png$/.test(n) && n !== 'sw.js' && n !== 'version.txt').sort()
         .map((n) => [n, sha256(readFileSync(join(next, n)))]);
       assert.deepEqual(copy, expected);
 
@@ -1204,12 +1204,12 @@ describe('the first second', () => {
     assert.equal(manifest.name, 'Digit Fit');
     assert.equal(manifest.theme_color, '#18203a');
     assert.equal(manifest.background_color, '#18203a');
-    for (const icon of [...manifest.icons, { src: meta('property', 'og:image'), sizes: '512x512' }, { src: link('apple-touch-icon'), sizes: '180x180' }]) {
+    const tab = { src: link('icon'), sizes: '48x48' };
+    for (const icon of [...manifest.icons, { src: meta('property', 'og:image'), sizes: '512x512' }, { src: link('apple-touch-icon'), sizes: '180x180' }, tab]) {
       const png = readFileSync(join(dist, icon.src));
       assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes, icon.src);
     }
     assert.ok(manifest.icons.some((i) => i.purpose === 'maskable'));
-    assert.match(readFileSync(join(dist, link('icon')), 'utf8'), /^<svg\b/);
   });
 });
 

@@ -7,7 +7,7 @@
 // For tests and scripts, window.digitfit.query(LINE) answers the read-only commands of digitfit-sim
 // (state, where WIDGET, log) on the live game, with the same JSON text.
 'use strict';
-(function () {
+(async function () {
   const VERSION = '@VERSION@';
   // The bytes of the files that the progress bar counts, as they are once unpacked.
   const SIZES = @SIZES@;
@@ -166,21 +166,40 @@
       bar.setAttribute('aria-valuenow', String(percent));
     });
   }
-  // Counts a response's bytes as they arrive, on a copy of it: the original goes to its reader
-  // untouched, so that the browser compiles the code from it off the page's thread.
-  async function count(name, copy) {
-    if (!copy.body) return;
-    const reader = copy.body.getReader();
+  // A task of its own once the page has handled what waits: a message to itself (a timer nested as
+  // deep as a chain of steps waits 4 ms).
+  const nextTask = (() => {
+    const channel = new MessageChannel();
+    const waiting = [];
+    channel.port1.onmessage = () => waiting.shift()();
+    return () => new Promise((resolve) => {
+      waiting.push(resolve);
+      channel.port2.postMessage(0);
+    });
+  })();
+  // The code as it arrives, counted, handed to the compiler a piece a task: the offline copy gives
+  // all of it at once, and the compiler would take it in one task too long for a phone's thread.
+  const PIECE = 65536;
+  function paced(name, response) {
+    const reader = response.body.getReader();
     let bytes = 0;
-    try {
-      for (;;) {
+    const body = new ReadableStream({
+      async pull(controller) {
         const { done, value } = await reader.read();
-        if (done) return;
-        progress(name, (bytes += value.byteLength));
-      }
-    } catch {
-      // The original says what went wrong.
-    }
+        if (done) {
+          controller.close();
+          return;
+        }
+        for (let at = 0; at < value.byteLength; at += PIECE) {
+          if (at > 0) await nextTask();
+          const piece = value.subarray(at, at + PIECE);
+          controller.enqueue(piece);
+          progress(name, (bytes += piece.byteLength));
+        }
+      },
+      cancel: (reason) => reader.cancel(reason),
+    });
+    return new Response(body, { headers: { 'Content-Type': 'application/wasm' } });
   }
   async function fetched(name) {
     let response;
@@ -197,9 +216,9 @@
   async function compiled(name) {
     const response = await fetched(name);
     try {
-      if (typeof WebAssembly.compileStreaming === 'function' && /^application\/wasm\b/.test(response.headers.get('Content-Type') || '')) {
-        count(name, response.clone());
-        return await WebAssembly.compileStreaming(response);
+      if (typeof WebAssembly.compileStreaming === 'function' && response.body &&
+          /^application\/wasm\b/.test(response.headers.get('Content-Type') || '')) {
+        return await WebAssembly.compileStreaming(paced(name, response));
       }
       const bytes = await response.arrayBuffer();
       progress(name, bytes.byteLength);
@@ -258,6 +277,9 @@
   }
   code();
   levels();
+  // The rest is for once the program runs: it waits for a task of its own, on a phone's CPU the page's
+  // one script would hold the thread too long.
+  await nextTask();
   // ---- sound: one-shot buffers, and a context that sleeps through silence -------------------------
   const audio = {
     context: null,
