@@ -31,7 +31,7 @@ MANIFEST = 'manifest.webmanifest'
 HASH_DIGITS = 12
 # The progress bar counts these as they arrive.
 COUNTED = ['digitfit.wasm', LEVELS]
-PAGE = ['manifest.webmanifest', 'sw.js']
+PAGE = ['manifest.webmanifest', 'sw.js', 'painter.js']
 ICONS = [('icon-180.png', 180, False), ('icon-192.png', 192, False), ('icon-512.png', 512, False),
          ('icon-maskable-512.png', 512, True)]
 # Already compressed, or too small to gain from it.
