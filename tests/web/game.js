@@ -34,6 +34,9 @@ export class Game {
   async started() {
     assert.equal(await this.page.evaluate(() => window.digitfit.started), true, 'the game starts');
     await this.idle();
+    // A worker's first frame reaches the screen a little after the program drew it; the page's title
+    // screen covers the canvas until then.
+    await this.page.waitForFunction(() => window.digitfit.firstFrame !== null, null, { timeout: 15000 });
   }
 
   // The answer of a read-only command, parsed.

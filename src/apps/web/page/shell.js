@@ -515,7 +515,8 @@
         this.cleared = true;
         if (started) Module._digitfit_redraw();
       }
-      if (message.shown) shown();
+      // The page's next frame, the first with the worker's picture in it, is the one without the title.
+      if (message.shown) requestAnimationFrame(shown);
       if (message.pixels) {
         this.asked.get(message.pixels)(message);
         this.asked.delete(message.pixels);
