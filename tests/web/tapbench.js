@@ -7,6 +7,8 @@
 //   all       every main-thread task from the touch until its frame is drawn, the browser's own
 //             style, paint and commit of the canvas included
 //   painted   from the touch to the presentation of the frame that shows it (the browser's EventLatency)
+//   worker    where the painter draws in a worker: its task that replays the tap's frame, all its
+//             tasks in the tap's time, and the time from the touch to the end of that frame's task
 //   after     the frame callbacks that follow within the tap's time (an animation the tap set off)
 // The game's taps: a cell that selects a slot, a number that goes into it, on the first level and on
 // the last (the largest board), and a message dialog opened over the board and closed.
@@ -78,6 +80,12 @@ export function tapsOf(events) {
     const e = latencies.slice(n + 1).find((x) => x.ph === 'e' && x.tid === b.tid && x.id2?.local === b.id2?.local);
     if (e) painted.push({ ts: b.ts, ms: (e.ts - b.ts) / 1000 });
   }
+  // The page's painter's worker, where it draws there: its tasks.
+  const workerThread = events.find((e) => e.name === 'thread_name' && e.pid === named.pid && /Worker/.test(e.args.name));
+  const workerTasks = workerThread
+    ? outermost(events.filter((e) => e.pid === named.pid && e.tid === workerThread.tid && e.ph === 'X' &&
+      (e.name === 'ThreadControllerImpl::RunTask' || e.name === 'RunTask')))
+    : [];
   const taps = [];
   for (let i = 0; marks.has(`tap-${i}-begin`); i++) {
     const begin = marks.get(`tap-${i}-begin`);
@@ -90,7 +98,13 @@ export function tapsOf(events) {
     const first = frames.find((e) => e.ts > lastInput);
     const drawn = first ? first.ts + first.dur : end;
     const sum = (list) => list.reduce((s, e) => s + e.dur, 0) / 1000;
+    // The worker's frame: its first task after the page's frame began.
+    const workerFrame = first ? workerTasks.find((e) => e.ts >= first.ts && e.ts < end) : undefined;
+    const touched = input.length ? input[0].ts : begin;
     taps.push({
+      worker: workerFrame ? workerFrame.dur / 1000 : NaN,
+      workerAll: sum(workerTasks.filter(inside)),
+      toWorker: workerFrame ? (workerFrame.ts + workerFrame.dur - touched) / 1000 : NaN,
       work: sum(input) + (first ? first.dur / 1000 : 0),
       input: sum(input),
       frame: first ? first.dur / 1000 : NaN,
@@ -264,6 +278,9 @@ export async function tapRows(browser, url, row, { rates = [1, 6], levels = [0, 
       row(`tap at CPU ${rate}x: ${kind}${build.name} (median of ${list.length})`,
         `work ${fmt(m(list, 'work'))} ms (most ${fmt(worst)}; input ${fmt(m(list, 'input'))}, frame ${fmt(m(list, 'frame'))}), ` +
         `all ${fmt(m(list, 'all'))} ms, painted ${fmt(m(list, 'painted'))} ms, ${signed(m(list, 'painted') - barePainted)} ms on the bare page; ` +
+        (list.some((t) => Number.isFinite(t.worker))
+          ? `worker: its frame ${fmt(m(list, 'worker'))} ms (all its tasks ${fmt(m(list, 'workerAll'))}), touch to its frame drawn ${fmt(m(list, 'toWorker'))} ms; `
+          : '') +
         `after it ${fmt(m(list, 'afterFrames'))} frames, ${fmt(m(list, 'after'))} ms`,
         rate === 6 && !build.name ? 'work <= 6 ms, painted <= +2 ms' : '');
     }
