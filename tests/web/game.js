@@ -59,6 +59,8 @@ export class Game {
       (before) => window.digitfit.loop.draws > 0 && window.digitfit.loop.frames > before &&
         (window.digitfit.loop.paused || window.digitfit.loop.busy),
       framesBefore, { timeout: 15000 });
+    // Where a worker draws, its picture reaches the screen a little after the program drew it.
+    await this.page.evaluate(() => window.digitfit.onScreen && window.digitfit.onScreen());
   }
 
   // Resolves once the loop sleeps past any animation, whose frames wake it every few milliseconds.

@@ -360,7 +360,7 @@ describe('the painter', () => {
       await game.tap('title.play');
       const state = await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, `${how}: the board shows`);
       await game.page.waitForTimeout(4500); // the banner comes after 4 s
-      await game.tap(`cell ${state.numbers[0].cells[0].join(' ')}`);
+      await game.tap(`cell ${state.numbers.find((n) => !n.given).cells[0].join(' ')}`);
       await shoot();
       await game.tap('hud.settings');
       await shoot();

@@ -24,7 +24,7 @@
       this.labels = new Map(); // image -> { font, width, height, ascent, line, lines, xs } or { width, height, alpha }
       this.pictures = new Map(); // image -> Map(rgb -> picture in that colour)
       this.scratch = null;
-      this.fill = -1;
+      this.fill = null; // the fill colour set last (rgba; opaque white is -1), null once the state is restored
       canvas.addEventListener('contextlost', () => tell({ lost: true }));
       canvas.addEventListener('contextrestored', () => tell({ restored: true }));
     }
@@ -126,7 +126,7 @@
             if (this.canvas.width !== ops[i + 1]) this.canvas.width = ops[i + 1];
             if (this.canvas.height !== ops[i + 2]) this.canvas.height = ops[i + 2];
             c.save();
-            this.fill = -1;
+            this.fill = null;
             i += 4;
             break;
           }
@@ -136,7 +136,7 @@
             c.beginPath();
             c.rect(ops[i + 1], ops[i + 2], ops[i + 3], ops[i + 4]);
             c.clip();
-            this.fill = -1;
+            this.fill = null;
             i += 5;
             break;
           case FILL: {
@@ -194,6 +194,11 @@
       if (data.canvas) {
         replayer = new Replayer(data.canvas, (message) => scope.postMessage(message));
         if (data.start) replayer.start();
+        return;
+      }
+      if (data.frames !== undefined) {
+        // Every frame sent before is drawn; the answer follows once they are on screen.
+        requestAnimationFrame(() => scope.postMessage({ shown: data.frames }));
         return;
       }
       if (data.pixels !== undefined) {

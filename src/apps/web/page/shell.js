@@ -502,7 +502,7 @@
       this.ahead = [];
       const first = frame !== null && ++this.frames === 1;
       if (this.worker) {
-        if (first) message.shown = 1;
+        if (first) message.shown = 0;
         this.worker.postMessage(message, frame ? [frame] : []);
       } else {
         this.replayer.receive(message);
@@ -516,11 +516,24 @@
         if (started) Module._digitfit_redraw();
       }
       // The page's next frame, the first with the worker's picture in it, is the one without the title.
-      if (message.shown) requestAnimationFrame(shown);
+      if (message.shown === 0) requestAnimationFrame(shown);
+      if (message.shown) {
+        this.asked.get(message.shown)();
+        this.asked.delete(message.shown);
+      }
       if (message.pixels) {
         this.asked.get(message.pixels)(message);
         this.asked.delete(message.pixels);
       }
+    },
+    // Resolves once every frame sent so far is on screen.
+    onScreen() {
+      if (!this.worker) return new Promise((resolve) => requestAnimationFrame(() => resolve()));
+      const ask = this.nextAsk++;
+      return new Promise((resolve) => {
+        this.asked.set(ask, resolve);
+        this.worker.postMessage({ frames: ask });
+      });
     },
     // The canvas's pixels once every frame sent so far is drawn: { width, height, data }.
     pixels() {
@@ -534,6 +547,7 @@
   };
   digitfit.drawing = painter.where;
   digitfit.pixels = () => painter.pixels();
+  digitfit.onScreen = () => painter.onScreen();
   // The first frame is on the canvas: it takes over from the title screen.
   function shown() {
     digitfit.firstFrame = performance.now();
