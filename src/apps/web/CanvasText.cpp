@@ -14,10 +14,10 @@ EM_JS(int, page_label_draw, (const char* text, int pixelSize, int bold, int wrap
   return size[0];
 });
 EM_JS(void, page_label_pixels, (void* out, int pitch), { Module.digitfitLabels.take(HEAPU8, out, pitch); });
-// The page measures the label and breaks it into lines (shell.js); the painter on the page draws it
-// from them where it draws the frames: the image's number, 0 when it cannot be measured.
+// The page draws the label as a picture and gives it to its painter (CanvasPainter): the image's
+// number, 0 when it cannot be drawn.
 EM_JS(int, page_label_image, (const char* text, int pixelSize, int bold, int wrapWidth, int align, int* size), {
-  var label = Module.digitfitLabels.measure(UTF8ToString(text), pixelSize, bold != 0, wrapWidth, align);
+  var label = Module.digitfitLabels.picture(UTF8ToString(text), pixelSize, bold != 0, wrapWidth, align);
   if (!label || !Module.digitfitDraw) return 0;
   HEAP32[size >> 2] = label.width;
   HEAP32[(size >> 2) + 1] = label.height;

@@ -1,7 +1,7 @@
 // The game's picture, painted from the program's drawing commands: a frame is a list of numbers
 // (begin, clip, fill, draw an image in a colour, free an image, end) that the program writes into
-// its memory and hands over whole, and the images are defined beside it (a label's lines as the
-// page measured them, a shape's coverage as bytes). Where the browser can, this runs in a worker of
+// its memory and hands over whole, and the images are defined beside it (a label as the page drew
+// it in white, a shape's coverage as bytes). Where the browser can, this runs in a worker of
 // its own on the canvas's OffscreenCanvas, and the browser commits the canvas off the page's thread;
 // elsewhere the page loads it and replays the same commands on the canvas itself.
 'use strict';
@@ -21,7 +21,7 @@
       this.canvas = canvas;
       this.tell = tell;
       this.context = null;
-      this.labels = new Map(); // image -> { font, width, height, ascent, line, lines, xs } or { width, height, alpha }
+      this.labels = new Map(); // image -> { width, height, white: the label drawn white } or { width, height, alpha }
       this.pictures = new Map(); // image -> Map(rgb -> picture in that colour)
       this.scratch = null;
       this.fill = null; // the fill colour set last (rgba; opaque white is -1), null once the state is restored
@@ -83,10 +83,8 @@
         }
         g.putImageData(new ImageData(rgba, w, h), 0, 0);
       } else {
-        // White first, then the colour over its coverage: the label's pixels as the page draws its text.
-        g.font = source.font;
-        g.fillStyle = '#fff';
-        source.lines.forEach((l, i) => g.fillText(l, source.xs[i], source.ascent + i * source.line));
+        // The label as the page drew it in white, then the colour over its coverage.
+        g.drawImage(source.white, 0, 0);
         g.globalCompositeOperation = 'source-in';
         g.fillStyle = colour;
         g.fillRect(0, 0, w, h);
@@ -106,6 +104,8 @@
     free(id) {
       const kept = this.pictures.get(id);
       if (kept) for (const picture of kept.values()) if (picture.close) picture.close();
+      const source = this.labels.get(id);
+      if (source && source.white && source.white.close) source.white.close();
       this.pictures.delete(id);
       this.labels.delete(id);
     }

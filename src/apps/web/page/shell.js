@@ -332,7 +332,7 @@
   // in its width, or holds a line feed, is broken into lines at its spaces.
   const labels = {
     context: null,
-    measuring: null,
+    drawing: null,
     pixels: null,
     font: null,
     lines(context, text, width) {
@@ -353,8 +353,8 @@
       }
       return lines;
     },
-    // The label's font, size, lines and where each starts: what drawing it takes, on any canvas.
-    layout(context, text, size, bold, wrap, align) {
+    // Draws the label on the context's canvas, sized to it: [width, height].
+    paint(context, text, size, bold, wrap, align) {
       this.font = this.font || getComputedStyle(document.body).fontFamily;
       const font = (bold ? 'bold ' : '') + size + 'px ' + this.font;
       context.font = font;
@@ -364,28 +364,30 @@
       const lines = this.lines(context, text, wrap);
       const widths = lines.map((l) => Math.ceil(context.measureText(l).width));
       const width = Math.max(1, ...widths);
-      const xs = widths.map((w) => (align === 0 ? 0 : align === 2 ? width - w : (width - w) / 2));
-      return { font, width, height: line * lines.length, ascent, line, lines, xs };
-    },
-    // Draws the label on the context's canvas, sized to it: [width, height].
-    paint(context, text, size, bold, wrap, align) {
-      const label = this.layout(context, text, size, bold, wrap, align);
+      const height = line * lines.length;
       // A new size clears the canvas and its state.
-      context.canvas.width = label.width;
-      context.canvas.height = label.height;
-      context.font = label.font;
+      context.canvas.width = width;
+      context.canvas.height = height;
+      context.font = font;
       context.fillStyle = '#fff';
-      label.lines.forEach((l, i) => context.fillText(l, label.xs[i], label.ascent + i * label.line));
-      return [label.width, label.height];
+      lines.forEach((l, i) => {
+        const x = align === 0 ? 0 : align === 2 ? width - widths[i] : (width - widths[i]) / 2;
+        context.fillText(l, x, ascent + i * line);
+      });
+      return [width, height];
     },
-    // The label measured for the painter, which draws it (painter.js); null when it cannot be measured.
-    measure(text, size, bold, wrap, align) {
-      if (!this.measuring) {
-        const canvas = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1) : document.createElement('canvas');
-        this.measuring = canvas.getContext('2d');
-        if (!this.measuring) return null;
-      }
-      return this.layout(this.measuring, text, size, bold, wrap, align);
+    // The label drawn white as a picture for the painter (painter.js), never read back: an
+    // ImageBitmap off one canvas where the browser can, else a canvas of its own. Null when it
+    // cannot be drawn. The page draws it, not the painter's worker: a worker's text differs from
+    // the page's by a little at the glyphs' edges.
+    picture(text, size, bold, wrap, align) {
+      const offscreen = typeof OffscreenCanvas === 'function' && OffscreenCanvas.prototype.transferToImageBitmap;
+      let context = offscreen ? this.drawing : null;
+      if (!context) context = (offscreen ? new OffscreenCanvas(1, 1) : document.createElement('canvas')).getContext('2d');
+      if (!context) return null;
+      if (offscreen) this.drawing = context;
+      const [width, height] = this.paint(context, text, size, bold, wrap, align);
+      return { width, height, white: offscreen ? context.canvas.transferToImageBitmap() : context.canvas };
     },
     // [width, height] of the label, whose pixels take() then copies.
     draw(text, size, bold, wrap, align) {
@@ -498,12 +500,14 @@
     },
     send(frame) {
       const message = { images: this.images, prepare: this.ahead, frame };
+      const moved = this.images.map(([, source]) => source.white).filter((white) => white && white.close);
+      if (frame) moved.push(frame);
       this.images = [];
       this.ahead = [];
       const first = frame !== null && ++this.frames === 1;
       if (this.worker) {
         if (first) message.shown = 0;
-        this.worker.postMessage(message, frame ? [frame] : []);
+        this.worker.postMessage(message, moved);
       } else {
         this.replayer.receive(message);
         if (first) shown();
