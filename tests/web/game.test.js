@@ -376,6 +376,17 @@ describe('the painter', () => {
     for (const page of pages)
       worker.shots.forEach((shot, n) => assert.deepEqual(page.shots[n], shot, `picture ${n}: ${page.how} is the worker's`));
   });
+
+  test('a painter that cannot be loaded is told on the title screen, with TRY AGAIN', { timeout: 60000 }, async () => {
+    const context = await holder.browser.newContext(phone);
+    const page = await context.newPage();
+    await page.route('**/painter.*.js', (route) => route.fulfill({ status: 404, body: 'not found' }));
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.digitfit.trouble !== null, null, { timeout: 15000 });
+    assert.deepEqual(await page.evaluate(() => window.digitfit.trouble), { problem: 'file', retry: true });
+    assert.match(await page.evaluate(() => document.getElementById('problem').textContent), /could not be loaded \(painter\.js\)/);
+    await context.close();
+  });
 });
 
 describe('the picture at device pixels', () => {

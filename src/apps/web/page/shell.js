@@ -432,7 +432,7 @@
     ahead: [], // [image, rgb] to make ready before the frame that draws them
     sending: false,
     frames: 0,
-    asked: new Map(), // a request for the pixels -> its promise's resolve
+    asked: new Map(), // a question to the worker (its pixels, its frames on screen) -> its promise's resolve
     nextAsk: 1,
     // The canvas goes to the painter; its size, which the program sets, is kept here from then on.
     open() {
@@ -455,7 +455,6 @@
       });
       if (offscreen) {
         this.worker.onmessage = ({ data }) => this.heard(data);
-        this.worker.onerror = (e) => console.error('digitfit: the painter stopped: ' + (e.message || e));
         this.worker.postMessage({ canvas: offscreen }, [offscreen]);
       } else {
         this.replayer = new DigitfitReplayer(canvas, (message) => this.heard(message));
@@ -549,6 +548,12 @@
       });
     },
   };
+  // A painter that could not be loaded, or stopped, leaves the canvas as it was: the page starts again.
+  if (painter.worker)
+    painter.worker.onerror = (e) => {
+      console.error('digitfit: the painter stopped: ' + (e.message || 'its script could not be loaded'));
+      tell('file', 'painter.js', true).then(reload);
+    };
   digitfit.drawing = painter.where;
   digitfit.pixels = () => painter.pixels();
   digitfit.onScreen = () => painter.onScreen();
