@@ -31,7 +31,7 @@ MANIFEST = 'manifest.webmanifest'
 HASH_DIGITS = 12
 # The progress bar counts these as they arrive.
 COUNTED = ['digitfit.wasm', LEVELS]
-PAGE = ['manifest.webmanifest', 'sw.js']
+PAGE = ['manifest.webmanifest', 'sw.js', 'painter.js']
 # The tab's icon is a small picture: the browser lays an SVG icon out as a document of its own on the
 # page's thread, some 50 ms of a phone's start.
 TAB_ICON = 'icon-48.png'
