@@ -599,7 +599,15 @@ describe('progress', () => {
   // between must write it as it goes.
   for (const { what, go } of [
     { what: 'closed', go: (game) => game.page.close() },
-    { what: 'frozen', go: async (game) => (await game.page.context().newCDPSession(game.page)).send('Page.setWebLifecycleState', { state: 'frozen' }) },
+    // This chromium freezes a page for DevTools without telling it: the page hears the browser's
+    // event first, then is frozen, so nothing it would do later runs.
+    {
+      what: 'frozen',
+      go: async (game) => {
+        await game.page.evaluate(() => document.dispatchEvent(new Event('freeze')));
+        await (await game.page.context().newCDPSession(game.page)).send('Page.setWebLifecycleState', { state: 'frozen' });
+      },
+    },
   ]) {
     test(`a save touched just before the page is ${what} is in the page's storage`, { timeout: 60000 }, async () => {
       const context = await holder.browser.newContext(phone);
@@ -609,17 +617,30 @@ describe('progress', () => {
       await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'the board shows');
       await game.tap('hud.settings');
       const r = await game.rectOnScreen('settings.sound');
-      // The game draws no further frame, so the copy has nothing to follow: only the page's going writes it.
+      // The copy is not written after the touch's frame (drawn by the painter, which may be a worker
+      // of its own): only the page's going writes it.
       await game.page.evaluate(() => {
         window.requestAnimationFrame = () => 0;
+        window.Module.digitfitStorage.afterFrame = () => {};
       });
       await game.page.touchscreen.tap((r.x + r.w / 2) / r.ratio, (r.y + r.h / 2) / r.ratio);
       // The touch is the program's once its save waits for the page's storage: then the page goes.
-      await game.page.waitForFunction(() => window.Module.digitfitStorage.pending.size > 0, null, { polling: 10 });
+      await game.page.waitForFunction(() => {
+        const storage = window.Module.digitfitStorage;
+        // Nor by the timer of a save without a frame, on a machine slow enough to reach it first.
+        if (storage.pending.size > 0) clearTimeout(storage.timer);
+        return storage.pending.size > 0;
+      }, null, { polling: 10 });
       await go(game);
       const other = await context.newPage();
       await other.goto(new URL('version.txt', server.url).href);
-      assert.match(await other.evaluate((key) => localStorage.getItem(key), storeKey), /^SOUND_OFF=1$/m);
+      // Another page of the origin sees a write a moment after it is made.
+      let stored = null;
+      for (const until = Date.now() + 2000; Date.now() < until; await other.waitForTimeout(50)) {
+        stored = await other.evaluate((key) => localStorage.getItem(key), storeKey);
+        if (/^SOUND_OFF=1$/m.test(stored ?? '')) break;
+      }
+      assert.match(stored ?? '', /^SOUND_OFF=1$/m);
       await context.close();
     });
   }
