@@ -44,7 +44,7 @@ bool SceneDrawer::PrepareLabels(engine::Engine& engine, const std::function<bool
   engine.VisitDrawOrder([&](engine::Object& object, const engine::Rect& clip) {
     const auto* text = object.GetComponent<engine::Text>();
     if (stopped || text == nullptr || text->text().empty() || Byte(text->color().a) == 0) return;
-    const engine::Rect rect = engine.WorldRect(&object);
+    const engine::Rect& rect = object.laidOutRect();
     const PixelRect box = map_.ToPixels(rect);
     if (!Overlap(map_.ToPixels(clip), box)) return;
     const uint64_t before = texts_.rasterised();
@@ -80,7 +80,7 @@ void SceneDrawer::List(engine::Engine& engine) {
     const auto* image = object.GetComponent<engine::Image>();
     const auto* text = object.GetComponent<engine::Text>();
     if (image == nullptr && text == nullptr) return;
-    const engine::Rect rect = engine.WorldRect(&object);
+    const engine::Rect& rect = object.laidOutRect();
     if (clip.x != lastClip.x || clip.y != lastClip.y || clip.w != lastClip.w || clip.h != lastClip.h) {
       lastClip = clip;
       clipPx = map_.ToPixels(clip);
