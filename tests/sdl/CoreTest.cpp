@@ -201,6 +201,17 @@ TEST(ImageFile, WhatCannotBeWrittenIsRefusedWithTheReason) {
   EXPECT_NE(error.find("/nonexistent-folder/x.png"), std::string::npos);
   EXPECT_FALSE(digitfit::sdl::WriteImageFile("/nonexistent-folder/x.bmp", img, error));
   EXPECT_NE(error.find("/nonexistent-folder/x.bmp"), std::string::npos);
+  // A device that takes no byte: libpng's own failure comes back as the reason.
+  if (std::filesystem::exists("/dev/full")) {
+    const std::string full = TempPath("full.png");
+    std::filesystem::remove(full);
+    std::filesystem::create_symlink("/dev/full", full);
+    error.clear();
+    EXPECT_FALSE(digitfit::sdl::WriteImageFile(full, Pattern(750, 1334), error));
+    EXPECT_NE(error.find(full), std::string::npos);
+    EXPECT_GT(error.size(), full.size() + 2) << "with the reason";
+    std::filesystem::remove(full);
+  }
   EXPECT_FALSE(digitfit::sdl::WriteImageFile("x.gif", img, error));
   EXPECT_FALSE(digitfit::sdl::WriteImageFile("x.png", RgbaImage{}, error));
 }

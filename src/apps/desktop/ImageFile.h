@@ -13,8 +13,8 @@ struct RgbaImage {
   std::vector<uint8_t> pixels;  // width * height * 4
 };
 
-// Writes by the extension: .png (8-bit RGB, compressed, through SDL2_image and libpng) or .bmp
-// (24-bit); false with the reason in error.
+// Writes by the extension: .png (8-bit RGB, compressed fast, through libpng) or .bmp (24-bit,
+// through SDL); false with the reason in error.
 bool WriteImageFile(const std::string& path, const RgbaImage& image, std::string& error);
 
 }  // namespace digitfit::sdl
