@@ -13,7 +13,7 @@
 //              page's thread in one turn meanwhile
 //   taps       a tap's work on the main thread and its latency to the screen, beside a bare canvas
 //              page, at CPU 1x and 6x (tests/web/tapbench.js; TAP_RATES sets the throttlings)
-//   node tests/web/bench.js [DIST [REFERENCE_DIST]]     RUNS sets the runs of each timing (default 5)
+//   node tests/web/bench.js [DIST [REFERENCE_DIST]]     RUNS sets the runs of each timing (default 5), ROWS the parts
 // With REFERENCE_DIST (another build, an older one say), every start row measures both builds,
 // taking turns, and shows the reference's figure in brackets; the taps are timed on both too.
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -30,6 +30,8 @@ const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 const dist = resolve(process.argv[2] ?? join(root, 'build-web/dist'));
 const reference = process.argv[3] ? resolve(process.argv[3]) : null;
 const runs = Number(process.env.RUNS ?? 5);
+// ROWS=start,first measures only those parts (transfer, start, first, idle, made, taps); all by default.
+const measuring = (part) => !process.env.ROWS || process.env.ROWS.split(',').includes(part);
 
 const list = (values) => `[${values.map((v) => v.toFixed(0)).join(', ')}]`;
 
@@ -87,10 +89,16 @@ async function newContext() {
 // navigation's start.
 async function visit(context, url, { cpu = 1, network = null, game = true } = {}) {
   const page = await context.newPage();
-  await throttle(page, { cpu, network });
+  const cdp = await throttle(page, { cpu, network });
   await page.goto(url);
-  if (game) await page.waitForFunction(() => window.digitfit.firstFrame !== null, null, { timeout: 60000 });
-  else await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
+  // Waited for by a few lines of the page's own: playwright's waits first evaluate its own script of
+  // some hundred KB in the page, a task of their own of 80-100 ms at CPU 4x in the middle of the start.
+  const done = game ? 'window.digitfit && window.digitfit.firstFrame !== null' : "performance.getEntriesByName('first-contentful-paint').length > 0";
+  const waited = await cdp.send('Runtime.evaluate', {
+    awaitPromise: true,
+    expression: `new Promise((resolve, reject) => { const end = Date.now() + 60000; (function check() { if (${done}) resolve(); else if (Date.now() > end) reject(new Error('timed out')); else setTimeout(check, 50); })(); })`,
+  });
+  if (waited.exceptionDetails) throw new Error(`${url}: ${waited.exceptionDetails.exception?.description ?? waited.exceptionDetails.text}`);
   // The tasks that follow the first frame (the offline copy's registration, the ads' start) count too.
   await page.waitForTimeout(1000);
   const result = await page.evaluate(() => {
@@ -129,7 +137,7 @@ async function taking(turns, measure) {
 }
 
 // ---- transfer
-for (const [encoding, goal] of [['gzip', '<= 350 KB'], ['brotli', '<= 300 KB']]) {
+for (const [encoding, goal] of measuring('transfer') ? [['gzip', '<= 350 KB'], ['brotli', '<= 300 KB']] : []) {
   for (const build of builds) {
     sent = new Map();
     const context = await newContext();
@@ -147,7 +155,7 @@ for (const [encoding, goal] of [['gzip', '<= 350 KB'], ['brotli', '<= 300 KB']])
 }
 
 // ---- start on a phone's link and CPU
-{
+if (measuring('start')) {
   const tasks = builds.map(() => []);
   const repeat = builds.map(() => []);
   const cold = await taking(runs, async (build) => {
@@ -198,7 +206,7 @@ for (const [encoding, goal] of [['gzip', '<= 350 KB'], ['brotli', '<= 300 KB']])
 }
 
 // ---- first frame on localhost
-{
+if (measuring('first')) {
   const warm = builds.map(() => []);
   const cold = await taking(runs, async (build) => {
     const context = await newContext();
@@ -216,7 +224,7 @@ for (const [encoding, goal] of [['gzip', '<= 350 KB'], ['brotli', '<= 300 KB']])
 }
 
 // ---- idle
-if (process.env.IDLE_ROUNDS !== '0') {
+if (measuring('idle') && process.env.IDLE_ROUNDS !== '0') {
   // The game's screen and a static page take turns in the same browser, each alone in it, so that
   // what else the machine does weighs on both alike.
   const rounds = Number(process.env.IDLE_ROUNDS ?? 3);
@@ -257,7 +265,7 @@ if (process.env.IDLE_ROUNDS !== '0') {
 }
 
 // ---- made
-{
+if (measuring('made')) {
   const context = await browser.newContext(phone);
   await context.addInitScript((text) => {
     if (localStorage.getItem('digitfit.store') === null) localStorage.setItem('digitfit.store', text);
@@ -292,7 +300,7 @@ if (process.env.IDLE_ROUNDS !== '0') {
 }
 
 // ---- taps
-await tapRows(browser, builds[0].brotli.url, row, {
+if (measuring('taps')) await tapRows(browser, builds[0].brotli.url, row, {
   rates: (process.env.TAP_RATES ?? '1,6').split(',').map(Number),
   reference: builds[1]?.brotli.url ?? null,
 });

@@ -34,6 +34,9 @@ export class Game {
   async started() {
     assert.equal(await this.page.evaluate(() => window.digitfit.started), true, 'the game starts');
     await this.idle();
+    // A worker's first frame reaches the screen a little after the program drew it; the page's title
+    // screen covers the canvas until then.
+    await this.page.waitForFunction(() => window.digitfit.firstFrame !== null, null, { timeout: 15000 });
   }
 
   // The answer of a read-only command, parsed.
@@ -56,6 +59,8 @@ export class Game {
       (before) => window.digitfit.loop.draws > 0 && window.digitfit.loop.frames > before &&
         (window.digitfit.loop.paused || window.digitfit.loop.busy),
       framesBefore, { timeout: 15000 });
+    // Where a worker draws, its picture reaches the screen a little after the program drew it.
+    await this.page.evaluate(() => window.digitfit.onScreen && window.digitfit.onScreen());
   }
 
   // Resolves once the loop sleeps past any animation, whose frames wake it every few milliseconds.

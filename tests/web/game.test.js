@@ -257,20 +257,19 @@ for (const { name, flags } of [
         await game.page.waitForFunction(() => window.digitfit.loop.paused && (window.digitfit.loop.waitMillis < 0 || window.digitfit.loop.waitMillis > 800), null, { timeout: 10000 });
         const painted = (await game.loop()).painted;
         const result = await game.page.evaluate(async () => {
-          const c = Module.canvas;
-          const g = c.getContext('2d');
-          const before = g.getImageData(0, 0, c.width, c.height).data;
+          // Where the painter draws (a worker, or the page), it reads the canvas back.
+          const before = (await window.digitfit.pixels()).data;
           const draws = window.digitfit.loop.draws;
           Module._digitfit_redraw();
           while (window.digitfit.loop.draws === draws || !window.digitfit.loop.paused) await new Promise((r) => requestAnimationFrame(r));
-          const after = g.getImageData(0, 0, c.width, c.height).data;
+          const { width, data: after } = await window.digitfit.pixels();
           let differ = 0;
           let first = -1;
           for (let i = 0; i < before.length; i += 4)
             if (before[i] !== after[i] || before[i + 1] !== after[i + 1] || before[i + 2] !== after[i + 2]) {
               if (differ++ === 0) first = i / 4;
             }
-          return { differ, first: first < 0 ? null : [first % c.width, Math.floor(first / c.width)], whole: window.digitfit.loop.painted };
+          return { differ, first: first < 0 ? null : [first % width, Math.floor(first / width)], whole: window.digitfit.loop.painted };
         });
         assert.equal(result.whole, 1, `${step}: the redraw paints every pixel`);
         assert.equal(result.differ, 0, `${step}: ${result.differ} pixels differ from the picture painted whole, the first at ${result.first}`);
@@ -329,6 +328,67 @@ for (const { name, flags } of [
   });
 }
 
+// The picture is drawn by a worker on the canvas handed to it where the browser can, and by the page
+// itself where it cannot (no transferControlToOffscreen, or ?draw=page): the same game, the same pixels.
+describe('the painter', () => {
+  const holder = withBrowser();
+
+  test('draws in a worker where the browser can and on the page where it cannot, to the same pixels', { timeout: 120000 }, async () => {
+    const pictures = [];
+    for (const { how, query, init, where } of [
+      { how: 'the canvas handed to a worker', query: '', where: 'worker' },
+      { how: 'asked to draw on the page', query: '&draw=page', where: 'page' },
+      { how: 'a browser that cannot hand the canvas over', query: '', where: 'page',
+        init: () => delete HTMLCanvasElement.prototype.transferControlToOffscreen },
+    ]) {
+      const context = await holder.browser.newContext(phone);
+      await context.addInitScript((key) => localStorage.setItem(key, '# digitfit preferences\nHOWTO_SEEN=1\nTOTAL_COIN=1000\n'), storeKey);
+      if (init) await context.addInitScript(init);
+      const game = await Game.open(context, `${server.url}?seed=5${query}`);
+      assert.equal(await game.page.evaluate(() => window.digitfit.drawing), where, how);
+      const shots = [];
+      const shoot = async () => {
+        await game.settled();
+        shots.push(await game.page.evaluate(async () => {
+          const { width, height, data } = await window.digitfit.pixels();
+          const digest = [...new Uint8Array(await crypto.subtle.digest('SHA-256', data))].map((b) => b.toString(16).padStart(2, '0')).join('');
+          const i = (Math.round(height / 2) * width + Math.round(width / 2)) * 4;
+          return { width, height, digest, middle: [data[i], data[i + 1], data[i + 2]] };
+        }));
+      };
+      await shoot();
+      await game.tap('title.play');
+      const state = await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, `${how}: the board shows`);
+      await game.page.waitForTimeout(4500); // the banner comes after 4 s
+      await game.tap(`cell ${state.numbers.find((n) => !n.given).cells[0].join(' ')}`);
+      await shoot();
+      await game.tap('hud.settings');
+      await shoot();
+      // On screen too: the screenshot shows what was drawn.
+      const screen = await game.screen();
+      const last = shots[shots.length - 1];
+      assertColour(screen.pixel(Math.round(last.width / 2), Math.round(last.height / 2)), last.middle, `${how}: the screen's middle`, 2);
+      pictures.push({ how, shots });
+      game.noErrors();
+      await context.close();
+    }
+    const [worker, ...pages] = pictures;
+    for (const page of pages)
+      worker.shots.forEach((shot, n) => assert.deepEqual(page.shots[n], shot, `picture ${n}: ${page.how} is the worker's`));
+  });
+
+  test('a painter that cannot be loaded is told on the title screen, with TRY AGAIN', { timeout: 60000 }, async () => {
+    const context = await holder.browser.newContext(phone);
+    const page = await context.newPage();
+    await page.route('**/painter.*.js', (route) => route.fulfill({ status: 404, body: 'not found' }));
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.digitfit.trouble !== null, null, { timeout: 15000 });
+    assert.deepEqual(await page.evaluate(() => window.digitfit.trouble), { problem: 'file', retry: true });
+    assert.match(await page.evaluate(() => document.getElementById('problem').textContent), /could not be loaded \(painter\.js\)/);
+    await context.close();
+  });
+});
+
 describe('the picture at device pixels', () => {
   // The canvas can be read back, so what the screen shows is compared with what
   // the game drew: one pixel of the picture to one pixel of the screen, text included.
@@ -352,13 +412,12 @@ describe('the picture at device pixels', () => {
         const image = await game.screen();
         assert.deepEqual([image.width, image.height], [layout.width, layout.height]);
         // Every third pixel of every third row of the canvas, as RGB bytes.
-        const drawn = Buffer.from(await game.page.evaluate(() => {
-          const c = Module.canvas;
-          const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+        const drawn = Buffer.from(await game.page.evaluate(async () => {
+          const { width, height, data } = await window.digitfit.pixels();
           let text = '';
-          for (let y = 0; y < c.height; y += 3)
-            for (let x = 0; x < c.width; x += 3) {
-              const i = (y * c.width + x) * 4;
+          for (let y = 0; y < height; y += 3)
+            for (let x = 0; x < width; x += 3) {
+              const i = (y * width + x) * 4;
               text += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
             }
           return btoa(text);
@@ -974,7 +1033,7 @@ describe('on a host', () => {
         }
         return entries.sort();
       }, 'digitfit-' + second);
-      const expected = readdirSync(next).filter((n) => !/\.(gz|br|png)$/.test(n) && n !== 'sw.js' && n !== 'version.txt').sort()
+      const expected = readdirSync(next).filter((n) => !/\.(gz|br)$/.test(n) && !/^icon-(?!48\.).*\.png$/.test(n) && n !== 'sw.js' && n !== 'version.txt').sort()
         .map((n) => [n, sha256(readFileSync(join(next, n)))]);
       assert.deepEqual(copy, expected);
 
@@ -1075,7 +1134,8 @@ describe('the first second', () => {
           const title = document.getElementById('title');
           const before = title && !title.hidden;
           callback(time);
-          window.turns.push({ before, after: title && !title.hidden, draws: window.digitfit ? window.digitfit.loop.draws : 0 });
+          // The canvas holds the game's picture once its painter says so (a worker's frame is on screen).
+          window.turns.push({ before, after: title && !title.hidden, draws: window.digitfit && window.digitfit.firstFrame !== null ? 1 : 0 });
         });
     });
     await page.goto(server.url);
@@ -1204,12 +1264,12 @@ describe('the first second', () => {
     assert.equal(manifest.name, 'Digit Fit');
     assert.equal(manifest.theme_color, '#18203a');
     assert.equal(manifest.background_color, '#18203a');
-    for (const icon of [...manifest.icons, { src: meta('property', 'og:image'), sizes: '512x512' }, { src: link('apple-touch-icon'), sizes: '180x180' }]) {
+    const tab = { src: link('icon'), sizes: '48x48' };
+    for (const icon of [...manifest.icons, { src: meta('property', 'og:image'), sizes: '512x512' }, { src: link('apple-touch-icon'), sizes: '180x180' }, tab]) {
       const png = readFileSync(join(dist, icon.src));
       assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes, icon.src);
     }
     assert.ok(manifest.icons.some((i) => i.purpose === 'maskable'));
-    assert.match(readFileSync(join(dist, link('icon')), 'utf8'), /^<svg\b/);
   });
 });
 

@@ -7,6 +7,11 @@
 //   all       every main-thread task from the touch until its frame is drawn, the browser's own
 //             style, paint and commit of the canvas included
 //   painted   from the touch to the presentation of the frame that shows it (the browser's EventLatency)
+//   on screen from the touch to the end of the display compositor's first swap after the tap's
+//             picture was drawn (on the page, or by the painter's worker, whose frames the
+//             browser's EventLatency does not wait for)
+//   worker    where the painter draws in a worker: its task that replays the tap's frame, all its
+//             tasks in the tap's time, and the time from the touch to the end of that frame's task
 //   after     the frame callbacks that follow within the tap's time (an animation the tap set off)
 // The game's taps: a cell that selects a slot, a number that goes into it, on the first level and on
 // the last (the largest board), and a message dialog opened over the board and closed.
@@ -47,7 +52,7 @@ class TapTrace {
   async start() {
     this.events = [];
     await this.cdp.send('Tracing.start', {
-      traceConfig: { includedCategories: ['devtools.timeline', 'toplevel', 'input', 'blink.user_timing', 'disabled-by-default-devtools.timeline'] },
+      traceConfig: { includedCategories: ['devtools.timeline', 'toplevel', 'input', 'blink.user_timing', 'disabled-by-default-devtools.timeline', 'viz'] },
       transferMode: 'ReportEvents',
     });
   }
@@ -61,7 +66,7 @@ class TapTrace {
 }
 
 // Per tap between the marks tap-N-begin and tap-N-end: { work, all, painted } in milliseconds.
-export function tapsOf(events) {
+export function tapsOf(events, inWorker = false) {
   const named = events.find((e) => e.name === 'thread_name' && e.args.name === 'CrRendererMain' &&
     events.some((m) => m.pid === e.pid && m.name.startsWith('tap-')));
   if (!named) throw new Error('no main thread of the page in the trace');
@@ -78,6 +83,14 @@ export function tapsOf(events) {
     const e = latencies.slice(n + 1).find((x) => x.ph === 'e' && x.tid === b.tid && x.id2?.local === b.id2?.local);
     if (e) painted.push({ ts: b.ts, ms: (e.ts - b.ts) / 1000 });
   }
+  // The page's painter's worker, where it draws there: its tasks.
+  const workerThread = inWorker && events.find((e) => e.name === 'thread_name' && e.pid === named.pid && /^DedicatedWorker/.test(e.args.name));
+  const workerTasks = workerThread
+    ? outermost(events.filter((e) => e.pid === named.pid && e.tid === workerThread.tid && e.ph === 'X' &&
+      (e.name === 'ThreadControllerImpl::RunTask' || e.name === 'RunTask')))
+    : [];
+  // The display compositor's swaps: a picture reaches the screen at the end of the first after it was drawn.
+  const swaps = events.filter((e) => e.name === 'Display::DrawAndSwap' && e.ph === 'X').sort((a, b) => a.ts - b.ts);
   const taps = [];
   for (let i = 0; marks.has(`tap-${i}-begin`); i++) {
     const begin = marks.get(`tap-${i}-begin`);
@@ -90,7 +103,16 @@ export function tapsOf(events) {
     const first = frames.find((e) => e.ts > lastInput);
     const drawn = first ? first.ts + first.dur : end;
     const sum = (list) => list.reduce((s, e) => s + e.dur, 0) / 1000;
+    // The worker's frame: its first task after the page's frame began.
+    const workerFrame = first ? workerTasks.find((e) => e.ts >= first.ts && e.ts < end) : undefined;
+    const touched = input.length ? input[0].ts : begin;
+    const picture = Math.max(drawn, workerFrame ? workerFrame.ts + workerFrame.dur : 0);
+    const swap = swaps.find((e) => e.ts >= picture);
     taps.push({
+      onScreen: swap && swap.ts < end ? (swap.ts + swap.dur - touched) / 1000 : NaN,
+      worker: workerFrame ? workerFrame.dur / 1000 : NaN,
+      workerAll: sum(workerTasks.filter(inside)),
+      toWorker: workerFrame ? (workerFrame.ts + workerFrame.dur - touched) / 1000 : NaN,
       work: sum(input) + (first ? first.dur / 1000 : 0),
       input: sum(input),
       frame: first ? first.dur / 1000 : NaN,
@@ -218,7 +240,8 @@ export async function gameTaps(context, url, rate, level, maxNumbers) {
   const events = await trace.stop();
   if (process.env.TAP_TRACE) writeFileSync(`${process.env.TAP_TRACE}-${level}.json`, JSON.stringify(events));
   if (process.env.TAP_TRACE) writeFileSync(`${process.env.TAP_TRACE}-${level}.kinds.json`, JSON.stringify(kinds));
-  const taps = tapsOf(events);
+  const inWorker = (await game.page.evaluate(() => window.digitfit.drawing)) === 'worker';
+  const taps = tapsOf(events, inWorker);
   game.noErrors();
   await game.page.close();
   const byKind = { select: [], place: [], dialog: [] };
@@ -234,7 +257,7 @@ export async function gameTaps(context, url, rate, level, maxNumbers) {
 export async function tapRows(browser, url, row, { rates = [1, 6], levels = [0, 299], numbers = 4, bareCount = 12, reference = null } = {}) {
   const fmt = (v) => (Number.isFinite(v) ? v.toFixed(1) : '-');
   const signed = (v) => (Number.isFinite(v) && v >= 0 ? `+${fmt(v)}` : fmt(v));
-  const m = (list, key) => median(list.map((t) => t[key]));
+  const m = (list, key) => median(list.map((t) => t[key]).filter(Number.isFinite));
   let fixedAt1 = NaN;
   for (const rate of [...new Set([1, ...rates])]) {
     const context = await browser.newContext(phone);
@@ -256,7 +279,7 @@ export async function tapRows(browser, url, row, { rates = [1, 6], levels = [0, 
     await context.close();
     const barePainted = m(bare, 'painted');
     row(`tap at CPU ${rate}x: bare canvas page (median of ${bare.length})`,
-      `work ${fmt(m(bare, 'work'))} ms, all ${fmt(m(bare, 'all'))} ms, painted ${fmt(barePainted)} ms` +
+      `work ${fmt(m(bare, 'work'))} ms, all ${fmt(m(bare, 'all'))} ms, painted ${fmt(barePainted)} ms, on screen ${fmt(m(bare, 'onScreen'))} ms` +
       (rate === 1 ? '' : `; its fixed work takes ${fmt(fixed / fixedAt1)}x its time at 1x`));
     for (const build of builds) for (const kind of ['select', 'place', 'dialog']) {
       const list = build.taps[kind];
@@ -264,6 +287,10 @@ export async function tapRows(browser, url, row, { rates = [1, 6], levels = [0, 
       row(`tap at CPU ${rate}x: ${kind}${build.name} (median of ${list.length})`,
         `work ${fmt(m(list, 'work'))} ms (most ${fmt(worst)}; input ${fmt(m(list, 'input'))}, frame ${fmt(m(list, 'frame'))}), ` +
         `all ${fmt(m(list, 'all'))} ms, painted ${fmt(m(list, 'painted'))} ms, ${signed(m(list, 'painted') - barePainted)} ms on the bare page; ` +
+        `on screen ${fmt(m(list, 'onScreen'))} ms, ${signed(m(list, 'onScreen') - m(bare, 'onScreen'))} on the bare page; ` +
+        (list.some((t) => Number.isFinite(t.worker))
+          ? `worker: its frame ${fmt(m(list, 'worker'))} ms (all its tasks ${fmt(m(list, 'workerAll'))}), touch to its frame drawn ${fmt(m(list, 'toWorker'))} ms; `
+          : '') +
         `after it ${fmt(m(list, 'afterFrames'))} frames, ${fmt(m(list, 'after'))} ms`,
         rate === 6 && !build.name ? 'work <= 6 ms, painted <= +2 ms' : '');
     }

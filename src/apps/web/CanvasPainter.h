@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "backends/sdl/Painter.h"
@@ -11,10 +11,12 @@
 namespace digitfit::web {
 
 // Paints on the page's canvas with the browser's own 2D drawing: the canvas keeps its pixels from one
-// frame to the next, so a frame is a few rectangles filled and label images drawn, and the browser
-// rasterises them (on the GPU where it has one). Labels and shapes come as white pictures, rasterised
-// once: labels by the page's own canvas text (CanvasText), kept on the page as they were drawn; shapes
-// as pixels, whose coverage is kept here. The page keeps a picture of each in the colours it is shown in.
+// frame to the next, so a frame is a few rectangles filled and label images drawn. The painter only
+// writes them down: a frame's commands go to the page's painter (painter.js) in one call at its end,
+// which replays them in a worker on the canvas's OffscreenCanvas where the browser has one (the
+// drawing and the canvas's commit leave the page's thread), else on the canvas itself. Labels are
+// measured by the page (CanvasText) and drawn white there, shapes go over as their coverage; each is
+// kept in the colours it is shown in.
 class CanvasPainter final : public sdl::Painter {
  public:
   // The window is the canvas, whose pixels are the window's size (no high-density scaling).
@@ -39,18 +41,10 @@ class CanvasPainter final : public sdl::Painter {
   void FreeImage(Image image) override;
 
  private:
-  struct Mask {
-    int width = 0;
-    int height = 0;
-    std::vector<Uint8> alpha;
-  };
-
-  // The image's picture in the colour, made from its coverage; false for an unknown image.
-  bool Tint(int id, int rgb, sdl::Rgba color);
-
   SDL_Window* window_;
-  std::unordered_map<int, Mask> masks_;
-  std::vector<Uint8> tinted_;
+  // The commands since the last frame was handed over; painter.js reads the same codes.
+  std::vector<int32_t> commands_;
+  std::vector<Uint8> alpha_;
 };
 
 }  // namespace digitfit::web

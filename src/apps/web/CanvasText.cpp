@@ -14,14 +14,14 @@ EM_JS(int, page_label_draw, (const char* text, int pixelSize, int bold, int wrap
   return size[0];
 });
 EM_JS(void, page_label_pixels, (void* out, int pitch), { Module.digitfitLabels.take(HEAPU8, out, pitch); });
-// The page draws the label as a picture and gives it to the painter on the page (CanvasPainter): the
-// image's number, 0 when it cannot be drawn.
+// The page draws the label as a picture and gives it to its painter (CanvasPainter): the image's
+// number, 0 when it cannot be drawn.
 EM_JS(int, page_label_image, (const char* text, int pixelSize, int bold, int wrapWidth, int align, int* size), {
-  var picture = Module.digitfitLabels.picture(UTF8ToString(text), pixelSize, bold != 0, wrapWidth, align);
-  if (!picture || !Module.digitfitPainter) return 0;
-  HEAP32[size >> 2] = picture.width;
-  HEAP32[(size >> 2) + 1] = picture.height;
-  return Module.digitfitPainter.adopt(picture);
+  var label = Module.digitfitLabels.picture(UTF8ToString(text), pixelSize, bold != 0, wrapWidth, align);
+  if (!label || !Module.digitfitDraw) return 0;
+  HEAP32[size >> 2] = label.width;
+  HEAP32[(size >> 2) + 1] = label.height;
+  return Module.digitfitDraw.define(label);
 });
 // clang-format on
 

@@ -20,7 +20,7 @@ namespace {
 // A CSS pixel is the phone's density-independent point, 160 to the inch.
 constexpr float kCssPixelsPerInch = 160.0f;
 // How long a step of the start rasterises the title's labels: a phone's task stays short.
-constexpr double kLabelMillisPerStep = 10.0;
+constexpr double kLabelMillisPerStep = 25.0;
 
 // clang-format off
 // The canvas's size in device pixels, as the page last measured it (ResizeObserver's device-pixel box
@@ -79,7 +79,8 @@ WebApp::~WebApp() {
 void WebApp::Start(std::function<void(StartResult)> done) {
   started_ = std::move(done);
   next_ = 0;
-  NextStep(this);
+  // The first step too: the task that instantiated the code and ran the runtime's start is long enough.
+  page_soon(NextStep, this);
 }
 
 // One step a task: the page paints, takes input and goes on downloading between them.

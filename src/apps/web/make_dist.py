@@ -31,8 +31,11 @@ MANIFEST = 'manifest.webmanifest'
 HASH_DIGITS = 12
 # The progress bar counts these as they arrive.
 COUNTED = ['digitfit.wasm', LEVELS]
-PAGE = ['manifest.webmanifest', 'sw.js']
-ICONS = [('icon-180.png', 180, False), ('icon-192.png', 192, False), ('icon-512.png', 512, False),
+PAGE = ['manifest.webmanifest', 'sw.js', 'painter.js']
+# The tab's icon is a small picture: the browser lays an SVG icon out as a document of its own on the
+# page's thread, some 50 ms of a phone's start.
+TAB_ICON = 'icon-48.png'
+ICONS = [(TAB_ICON, 48, False), ('icon-180.png', 180, False), ('icon-192.png', 192, False), ('icon-512.png', 512, False),
          ('icon-maskable-512.png', 512, True)]
 # Already compressed, or too small to gain from it.
 NOT_COMPRESSED = ('.png', '.txt')
@@ -152,7 +155,6 @@ def main():
             f.write(page.replace('@SHELL@', '\n' + shell))
         with open(args.icon, encoding='utf-8') as f:
             svg = f.read()
-        shutil.copyfile(args.icon, os.path.join(work, 'icon.svg'))
         with open(os.path.join(work, 'icon-maskable.svg'), 'w', encoding='utf-8') as f:
             f.write(maskable(svg))
         for name, size, is_maskable in ICONS:
@@ -171,8 +173,9 @@ def main():
 
         renamed = rename_by_content(work, names)
         # The offline copy: everything but the worker itself and the icons, which the browser asks for
-        # only to install the game or show it in a list, and which the worker keeps once it has.
-        files = sorted(['index.html'] + [new for name, new in renamed.items() if not name.endswith('.png')])
+        # only to install the game or show it in a list, and which the worker keeps once it has; the
+        # tab's icon is asked for at every visit.
+        files = sorted(['index.html'] + [new for name, new in renamed.items() if not name.endswith('.png') or name == TAB_ICON])
         sizes = {name: os.path.getsize(os.path.join(work, renamed[name])) for name in COUNTED}
         for name in ['index.html', 'sw.js']:
             path = os.path.join(work, name)

@@ -7,7 +7,7 @@
 // For tests and scripts, window.digitfit.query(LINE) answers the read-only commands of digitfit-sim
 // (state, where WIDGET, log) on the live game, with the same JSON text.
 'use strict';
-(function () {
+(async function () {
   const VERSION = '@VERSION@';
   // The bytes of the files that the progress bar counts, as they are once unpacked.
   const SIZES = @SIZES@;
@@ -166,21 +166,40 @@
       bar.setAttribute('aria-valuenow', String(percent));
     });
   }
-  // Counts a response's bytes as they arrive, on a copy of it: the original goes to its reader
-  // untouched, so that the browser compiles the code from it off the page's thread.
-  async function count(name, copy) {
-    if (!copy.body) return;
-    const reader = copy.body.getReader();
+  // A task of its own once the page has handled what waits: a message to itself (a timer nested as
+  // deep as a chain of steps waits 4 ms).
+  const nextTask = (() => {
+    const channel = new MessageChannel();
+    const waiting = [];
+    channel.port1.onmessage = () => waiting.shift()();
+    return () => new Promise((resolve) => {
+      waiting.push(resolve);
+      channel.port2.postMessage(0);
+    });
+  })();
+  // The code as it arrives, counted, handed to the compiler a piece a task: the offline copy gives
+  // all of it at once, and the compiler would take it in one task too long for a phone's thread.
+  const PIECE = 65536;
+  function paced(name, response) {
+    const reader = response.body.getReader();
     let bytes = 0;
-    try {
-      for (;;) {
+    const body = new ReadableStream({
+      async pull(controller) {
         const { done, value } = await reader.read();
-        if (done) return;
-        progress(name, (bytes += value.byteLength));
-      }
-    } catch {
-      // The original says what went wrong.
-    }
+        if (done) {
+          controller.close();
+          return;
+        }
+        for (let at = 0; at < value.byteLength; at += PIECE) {
+          if (at > 0) await nextTask();
+          const piece = value.subarray(at, at + PIECE);
+          controller.enqueue(piece);
+          progress(name, (bytes += piece.byteLength));
+        }
+      },
+      cancel: (reason) => reader.cancel(reason),
+    });
+    return new Response(body, { headers: { 'Content-Type': 'application/wasm' } });
   }
   async function fetched(name) {
     let response;
@@ -197,9 +216,9 @@
   async function compiled(name) {
     const response = await fetched(name);
     try {
-      if (typeof WebAssembly.compileStreaming === 'function' && /^application\/wasm\b/.test(response.headers.get('Content-Type') || '')) {
-        count(name, response.clone());
-        return await WebAssembly.compileStreaming(response);
+      if (typeof WebAssembly.compileStreaming === 'function' && response.body &&
+          /^application\/wasm\b/.test(response.headers.get('Content-Type') || '')) {
+        return await WebAssembly.compileStreaming(paced(name, response));
       }
       const bytes = await response.arrayBuffer();
       progress(name, bytes.byteLength);
@@ -238,19 +257,23 @@
   }
   const code = part(() => compiled('digitfit.wasm'));
   const levels = part(() => bytesOf('digitfit.levels'));
-  const program = part(
-    () =>
-      new Promise((resolve, reject) => {
-        const script = document.createElement('script');
-        script.src = address('digitfit.js');
-        script.onload = resolve;
-        script.onerror = () => {
-          script.remove();
-          reject(new LoadError(navigator.onLine === false ? 'connection' : 'file', 'digitfit.js'));
-        };
-        document.body.appendChild(script);
-      }),
-  );
+  const script = (name) =>
+    new Promise((resolve, reject) => {
+      const element = document.createElement('script');
+      element.src = address(name);
+      element.onload = resolve;
+      element.onerror = () => {
+        element.remove();
+        reject(new LoadError(navigator.onLine === false ? 'connection' : 'file', name));
+      };
+      document.body.appendChild(element);
+    });
+  // The painter's script, where the page paints itself; in a worker, the worker loads it.
+  const replayer = part(() => (painter.worker ? Promise.resolve() : script('painter.js')));
+  const program = part(async () => {
+    await replayer();
+    await script('digitfit.js');
+  });
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     cannotRun('it has no WebAssembly');
@@ -258,6 +281,9 @@
   }
   code();
   levels();
+  // The rest is for once the program runs: it waits for a task of its own, on a phone's CPU the page's
+  // one script would hold the thread too long.
+  await nextTask();
   // ---- sound: one-shot buffers, and a context that sleeps through silence -------------------------
   const audio = {
     context: null,
@@ -372,6 +398,19 @@
       });
       return [width, height];
     },
+    // The label drawn white as a picture for the painter (painter.js), never read back: an
+    // ImageBitmap off one canvas where the browser can, else a canvas of its own. Null when it
+    // cannot be drawn. The page draws it, not the painter's worker: a worker's text differs from
+    // the page's by a little at the glyphs' edges.
+    picture(text, size, bold, wrap, align) {
+      const offscreen = typeof OffscreenCanvas === 'function' && OffscreenCanvas.prototype.transferToImageBitmap;
+      let context = offscreen ? this.drawing : null;
+      if (!context) context = (offscreen ? new OffscreenCanvas(1, 1) : document.createElement('canvas')).getContext('2d');
+      if (!context) return null;
+      if (offscreen) this.drawing = context;
+      const [width, height] = this.paint(context, text, size, bold, wrap, align);
+      return { width, height, white: offscreen ? context.canvas.transferToImageBitmap() : context.canvas };
+    },
     // [width, height] of the label, whose pixels take() then copies.
     draw(text, size, bold, wrap, align) {
       if (!this.context) {
@@ -383,17 +422,6 @@
       this.pixels = this.context.getImageData(0, 0, width, height);
       return [width, height];
     },
-    // The label as a picture that the canvas draws from, never read back: an ImageBitmap off one
-    // canvas where the browser can, else a canvas of its own. Null when it cannot be drawn.
-    picture(text, size, bold, wrap, align) {
-      const offscreen = typeof OffscreenCanvas === 'function' && OffscreenCanvas.prototype.transferToImageBitmap;
-      let context = offscreen ? this.drawing : null;
-      if (!context) context = (offscreen ? new OffscreenCanvas(1, 1) : document.createElement('canvas')).getContext('2d');
-      if (!context) return null;
-      if (offscreen) this.drawing = context;
-      this.paint(context, text, size, bold, wrap, align);
-      return offscreen ? context.canvas.transferToImageBitmap() : context.canvas;
-    },
     take(heap, at, pitch) {
       const { width, height, data } = this.pixels;
       if (pitch === width * 4) {
@@ -404,6 +432,158 @@
       this.pixels = null;
     },
   };
+
+  // ---- the painter: the program's frames drawn in a worker, or on the page ---------------------------
+  // The program hands over each frame's drawing commands whole (CanvasPainter.cpp); painter.js replays
+  // them. Where the canvas can be handed to a worker, it draws there, and the browser commits the
+  // canvas off the page's thread; elsewhere (or with ?draw=page) the page replays them on the canvas
+  // itself. The title screen goes once the first frame is on the canvas.
+  const inWorker = typeof canvas.transferControlToOffscreen === 'function' && typeof Worker === 'function' &&
+    new URLSearchParams(location.search).get('draw') !== 'page';
+  const painter = {
+    where: inWorker ? 'worker' : 'page',
+    // Started at once, so that its script arrives beside the code.
+    worker: inWorker ? new Worker(address('painter.js')) : null,
+    replayer: null,
+    // Whether the canvas has lost the last frame's pixels, and the size it was drawn at.
+    cleared: true,
+    w: -1,
+    h: -1,
+    nextId: 1,
+    images: [], // [image, its label or coverage] not yet sent
+    ahead: [], // [image, rgb] to make ready before the frame that draws them
+    sending: false,
+    frames: 0,
+    asked: new Map(), // a question to the worker (its pixels, its frames on screen) -> its promise's resolve
+    nextAsk: 1,
+    // The canvas goes to the painter; its size, which the program sets, is kept here from then on.
+    open() {
+      const proto = HTMLCanvasElement.prototype;
+      const size = { width: canvas.width, height: canvas.height };
+      const offscreen = this.worker ? canvas.transferControlToOffscreen() : null;
+      // A canvas loses its pixels whenever its size is set, even to the size it has.
+      ['width', 'height'].forEach((name) => {
+        const d = Object.getOwnPropertyDescriptor(proto, name);
+        Object.defineProperty(canvas, name, {
+          configurable: true,
+          enumerable: true,
+          get: () => (offscreen ? size[name] : d.get.call(canvas)),
+          set: (v) => {
+            this.cleared = true;
+            if (offscreen) size[name] = v;
+            else d.set.call(canvas, v);
+          },
+        });
+      });
+      if (offscreen) {
+        this.worker.onmessage = ({ data }) => this.heard(data);
+        this.worker.postMessage({ canvas: offscreen }, [offscreen]);
+      } else {
+        this.replayer = new DigitfitReplayer(canvas, (message) => this.heard(message));
+      }
+    },
+    start() {
+      if (this.worker) this.worker.postMessage({ start: true });
+      else this.replayer.start();
+    },
+    // Whether the canvas still holds the last frame at this size.
+    begin(w, h) {
+      const kept = !this.cleared && this.w === w && this.h === h;
+      this.cleared = false;
+      this.w = w;
+      this.h = h;
+      return kept;
+    },
+    // A label or a shape becomes an image of a new number.
+    define(source) {
+      const id = this.nextId++;
+      this.images.push([id, source]);
+      this.soon();
+      return id;
+    },
+    // True when the picture was made here, now.
+    prepare(id, rgb) {
+      this.ahead.push([id, rgb]);
+      if (this.worker) return this.soon(), false;
+      const pictures = this.replayer.pictures.get(id);
+      const made = !(pictures && pictures.has(rgb));
+      this.send(null);
+      return made;
+    },
+    // Images defined between frames go over by themselves, at the end of the program's call.
+    soon() {
+      if (this.sending) return;
+      this.sending = true;
+      queueMicrotask(() => {
+        this.sending = false;
+        if (this.images.length || this.ahead.length) this.send(null);
+      });
+    },
+    send(frame) {
+      const message = { images: this.images, prepare: this.ahead, frame };
+      const moved = this.images.map(([, source]) => source.white).filter((white) => white && white.close);
+      if (frame) moved.push(frame);
+      this.images = [];
+      this.ahead = [];
+      const first = frame !== null && ++this.frames === 1;
+      if (this.worker) {
+        if (first) message.shown = 0;
+        this.worker.postMessage(message, moved);
+      } else {
+        this.replayer.receive(message);
+        if (first) shown();
+      }
+    },
+    heard(message) {
+      if (message.lost) this.cleared = true;
+      if (message.restored) {
+        this.cleared = true;
+        if (started) Module._digitfit_redraw();
+      }
+      // The page's next frame, the first with the worker's picture in it, is the one without the title.
+      if (message.shown === 0) requestAnimationFrame(shown);
+      if (message.shown) {
+        this.asked.get(message.shown)();
+        this.asked.delete(message.shown);
+      }
+      if (message.pixels) {
+        this.asked.get(message.pixels)(message);
+        this.asked.delete(message.pixels);
+      }
+    },
+    // Resolves once every frame sent so far is on screen.
+    onScreen() {
+      if (!this.worker) return new Promise((resolve) => requestAnimationFrame(() => resolve()));
+      const ask = this.nextAsk++;
+      return new Promise((resolve) => {
+        this.asked.set(ask, resolve);
+        this.worker.postMessage({ frames: ask });
+      });
+    },
+    // The canvas's pixels once every frame sent so far is drawn: { width, height, data }.
+    pixels() {
+      if (!this.worker) return Promise.resolve(this.replayer.pixels());
+      const ask = this.nextAsk++;
+      return new Promise((resolve) => {
+        this.asked.set(ask, resolve);
+        this.worker.postMessage({ pixels: ask });
+      });
+    },
+  };
+  // A painter that could not be loaded, or stopped, leaves the canvas as it was: the page starts again.
+  if (painter.worker)
+    painter.worker.onerror = (e) => {
+      console.error('digitfit: the painter stopped: ' + (e.message || 'its script could not be loaded'));
+      tell('file', 'painter.js', true).then(reload);
+    };
+  digitfit.drawing = painter.where;
+  digitfit.pixels = () => painter.pixels();
+  digitfit.onScreen = () => painter.onScreen();
+  // The first frame is on the canvas: it takes over from the title screen.
+  function shown() {
+    digitfit.firstFrame = performance.now();
+    if (!digitfit.trouble) title.hidden = true;
+  }
 
   // ---- the program --------------------------------------------------------------------------------
   const Module = (window.Module = {
@@ -425,15 +605,13 @@
     },
     digitfitLevels: null,
     digitfitLabels: labels,
+    digitfitDraw: painter,
     digitfitStorage: storage,
     digitfitLoop: digitfit.loop,
     digitfitCanvas: null,
     digitfitStoreLock: 'pending',
     digitfitAudio: audio,
     digitfitFirstFrame() {
-      digitfit.firstFrame = performance.now();
-      // The canvas takes over from the title screen in the same frame.
-      if (!digitfit.trouble) title.hidden = true;
       // The offline copy is made once the game shows, from what the page has just loaded.
       setTimeout(registerOfflineCopy, 0);
     },

@@ -1,8 +1,8 @@
 // The offline copy of the game: every file of this build in a cache named by their hash, the page
 // among them, so that a visit after the first starts from the copy at once, with or without a
-// network. The icons are not fetched for it: the browser asks for them only to install the game or
-// list it, and what it asks for is kept then. The browser looks for a new worker at every visit; a
-// new build's worker, once it has its copy, takes over at once and drops the caches of older
+// network. The icons but the tab's are not fetched for it: the browser asks for them only to install
+// the game or list it, and what it asks for is kept then. The browser looks for a new worker at every
+// visit; a new build's worker, once it has its copy, takes over at once and drops the caches of older
 // builds, and the visit after runs the new build.
 'use strict';
 const VERSION = '@VERSION@';
