@@ -228,6 +228,7 @@ class Engine {
   void ZoomChildren(Object& view, ZoomView& zoom);
   void Visit(Object& object, Rect clip, const Object* wholeItemsOf,
              const std::function<void(Object&, const Rect&)>& visit);
+  Object* TargetAt(Object& object, Vec2 p, Rect clip, const Object* wholeItemsOf);
 
   Services services_;
   std::map<std::type_index, std::shared_ptr<void>> locals_;

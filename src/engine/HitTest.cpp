@@ -58,12 +58,33 @@ bool Engine::IsShown(const Object* object) {
 }
 
 Object* Engine::TopmostTargetAt(Vec2 p) {
-  Object* top = nullptr;
-  VisitDrawOrder([&](Object& o, const Rect& clip) {
-    auto* image = o.GetComponent<Image>();
-    if (image && image->raycastTarget && clip.Contains(p) && o.world_.Contains(p)) top = &o;
-  });
-  return top;
+  Layout();
+  const Rect canvas = Canvas();
+  const std::vector<Object*> roots = RootsInDrawOrder();
+  for (auto root = roots.rbegin(); root != roots.rend(); ++root)
+    if (Object* hit = TargetAt(**root, p, canvas, nullptr)) return hit;
+  return nullptr;
+}
+
+// Visit's walk backwards, from the last drawn: the first target under the point is the topmost, and
+// nothing inside a clip that leaves the point out is looked at.
+Object* Engine::TargetAt(Object& object, Vec2 p, Rect clip, const Object* wholeItemsOf) {
+  if (!object.active_ || object.destroyed_) return nullptr;
+  if (const auto* bar = object.GetComponent<Scrollbar>(); bar && bar->hideWhenAllShows && bar->visibleFraction >= 1.0f)
+    return nullptr;
+  const Rect own = clip;
+  if (object.GetComponent<Clip>()) clip = Intersect(clip, object.world_);
+  if (const Object* content = WholeItemsContent(object)) wholeItemsOf = content;
+  const bool wholeOnly = &object == wholeItemsOf;
+  if (clip.Contains(p)) {
+    for (size_t i = object.children_.size(); i-- > 0;) {
+      Object& child = *object.children_[i];
+      if (wholeOnly && !WhollyInside(child.world_, clip)) continue;
+      if (Object* hit = TargetAt(child, p, clip, wholeItemsOf)) return hit;
+    }
+  }
+  const auto* image = object.GetComponent<Image>();
+  return image && image->raycastTarget && own.Contains(p) && object.world_.Contains(p) ? &object : nullptr;
 }
 
 Button* Engine::HitTest(Vec2 p) {

@@ -158,6 +158,9 @@ class Object {
   void SetMotion(Vec2 offset, float scale = 1.0f);
   Vec2 motionOffset() const { return motionOffset_; }
   float motionScale() const { return motionScale_; }
+  // Its rectangle in canvas units as the last layout left it: the current one inside
+  // Engine::VisitDrawOrder, which lays the tree out first (elsewhere Engine::WorldRect).
+  const Rect& laidOutRect() const { return world_; }
 
   // Drawn above the objects of lower order; only meaningful on roots.
   int sortOrder = 0;

@@ -34,17 +34,25 @@ engine::Object* LabelOf(engine::Object* cell) {
 
 }  // namespace
 
+std::vector<float> BoardMotion::CellHeights(const std::vector<engine::Ref<engine::Object>>& labels) {
+  // Read before any label moves: a move lays the whole tree out again at the next read.
+  std::vector<float> heights(labels.size(), 0.0f);
+  for (size_t i = 0; i < labels.size(); ++i)
+    if (engine::Object* label = labels[i].Get()) heights[i] = engine().WorldRect(label->parent()).h;
+  return heights;
+}
+
 void BoardMotion::Settle(const std::vector<engine::Object*>& cells) {
   std::vector<engine::Ref<engine::Object>> labels;
   for (engine::Object* c : cells) labels.emplace_back(LabelOf(c));
   const double span = kSettleSeconds + kSettleStagger * static_cast<double>(std::max<size_t>(1, labels.size()) - 1);
   Animate(span, [this, labels, span](float t) {
+    const std::vector<float> heights = CellHeights(labels);
     for (size_t i = 0; i < labels.size(); ++i) {
       engine::Object* label = labels[i].Get();
       if (!label) continue;
       const float u = Share(t * span, kSettleStagger * static_cast<double>(i), kSettleSeconds);
-      const float height = engine().WorldRect(label->parent()).h;
-      label->SetMotion({0.0f, 0.45f * height * (1.0f - EaseOutBack(u))});
+      label->SetMotion({0.0f, 0.45f * heights[i] * (1.0f - EaseOutBack(u))});
     }
   });
 }
@@ -56,13 +64,13 @@ void BoardMotion::Celebrate(const std::vector<engine::Object*>& cells, int cols)
   const int rows = static_cast<int>((cells.size() + static_cast<size_t>(cols) - 1) / static_cast<size_t>(cols));
   const double span = kHopSeconds + kWaveStep * static_cast<double>(rows + cols - 2);
   Animate(span, [this, labels, span, cols](float t) {
+    const std::vector<float> heights = CellHeights(labels);
     for (size_t i = 0; i < labels.size(); ++i) {
       engine::Object* label = labels[i].Get();
       if (!label) continue;
       const int diagonal = static_cast<int>(i) / cols + static_cast<int>(i) % cols;
       const float u = Share(t * span, kWaveStep * diagonal, kHopSeconds);
-      const float height = engine().WorldRect(label->parent()).h;
-      label->SetMotion({0.0f, 0.3f * height * std::sin(kPi * u)});
+      label->SetMotion({0.0f, 0.3f * heights[i] * std::sin(kPi * u)});
     }
   });
   Confetti();

@@ -32,6 +32,8 @@ class BoardMotion : public engine::Component {
 
  private:
   void Confetti();
+  // The height of each label's cell, 0 for a label gone.
+  std::vector<float> CellHeights(const std::vector<engine::Ref<engine::Object>>& labels);
 };
 
 }  // namespace digitfit

@@ -201,6 +201,57 @@ TEST_F(EngineTest, ClipKeepsHiddenContentFromTaps) {
   EXPECT_EQ(clicks, 1);
 }
 
+// The topmost target under a point is the last one drawn there: clipped content, children reaching
+// out of their parents, a root drawn over another, a target with no button over a button.
+TEST_F(EngineTest, TheTopmostTargetIsTheLastDrawnUnderThePoint) {
+  int clicks = 0;
+  Object* low = eng.CreateObject("low");
+  low->SetRect(At(0, 0, 400, 400));
+  Object* viewport = eng.CreateObject("viewport", low);
+  viewport->SetRect(At(50, 50, 100, 100));
+  viewport->AddComponent<engine::Clip>();
+  MakeButton(eng, "wide", At(-20, 0, 300, 40), &clicks, viewport);
+  Object* inner = eng.CreateObject("inner", viewport);
+  inner->SetRect(At(10, 30, 50, 50));
+  inner->AddComponent<engine::Clip>();
+  MakeButton(eng, "deep", At(0, 0, 200, 20), &clicks, inner);
+  MakeButton(eng, "outside", At(200, 0, 100, 300), &clicks, low);
+  Object* overhang = MakeButton(eng, "overhang", At(300, 300, 50, 50), &clicks, low);
+  MakeButton(eng, "far", At(100, 100, 50, 50), &clicks, overhang);  // out of its parent's rectangle
+  eng.CreateObject("cover", low)->SetRect(At(220, 10, 20, 20));
+  eng.FindRoot("low")->Find("cover")->AddComponent<Image>();  // a target without a button
+  Object* high = eng.CreateObject("high");
+  high->sortOrder = 1;
+  high->SetRect(At(0, 0, 400, 400));
+  MakeButton(eng, "over", At(100, 0, 30, 400), &clicks, high);
+  Object* hidden = MakeButton(eng, "hidden", At(0, 0, 400, 400), &clicks, high);
+  hidden->SetActive(false);
+  MakeButton(eng, "under", At(0, 0, 400, 400), &clicks)->sortOrder = -1;
+
+  const auto lastDrawn = [&](engine::Vec2 p) {
+    Object* last = nullptr;
+    eng.VisitDrawOrder([&](Object& o, const engine::Rect& clip) {
+      const auto* image = o.GetComponent<Image>();
+      if (image && image->raycastTarget && clip.Contains(p) && eng.WorldRect(&o).Contains(p)) last = &o;
+    });
+    return last;
+  };
+  int hits = 0;
+  for (float y = -10; y < 500; y += 7)
+    for (float x = -10; x < 500; x += 7) {
+      Object* want = lastDrawn({x, y});
+      hits += want != nullptr ? 1 : 0;
+      ASSERT_EQ(eng.TopmostTargetAt({x, y}), want) << x << ", " << y;
+    }
+  EXPECT_GT(hits, 1000);
+  EXPECT_EQ(eng.TopmostTargetAt({120, 60})->name(), "over");
+  EXPECT_EQ(eng.TopmostTargetAt({80, 82})->name(), "deep");
+  EXPECT_EQ(eng.TopmostTargetAt({140, 85})->name(), "wide") << "the deep button is clipped away there";
+  EXPECT_EQ(eng.TopmostTargetAt({420, 420})->name(), "far");
+  EXPECT_EQ(eng.TopmostTargetAt({225, 15})->name(), "cover");
+  EXPECT_EQ(eng.TopmostTargetAt({10, 300})->name(), "under");
+}
+
 // A 300 x 100 view scrolling sideways over a row of content, with its scrollbar.
 struct ScrollingRow {
   explicit ScrollingRow(engine::Engine& e) {

@@ -291,6 +291,46 @@ TEST_F(DrawTest, LabelsTakeTheirColourAlignmentAndWrapInsideTheirRectangle) {
   EXPECT_GT(para.h, 4 * 15);
 }
 
+// A label that fits on one line is one picture at every width it fits (a box a pixel wider after a
+// layout rasterises nothing); narrower than its line it is another picture, wrapped.
+TEST_F(DrawTest, ALabelOnOneLineIsOnePictureAtEveryWidthItFitsAndWrappedBelowIt) {
+  const auto shown = [this] {
+    const auto* p = static_cast<const uint8_t*>(surface->pixels);
+    return std::vector<uint8_t>(p, p + surface->h * surface->pitch);
+  };
+  const auto expectAsIfWhole = [&](const char* where) {
+    const std::vector<uint8_t> byParts = shown();
+    drawer->Invalidate();
+    Draw();
+    EXPECT_TRUE(byParts == shown()) << where << ": painted by parts as it is whole";
+  };
+  auto* t = Label(Place(0, 0, 400, 100), "WELL DONE", 40, {1, 1, 1, 1});
+  Draw();
+  const SDL_Rect line = Ink({0, 0, 375, 667});
+  ASSERT_GT(line.w, 0);
+  for (float width : {401.0f, 402.0f, 430.0f, 600.0f}) {
+    t->object()->SetRect(Place(0, 0, width, 100));
+    Draw();
+    EXPECT_EQ(Ink({0, 0, 375, 667}).h, line.h) << width;
+  }
+  t->align = engine::TextAlign::Left;
+  env.engine.MarkChanged();
+  Draw();
+  EXPECT_EQ(texts->rasterised(), 1u) << "one picture for every width and alignment on one line";
+  expectAsIfWhole("on one line");
+
+  t->object()->SetRect(Place(0, 0, static_cast<float>(2 * line.w - 20), 100));  // a pixel or more narrower than the line
+  Draw();
+  EXPECT_GT(Ink({0, 0, 375, 667}).h, line.h * 3 / 2) << "too narrow: on two lines";
+  EXPECT_EQ(texts->rasterised(), 2u);
+  expectAsIfWhole("wrapped");
+
+  t->object()->SetRect(Place(0, 0, 400, 100));
+  Draw();
+  EXPECT_EQ(Ink({0, 0, 375, 667}).h, line.h) << "wide again: on one line again";
+  expectAsIfWhole("on one line again");
+}
+
 TEST_F(DrawTest, BoldLabelsAreHeavier) {
   auto* t = Label(Place(0, 0, 750, 200), "1209", 60, {1, 1, 1, 1});
   Draw();

@@ -33,19 +33,16 @@ struct DrawItem {
   Rgba color;
   int radius = 0;
   engine::MarkShape mark = engine::MarkShape::None;
-  // A label's image: its text as rasterised at that size, wrapped at that width.
-  std::string text;
-  int pixelSize = 0;
-  int wrapWidth = 0;
-  bool bold = false;
-  engine::TextAlign align = engine::TextAlign::Center;
+  // A label's image, as the painter holds it: one image is one picture while it lives, and an image
+  // is never freed while a frame that the picture shows drew it.
+  uintptr_t image = 0;
 
   // The pixels it may change.
   PixelRect Bounds() const { return Intersect(rect, clip); }
   bool SamePicture(const DrawItem& o) const {
     return kind == o.kind && clip.x == o.clip.x && clip.y == o.clip.y && clip.w == o.clip.w && clip.h == o.clip.h &&
            rect.x == o.rect.x && rect.y == o.rect.y && rect.w == o.rect.w && rect.h == o.rect.h && color == o.color &&
-           radius == o.radius && mark == o.mark && pixelSize == o.pixelSize && wrapWidth == o.wrapWidth && bold == o.bold && align == o.align && text == o.text;
+           radius == o.radius && mark == o.mark && image == o.image;
   }
 };
 

@@ -25,19 +25,15 @@ void SceneDrawer::MapCanvas(engine::Engine& engine) {
   map_.outputHeight = outH;
 }
 
-const TextCache::Sprite* SceneDrawer::Label(const engine::Text& text, const engine::Rect& rect, const PixelRect& box,
-                                            int& pixelSize, int& wrapWidth) {
-  pixelSize = static_cast<int>(std::lround(LabelCanvasSize(text, rect) * map_.scale));
-  wrapWidth = std::max(box.w, 1);
-  if (text.padding <= 0.0f) return texts_.Get(text.text(), pixelSize, text.bold, wrapWidth, text.align);
+const TextCache::Sprite* SceneDrawer::Label(const engine::Text& text, const engine::Rect& rect, const PixelRect& box) {
+  int pixelSize = static_cast<int>(std::lround(LabelCanvasSize(text, rect) * map_.scale));
+  if (text.padding <= 0.0f) return texts_.Get(text.text(), pixelSize, text.bold, std::max(box.w, 1), text.align);
   // A caption stays on one line, smaller where it would reach into its padding.
-  constexpr int kOneLine = 1 << 20;
-  wrapWidth = kOneLine;
-  const TextCache::Sprite* sprite = texts_.Get(text.text(), pixelSize, text.bold, kOneLine, text.align);
+  const TextCache::Sprite* sprite = texts_.Get(text.text(), pixelSize, text.bold, TextCache::kOneLine, text.align);
   const int room = box.w - 2 * static_cast<int>(std::lround(text.padding * map_.scale));
   if (sprite != nullptr && room > 0 && sprite->width > room) {
     pixelSize = std::max(1, pixelSize * room / sprite->width);
-    sprite = texts_.Get(text.text(), pixelSize, text.bold, kOneLine, text.align);
+    sprite = texts_.Get(text.text(), pixelSize, text.bold, TextCache::kOneLine, text.align);
   }
   return sprite;
 }
@@ -48,13 +44,11 @@ bool SceneDrawer::PrepareLabels(engine::Engine& engine, const std::function<bool
   engine.VisitDrawOrder([&](engine::Object& object, const engine::Rect& clip) {
     const auto* text = object.GetComponent<engine::Text>();
     if (stopped || text == nullptr || text->text().empty() || Byte(text->color().a) == 0) return;
-    const engine::Rect rect = engine.WorldRect(&object);
+    const engine::Rect& rect = object.laidOutRect();
     const PixelRect box = map_.ToPixels(rect);
     if (!Overlap(map_.ToPixels(clip), box)) return;
     const uint64_t before = texts_.rasterised();
-    int pixelSize = 0;
-    int wrapWidth = 0;
-    const TextCache::Sprite* sprite = Label(*text, rect, box, pixelSize, wrapWidth);
+    const TextCache::Sprite* sprite = Label(*text, rect, box);
     // A large label's rasterising and its picture in colour can each take a phone's task.
     if (texts_.rasterised() != before && !timeLeft()) {
       stopped = true;
@@ -67,7 +61,6 @@ bool SceneDrawer::PrepareLabels(engine::Engine& engine, const std::function<bool
 
 void SceneDrawer::List(engine::Engine& engine) {
   next_.clear();
-  sprites_.clear();
   // Objects under one clip follow each other.
   engine::Rect lastClip{0.0f, 0.0f, -1.0f, -1.0f};
   PixelRect clipPx{};
@@ -82,13 +75,12 @@ void SceneDrawer::List(engine::Engine& engine) {
     item.rect = box;
     item.color = Bytes(m->ink);
     item.mark = m->shape;
-    sprites_.push_back(nullptr);
   };
   engine.VisitDrawOrder([&](engine::Object& object, const engine::Rect& clip) {
     const auto* image = object.GetComponent<engine::Image>();
     const auto* text = object.GetComponent<engine::Text>();
     if (image == nullptr && text == nullptr) return;
-    const engine::Rect rect = engine.WorldRect(&object);
+    const engine::Rect& rect = object.laidOutRect();
     if (clip.x != lastClip.x || clip.y != lastClip.y || clip.w != lastClip.w || clip.h != lastClip.h) {
       lastClip = clip;
       clipPx = map_.ToPixels(clip);
@@ -103,13 +95,10 @@ void SceneDrawer::List(engine::Engine& engine) {
       fill.rect = box;
       fill.color = Bytes(image->color());
       fill.radius = std::min({static_cast<int>(std::lround(image->cornerRadius * map_.scale)), box.w / 2, box.h / 2});
-      sprites_.push_back(nullptr);
       mark(object, DrawItem::Kind::FillMark, box, image->marks, image->color());
     }
     if (text == nullptr || text->text().empty() || Byte(text->color().a) == 0) return;
-    int pixelSize = 0;
-    int wrapWidth = 0;
-    const TextCache::Sprite* sprite = Label(*text, rect, box, pixelSize, wrapWidth);
+    const TextCache::Sprite* sprite = Label(*text, rect, box);
     if (sprite != nullptr) {
       int x = box.x + (box.w - sprite->width) / 2;
       if (text->align == engine::TextAlign::Left)
@@ -123,12 +112,7 @@ void SceneDrawer::List(engine::Engine& engine) {
       label.clip = clipPx;
       label.rect = {x, y, sprite->width, sprite->height};
       label.color = Bytes(text->color());
-      label.text = text->text();
-      label.pixelSize = pixelSize;
-      label.wrapWidth = wrapWidth;
-      label.bold = text->bold;
-      label.align = text->align;
-      sprites_.push_back(sprite);
+      label.image = sprite->image;
     }
     mark(object, DrawItem::Kind::LabelMark, box, text->marks, text->color());
   });
@@ -162,7 +146,7 @@ void SceneDrawer::Paint(const PixelRect& area) {
         shapes_.Fill(item.rect, item.radius, item.color);
         break;
       case DrawItem::Kind::Label:
-        painter_.Draw(sprites_[i]->image, item.rect, item.color);
+        painter_.Draw(item.image, item.rect, item.color);
         break;
       case DrawItem::Kind::FillMark:
       case DrawItem::Kind::LabelMark:

@@ -44,9 +44,8 @@ class SceneDrawer {
  private:
   void MapCanvas(engine::Engine& engine);
   void List(engine::Engine& engine);
-  // The label's sprite at the size the canvas shows it, and that size.
-  const TextCache::Sprite* Label(const engine::Text& text, const engine::Rect& rect, const PixelRect& box,
-                                 int& pixelSize, int& wrapWidth);
+  // The label's sprite at the size the canvas shows it.
+  const TextCache::Sprite* Label(const engine::Text& text, const engine::Rect& rect, const PixelRect& box);
   void Paint(const PixelRect& area);
 
   Painter& painter_;
@@ -59,7 +58,6 @@ class SceneDrawer {
   int height_ = 0;
   std::vector<DrawItem> shown_;  // what the picture shows
   std::vector<DrawItem> next_;
-  std::vector<const TextCache::Sprite*> sprites_;  // each item's label image, for this frame
   std::vector<PixelRect> bounds_;
   DamageRegion damage_;
 };

@@ -36,28 +36,50 @@ Painter::Image TextRasteriser::MakeImage(Painter& painter, const std::string& te
 
 TextCache::~TextCache() { Clear(); }
 
+TextCache::Entry& TextCache::Find(Key&& key) {
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second;
+  }
+  Entry entry;
+  entry.lastUsed = frame_;
+  entry.sprite.wrapWidth = key.wrapWidth;
+  entry.sprite.image = rasteriser_.MakeImage(painter_, key.text, key.pixelSize, key.bold, key.wrapWidth, key.align,
+                                             entry.sprite.width, entry.sprite.height);
+  if (entry.sprite.image) ++rasterised_;
+  // A label that failed is remembered too, so that it is not tried again on every frame.
+  return entries_.emplace(std::move(key), entry).first->second;
+}
+
 const TextCache::Sprite* TextCache::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
                                         engine::TextAlign align) {
   if (text.empty() || pixelSize < 1) return nullptr;
   pixelSize = std::min(pixelSize, 2048);
-  wrapWidth = std::max(wrapWidth, 1);
-  Key key{text, pixelSize, wrapWidth, bold, align};
-  if (auto it = entries_.find(key); it != entries_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second.sprite.image ? &it->second.sprite : nullptr;
+  wrapWidth = std::clamp(wrapWidth, 1, kOneLine);
+  if (text.find('\n') == std::string::npos) {
+    // On one line its alignment moves nothing either.
+    Entry& line = Find(Key{text, pixelSize, kOneLine, bold, engine::TextAlign::Center});
+    if (line.sprite.image && line.sprite.width <= wrapWidth) return &line.sprite;
+    if (line.sprite.image) {
+      // Too wide for this width: only its width is kept, to say so on the next frames. The last
+      // frame may have drawn the image, so it goes when this one ends.
+      retired_.push_back(line.sprite.image);
+      line.sprite.image = 0;
+    }
+    if (line.sprite.width > 0 && line.sprite.width <= wrapWidth) {
+      // It was too wide for another width and fits this one.
+      entries_.erase(Key{text, pixelSize, kOneLine, bold, engine::TextAlign::Center});
+      return Get(text, pixelSize, bold, wrapWidth, align);
+    }
+    if (wrapWidth == kOneLine) return nullptr;
   }
-
-  Entry entry;
-  entry.lastUsed = frame_;
-  entry.sprite.image = rasteriser_.MakeImage(painter_, text, pixelSize, bold, wrapWidth, align, entry.sprite.width,
-                                             entry.sprite.height);
-  if (entry.sprite.image) ++rasterised_;
-  // A label that failed is remembered too, so that it is not tried again on every frame.
-  auto [it, inserted] = entries_.emplace(std::move(key), entry);
-  return it->second.sprite.image ? &it->second.sprite : nullptr;
+  Entry& entry = Find(Key{text, pixelSize, wrapWidth, bold, align});
+  return entry.sprite.image ? &entry.sprite : nullptr;
 }
 
 void TextCache::EndFrame() {
+  for (Painter::Image image : retired_) painter_.FreeImage(image);
+  retired_.clear();
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (frame_ - it->second.lastUsed >= kKeepFrames) {
       painter_.FreeImage(it->second.sprite.image);
@@ -73,6 +95,8 @@ void TextCache::Clear() {
   for (auto& [key, entry] : entries_)
     painter_.FreeImage(entry.sprite.image);
   entries_.clear();
+  for (Painter::Image image : retired_) painter_.FreeImage(image);
+  retired_.clear();
 }
 
 }  // namespace digitfit::sdl

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "backends/sdl/Painter.h"
 #include "engine/Widgets.h"
@@ -36,7 +37,11 @@ class TextCache {
     Painter::Image image = 0;
     int width = 0;
     int height = 0;
+    // The width it was wrapped at: kOneLine for a label on one line, whatever width it was asked at.
+    int wrapWidth = 0;
   };
+  // A width no label reaches: on one line.
+  static constexpr int kOneLine = 1 << 20;
 
   TextCache(Painter& painter, TextRasteriser& rasteriser) : painter_(painter), rasteriser_(rasteriser) {}
   ~TextCache();
@@ -44,7 +49,8 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
 
   // The label at that size, wrapped at wrapWidth pixels when it is wider; nothing for an empty
-  // text or when it cannot be rasterised.
+  // text or when it cannot be rasterised. A label that fits on one line is the same picture at every
+  // width it fits, and is rasterised once for all of them.
   const Sprite* Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, engine::TextAlign align);
   // Ends a frame: labels unused for the last few frames are freed.
   void EndFrame();
@@ -70,10 +76,13 @@ class TextCache {
     Sprite sprite;
     uint64_t lastUsed = 0;
   };
+  // The entry of that key, rasterised when missing.
+  Entry& Find(Key&& key);
 
   Painter& painter_;
   TextRasteriser& rasteriser_;
   std::unordered_map<Key, Entry, KeyHash> entries_;
+  std::vector<Painter::Image> retired_;  // freed when the frame ends
   uint64_t frame_ = 1;
   uint64_t rasterised_ = 0;
 };
