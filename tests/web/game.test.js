@@ -674,6 +674,43 @@ describe('progress', () => {
     assert.equal((await game.state()).scene, 'GameScene', 'the game goes on');
     await context.close();
   });
+
+  // Reading the page's storage writes what waits first, and nobody hears how that went: a refusal
+  // there must still reach the player with the next save.
+  test('a write that fails before the storage is read is told with the next save', { timeout: 60000 }, async () => {
+    const context = await holder.browser.newContext(phone);
+    await guideSeen(context);
+    await context.addInitScript(() => {
+      const setItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (...args) {
+        if (window.refuseWrites) throw new DOMException('the quota is full', 'QuotaExceededError');
+        return setItem.apply(this, args);
+      };
+    });
+    const game = await Game.open(context, server.url);
+    await game.tap('title.play');
+    const state = await game.until((s) => s.scene === 'GameScene' && s.touch_allowed, 'the board shows');
+    // A save waits for the page's storage, and the storage is read before it is written.
+    await game.page.evaluate((key) => {
+      window.refuseWrites = true;
+      const storage = window.Module.digitfitStorage;
+      storage.keep(key, localStorage.getItem(key));
+      storage.flush(false);
+    }, storeKey);
+    await game.tap(`number ${state.numbers.find((x) => !x.given).digits}`);
+    const told = [];
+    for (let tries = 0; tries < 20 && !told.includes('PROGRESS COULD NOT BE SAVED.'); tries++) {
+      const s = await game.state();
+      if (s.dialogs.alert.visible) {
+        told.push(s.dialogs.alert.text);
+        await game.tap('alert.close');
+      } else {
+        await game.page.waitForTimeout(100);
+      }
+    }
+    assert.ok(told.includes('PROGRESS COULD NOT BE SAVED.'), `told: ${JSON.stringify(told)}`);
+    await context.close();
+  });
 });
 
 // The store as a phone's browser may hand it over: storage that throws, fills up or is gone.

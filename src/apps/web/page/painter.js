@@ -193,7 +193,10 @@
     scope.onmessage = ({ data }) => {
       if (data.canvas) {
         replayer = new Replayer(data.canvas, (message) => scope.postMessage(message));
-        if (data.start) replayer.start();
+        return;
+      }
+      if (data.start) {
+        replayer.start();
         return;
       }
       if (data.frames !== undefined) {

@@ -53,7 +53,7 @@
     // True once the text is written or waits to be; false when an immediate write failed.
     keep(key, text) {
       this.pending.set(key, text);
-      if (document.visibilityState === 'hidden') return this.flush(false);
+      if (document.visibilityState === 'hidden') return this.flush(false, true);
       // The frame the save causes sets the write right after it (afterFrame); a save that changed
       // nothing on the screen draws no frame, and is written a little later on its own.
       if (!this.timer) this.timer = setTimeout(() => this.flush(true), 200);
@@ -66,7 +66,10 @@
       this.soon = true;
       this.timer = setTimeout(() => this.flush(true), 0);
     },
-    flush(tell) {
+    // tell: a change of outcome from the last write goes to the program (digitfit_store_written);
+    // heard: the program learns this write's outcome at all (told, or by keep's answer). A write it
+    // never learns of (the one before the store is read again) leaves the news to the next.
+    flush(tell, heard = tell) {
       clearTimeout(this.timer);
       this.timer = 0;
       this.soon = false;
@@ -82,6 +85,7 @@
         }
       }
       this.pending.clear();
+      if (!heard) return ok;
       const changed = ok === this.failing;
       if (tell && changed && program._digitfit_store_written) program._digitfit_store_written(ok ? 1 : 0);
       this.failing = !ok;
