@@ -21,7 +21,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
-import { chromiumFlags, findChromium, networks, phone, recordLongTasks, throttle } from './browser.js';
+import { chromiumFlags, findChromium, networks, phone, recordLongTasks, throttle, untilPage } from './browser.js';
 import { Game } from './game.js';
 import { serve } from './server.js';
 import { median, tapRows } from './tapbench.js';
@@ -91,14 +91,8 @@ async function visit(context, url, { cpu = 1, network = null, game = true } = {}
   const page = await context.newPage();
   const cdp = await throttle(page, { cpu, network });
   await page.goto(url);
-  // Waited for by a few lines of the page's own: playwright's waits first evaluate its own script of
-  // some hundred KB in the page, a task of their own of 80-100 ms at CPU 4x in the middle of the start.
   const done = game ? 'window.digitfit && window.digitfit.firstFrame !== null' : "performance.getEntriesByName('first-contentful-paint').length > 0";
-  const waited = await cdp.send('Runtime.evaluate', {
-    awaitPromise: true,
-    expression: `new Promise((resolve, reject) => { const end = Date.now() + 60000; (function check() { if (${done}) resolve(); else if (Date.now() > end) reject(new Error('timed out')); else setTimeout(check, 50); })(); })`,
-  });
-  if (waited.exceptionDetails) throw new Error(`${url}: ${waited.exceptionDetails.exception?.description ?? waited.exceptionDetails.text}`);
+  await untilPage(cdp, done, url);
   // The tasks that follow the first frame (the offline copy's registration, the ads' start) count too.
   await page.waitForTimeout(1000);
   const result = await page.evaluate(() => {

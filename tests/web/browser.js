@@ -59,3 +59,13 @@ export async function recordLongTasks(context) {
     } catch {}
   });
 }
+
+// Waits, through DevTools, until the page's own expression holds: playwright's waits first evaluate
+// its own script of some hundred KB in the page, a task of 80-100 ms at CPU 4x in the middle of a start.
+export async function untilPage(cdp, expression, what, timeout = 60000) {
+  const waited = await cdp.send('Runtime.evaluate', {
+    awaitPromise: true,
+    expression: `new Promise((resolve, reject) => { const end = Date.now() + ${timeout}; (function check() { if (${expression}) resolve(); else if (Date.now() > end) reject(new Error('timed out')); else setTimeout(check, 50); })(); })`,
+  });
+  if (waited.exceptionDetails) throw new Error(`${what}: ${waited.exceptionDetails.exception?.description ?? waited.exceptionDetails.text}`);
+}

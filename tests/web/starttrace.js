@@ -7,9 +7,9 @@
 //   PREFIX-BUILD-VISIT-ROUND.json
 import { writeFileSync } from 'node:fs';
 import { chromium } from 'playwright-core';
-import { chromiumFlags, findChromium, networks, phone, throttle } from './browser.js';
+import { chromiumFlags, findChromium, networks, phone, throttle, untilPage } from './browser.js';
 import { serve } from './server.js';
-import { median } from './tapbench.js';
+import { median, outermost } from './tapbench.js';
 
 const dists = process.argv.slice(2);
 const runs = Number(process.env.RUNS ?? 3);
@@ -24,10 +24,8 @@ function tasksOf(events) {
     events.some((m) => m.pid === e.pid && m.name === 'ParseHTML'));
   const onMain = events.filter((e) => e.pid === main.pid && e.tid === main.tid && e.ph === 'X');
   const tasks = [];
-  let end = -Infinity;
-  for (const e of onMain.filter((e) => e.name === 'ThreadControllerImpl::RunTask').sort((a, b) => a.ts - b.ts)) {
-    if (e.ts < end) continue;
-    end = e.ts + e.dur;
+  for (const e of outermost(onMain.filter((e) => e.name === 'ThreadControllerImpl::RunTask'))) {
+    const end = e.ts + e.dur;
     const inner = onMain.filter((i) => i !== e && i.ts >= e.ts && i.ts + i.dur <= end && i.dur > 3000 && i.name !== 'ThreadControllerImpl::RunTask');
     tasks.push({ at: (e.ts - start) / 1000, ms: e.dur / 1000, what: [...new Set(inner.map((i) => `${i.name} ${(i.dur / 1000).toFixed(0)}`))].slice(0, 6).join(', ') });
   }
@@ -39,11 +37,7 @@ async function visit(context, url, label) {
   const cdp = await throttle(page, { cpu: 4, network: networks[process.env.NETWORK ?? 'fast4g'] });
   await browser.startTracing(page, { categories });
   await page.goto(url);
-  // Waited for without playwright's own script in the page, which takes a long task of its own.
-  await cdp.send('Runtime.evaluate', {
-    awaitPromise: true,
-    expression: 'new Promise((r) => { (function check() { if (window.digitfit && window.digitfit.firstFrame !== null) r(); else setTimeout(check, 50); })(); })',
-  });
+  await untilPage(cdp, 'window.digitfit && window.digitfit.firstFrame !== null', url);
   await page.waitForTimeout(500);
   const trace = await browser.stopTracing();
   if (process.env.TRACE_OUT) writeFileSync(`${process.env.TRACE_OUT}-${label}.json`, trace);

@@ -28,7 +28,7 @@ export const median = (values) => {
 };
 
 // The trace's top-level slices of one thread, with those nested in them dropped.
-function outermost(events) {
+export function outermost(events) {
   const sorted = [...events].sort((a, b) => a.ts - b.ts || b.dur - a.dur);
   const out = [];
   let end = -Infinity;

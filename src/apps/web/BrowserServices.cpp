@@ -113,6 +113,14 @@ std::string StoreError() {
   return buffer;
 }
 
+// The item page_item_length just measured at length bytes.
+std::string ItemMeasured(int length) {
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  page_item_read(text.data(), static_cast<int>(text.size()));
+  text.resize(static_cast<size_t>(length));
+  return text;
+}
+
 }  // namespace
 
 ConsoleLog::ConsoleLog() {
@@ -149,12 +157,7 @@ void BrowserStore::Read() {
   // Storage that failed once may answer the next time (a browser busy or just woken).
   int length = -2;
   for (int attempt = 0; attempt < kReadAttempts && length < -1; ++attempt) length = page_item_length(kStoreKey);
-  if (length >= 0) {
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    page_item_read(text.data(), static_cast<int>(text.size()));
-    text.resize(static_cast<size_t>(length));
-    files_.Put(kStorePath, std::move(text));
-  }
+  if (length >= 0) files_.Put(kStorePath, ItemMeasured(length));
   unreadable_ = length < -1;
   if (unreadable_)
     log_.Write(engine::LogLevel::Warning, "The browser's storage cannot be read (" + StoreError() +
@@ -178,10 +181,7 @@ std::optional<std::string> BrowserStore::SideText(const std::string& name) const
   const std::string key = std::string(kStoreKey) + "." + name;
   const int length = page_item_length(key.c_str());
   if (length < 0 || static_cast<size_t>(length) > StoreText::kMaxBytes) return std::nullopt;
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  page_item_read(text.data(), static_cast<int>(text.size()));
-  text.resize(static_cast<size_t>(length));
-  return text;
+  return ItemMeasured(length);
 }
 
 bool BrowserStore::SetSideText(const std::string& name, const std::string& text) {

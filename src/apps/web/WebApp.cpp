@@ -31,20 +31,9 @@ EM_JS(int, page_canvas_height, (), { return Module.digitfitCanvas ? Module.digit
 EM_JS(double, page_canvas_css_width, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.cssWidth : 0; });
 EM_JS(double, page_canvas_css_height, (), { return Module.digitfitCanvas ? Module.digitfitCanvas.cssHeight : 0; });
 EM_JS(void, page_first_frame, (), { Module.digitfitFirstFrame(); });
-// Calls fn(arg) in a task of its own, as soon as the page has handled what came meanwhile: a message
-// to itself, where a timer nested as deep as the start's steps waits 4 ms each time.
+// Calls fn(arg) in a task of its own, as soon as the page has handled what came meanwhile (shell.js).
 EM_JS(void, page_soon_call, (int fn, void* arg), {
-  var soon = Module.digitfitSoon;
-  if (!soon) {
-    var channel = new MessageChannel();
-    soon = Module.digitfitSoon = { port: channel.port2, calls: [] };
-    channel.port1.onmessage = function () {
-      var call = soon.calls.shift();
-      getWasmTableEntry(call[0])(call[1]);
-    };
-  }
-  soon.calls.push([fn, arg]);
-  soon.port.postMessage(0);
+  Module.digitfitSoon(function () { getWasmTableEntry(fn)(arg); });
 });
 void page_soon(void (*fn)(void*), void* arg) { page_soon_call(static_cast<int>(reinterpret_cast<uintptr_t>(fn)), arg); }
 // The levels' pack, which the page fetched before the program started; taken once.
@@ -122,10 +111,8 @@ bool WebApp::OpenCanvas() {
     canvas.height = static_cast<int>(std::lround(cssH * ratio));
   }
   canvas.cannotOpen = "cannot open the canvas";
-  canvas.painter = [this](SDL_Window* window, engine::ILog&) -> std::unique_ptr<sdl::Painter> {
-    auto painter = std::make_unique<CanvasPainter>(window);
-    painter_ = painter.get();
-    return painter;
+  canvas.painter = [](SDL_Window* window, engine::ILog&) -> std::unique_ptr<sdl::Painter> {
+    return std::make_unique<CanvasPainter>(window);
   };
   canvas.labels = &labels_;
   canvas.dotsPerInch = [](int) { return kCssPixelsPerInch * static_cast<float>(emscripten_get_device_pixel_ratio()); };
@@ -141,7 +128,8 @@ bool WebApp::OpenCanvas() {
 }
 
 bool WebApp::OpenContext() {
-  if (painter_ != nullptr) painter_->OpenContext();
+  // The browser build's one painter, open since the step before.
+  static_cast<CanvasPainter&>(view_.painter()).OpenContext();
   return true;
 }
 

@@ -87,7 +87,6 @@ class WebApp {
   CanvasText labels_;
   // Declared first after the labels it draws, so that SDL stops only after everything below has gone.
   sdl::SdlView view_;
-  CanvasPainter* painter_ = nullptr;  // the view's, once the canvas is open
 
   ConsoleLog log_;
   std::unique_ptr<BrowserStore> store_;

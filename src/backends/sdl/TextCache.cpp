@@ -43,7 +43,6 @@ TextCache::Entry& TextCache::Find(Key&& key) {
   }
   Entry entry;
   entry.lastUsed = frame_;
-  entry.sprite.wrapWidth = key.wrapWidth;
   entry.sprite.image = rasteriser_.MakeImage(painter_, key.text, key.pixelSize, key.bold, key.wrapWidth, key.align,
                                              entry.sprite.width, entry.sprite.height);
   if (entry.sprite.image) ++rasterised_;
@@ -57,20 +56,10 @@ const TextCache::Sprite* TextCache::Get(const std::string& text, int pixelSize, 
   pixelSize = std::min(pixelSize, 2048);
   wrapWidth = std::clamp(wrapWidth, 1, kOneLine);
   if (text.find('\n') == std::string::npos) {
-    // On one line its alignment moves nothing either.
+    // On one line its alignment moves nothing either. Too wide for this width, it stays for the
+    // widths it fits (the same text may show in a wide box and a narrow one).
     Entry& line = Find(Key{text, pixelSize, kOneLine, bold, engine::TextAlign::Center});
     if (line.sprite.image && line.sprite.width <= wrapWidth) return &line.sprite;
-    if (line.sprite.image) {
-      // Too wide for this width: only its width is kept, to say so on the next frames. The last
-      // frame may have drawn the image, so it goes when this one ends.
-      retired_.push_back(line.sprite.image);
-      line.sprite.image = 0;
-    }
-    if (line.sprite.width > 0 && line.sprite.width <= wrapWidth) {
-      // It was too wide for another width and fits this one.
-      entries_.erase(Key{text, pixelSize, kOneLine, bold, engine::TextAlign::Center});
-      return Get(text, pixelSize, bold, wrapWidth, align);
-    }
     if (wrapWidth == kOneLine) return nullptr;
   }
   Entry& entry = Find(Key{text, pixelSize, wrapWidth, bold, align});
@@ -78,8 +67,6 @@ const TextCache::Sprite* TextCache::Get(const std::string& text, int pixelSize, 
 }
 
 void TextCache::EndFrame() {
-  for (Painter::Image image : retired_) painter_.FreeImage(image);
-  retired_.clear();
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (frame_ - it->second.lastUsed >= kKeepFrames) {
       painter_.FreeImage(it->second.sprite.image);
@@ -95,8 +82,6 @@ void TextCache::Clear() {
   for (auto& [key, entry] : entries_)
     painter_.FreeImage(entry.sprite.image);
   entries_.clear();
-  for (Painter::Image image : retired_) painter_.FreeImage(image);
-  retired_.clear();
 }
 
 }  // namespace digitfit::sdl

@@ -37,8 +37,6 @@ class TextCache {
     Painter::Image image = 0;
     int width = 0;
     int height = 0;
-    // The width it was wrapped at: kOneLine for a label on one line, whatever width it was asked at.
-    int wrapWidth = 0;
   };
   // A width no label reaches: on one line.
   static constexpr int kOneLine = 1 << 20;
@@ -82,7 +80,6 @@ class TextCache {
   Painter& painter_;
   TextRasteriser& rasteriser_;
   std::unordered_map<Key, Entry, KeyHash> entries_;
-  std::vector<Painter::Image> retired_;  // freed when the frame ends
   uint64_t frame_ = 1;
   uint64_t rasterised_ = 0;
 };

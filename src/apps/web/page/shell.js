@@ -170,17 +170,18 @@
       bar.setAttribute('aria-valuenow', String(percent));
     });
   }
-  // A task of its own once the page has handled what waits: a message to itself (a timer nested as
-  // deep as a chain of steps waits 4 ms).
-  const nextTask = (() => {
+  // Calls fn in a task of its own once the page has handled what waits: a message to itself (a timer
+  // nested as deep as a chain of steps waits 4 ms). The program's start steps are chained by it too.
+  const soon = (() => {
     const channel = new MessageChannel();
     const waiting = [];
     channel.port1.onmessage = () => waiting.shift()();
-    return () => new Promise((resolve) => {
-      waiting.push(resolve);
+    return (fn) => {
+      waiting.push(fn);
       channel.port2.postMessage(0);
-    });
+    };
   })();
+  const nextTask = () => new Promise(soon);
   // The code as it arrives, counted, handed to the compiler a piece a task: the offline copy gives
   // all of it at once, and the compiler would take it in one task too long for a phone's thread.
   const PIECE = 65536;
@@ -357,9 +358,7 @@
   // their coverage in alpha, a line as high as the font's ascent and descent. A label that does not fit
   // in its width, or holds a line feed, is broken into lines at its spaces.
   const labels = {
-    context: null,
     drawing: null,
-    pixels: null,
     font: null,
     lines(context, text, width) {
       if (!text.includes('\n') && context.measureText(text).width <= width) return [text];
@@ -414,26 +413,6 @@
       if (offscreen) this.drawing = context;
       const [width, height] = this.paint(context, text, size, bold, wrap, align);
       return { width, height, white: offscreen ? context.canvas.transferToImageBitmap() : context.canvas };
-    },
-    // [width, height] of the label, whose pixels take() then copies.
-    draw(text, size, bold, wrap, align) {
-      if (!this.context) {
-        const canvas = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1) : document.createElement('canvas');
-        this.context = canvas.getContext('2d', { willReadFrequently: true });
-        if (!this.context) return [0, 0];
-      }
-      const [width, height] = this.paint(this.context, text, size, bold, wrap, align);
-      this.pixels = this.context.getImageData(0, 0, width, height);
-      return [width, height];
-    },
-    take(heap, at, pitch) {
-      const { width, height, data } = this.pixels;
-      if (pitch === width * 4) {
-        heap.set(data, at);
-      } else {
-        for (let y = 0; y < height; y++) heap.set(data.subarray(y * width * 4, (y + 1) * width * 4), at + y * pitch);
-      }
-      this.pixels = null;
     },
   };
 
@@ -611,6 +590,7 @@
     digitfitLabels: labels,
     digitfitDraw: painter,
     digitfitStorage: storage,
+    digitfitSoon: soon,
     digitfitLoop: digitfit.loop,
     digitfitCanvas: null,
     digitfitStoreLock: 'pending',
